@@ -19,9 +19,36 @@ struct ParameterInfo
     double maxValue = 1.0;
 };
 
-// A control of a core declared once: its name, default and range, and what it sets.
-// A core keeps its rows in one table (`parameterTable()`), which yields both its
-// parameter list and its setter. Rows without a setter are listed and set nothing.
+// A knob, declared once beside its core: the parameter name, what it sets, the label its
+// face shows, and the default, range and unit the core declares and the face turns over.
+// What it sets is a control of a pedal's controls (drive/VORK_PedalCore.h) or a setter on
+// the core (`VORK_KnobOf`), which holds the knob's law; the law stays finite for any value,
+// also past the range. A setter of nullptr lists the knob and sets nothing.
+template <typename Member>
+struct VORK_Knob
+{
+    const char* name;
+    Member member;
+    const char* label;
+    double defaultValue = 0.5;
+    double minValue = 0.0;
+    double maxValue = 1.0;
+    const char* unit = "";
+};
+
+template <typename Member, typename... Rest>
+VORK_Knob(const char*, Member, const char*, Rest...) -> VORK_Knob<Member>;
+
+// A knob whose setter works on the core, and a core's table of them (`parameterTable()`),
+// which yields both its parameter list and its setter.
+template <typename Core>
+using VORK_KnobOf = VORK_Knob<void (*)(Core&, typename Core::sample_type)>;
+
+template <typename Core>
+using VORK_KnobTable = std::span<const VORK_KnobOf<Core>>;
+
+// A control of a core declared once: its name, default and range, and what it sets (the
+// tables of the delays, the pitch and the reverb models).
 template <typename Core>
 struct VORK_Param
 {
@@ -35,24 +62,34 @@ struct VORK_Param
 template <typename Core>
 using VORK_ParamTable = std::span<const VORK_Param<Core>>;
 
+// The setter of either kind of row.
+template <typename Row>
+constexpr auto vorkRowSetter(const Row& row) noexcept
+{
+    if constexpr (requires { row.set; })
+        return row.set;
+    else
+        return row.member;
+}
+
 // Sets the declared control of that name (the first row of that name); false when no row
 // has it.
-template <typename Core>
-bool vorkSetDeclared(Core& core, VORK_ParamTable<Core> rows, const juce::String& name, typename Core::sample_type value)
+template <typename Core, typename Row>
+bool vorkSetDeclared(Core& core, std::span<const Row> rows, const juce::String& name, typename Core::sample_type value)
 {
     for (const auto& row : rows)
         if (name == row.name)
         {
-            if (row.set != nullptr)
-                row.set(core, value);
+            if (const auto set = vorkRowSetter(row); set != nullptr)
+                set(core, value);
             return true;
         }
     return false;
 }
 
 // The usual setter of a core: a value that is not a number never reaches its controls.
-template <typename Core>
-void vorkSetFinite(Core& core, VORK_ParamTable<Core> rows, const juce::String& name, typename Core::sample_type value)
+template <typename Core, typename Row>
+void vorkSetFinite(Core& core, std::span<const Row> rows, const juce::String& name, typename Core::sample_type value)
 {
     if (std::isfinite(value))
         vorkSetDeclared(core, rows, name, value);
@@ -187,8 +224,8 @@ protected:
 
     // The parameter list from a core's declaration table, in its order. Integer controls
     // (named "i...") list their default as an integer, as stored presets hold them.
-    template <typename Core>
-    void declareParameters(VORK_ParamTable<Core> rows)
+    template <typename Row>
+    void declareParameters(std::span<const Row> rows)
     {
         for (const auto& row : rows)
         {

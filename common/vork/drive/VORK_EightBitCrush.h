@@ -72,7 +72,7 @@ public:
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
     bool getValue(const juce::String& name, float& value) override;
-    static VORK_ParamTable<VORK_EightBitCrush> parameterTable();
+    static VORK_KnobTable<VORK_EightBitCrush> parameterTable();
 
     static constexpr int presetCount = 12;   // 0..10 stored, 11 custom
     static const std::uint8_t presets[11][8];

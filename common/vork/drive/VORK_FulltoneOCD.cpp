@@ -53,14 +53,14 @@ void VORK_Fulltone_OCD<T>::setParameter(const juce::String& name, T value)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Fulltone_OCD<T>> VORK_Fulltone_OCD<T>::parameterTable()
+VORK_KnobTable<VORK_Fulltone_OCD<T>> VORK_Fulltone_OCD<T>::parameterTable()
 {
     using C = VORK_Fulltone_OCD<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fLevel", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.level.set(v); } },
-        { "fDrive", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.drive.set(v); } },
-        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.tone.set(v); } },
-        { "iHiLo", 0, 0, 1, [](C& c, T v) { c.settings.hiLo.set(v != T(0) && ! std::isnan(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fLevel", [](C& c, T v) { c.settings.level.set(v); }, "Level", 0.5, 0.0, 1.0 },
+        { "fDrive", [](C& c, T v) { c.settings.drive.set(v); }, "Drive", 0.5, 0.0, 1.0 },
+        { "fTone", [](C& c, T v) { c.settings.tone.set(v); }, "Tone", 0.5, 0.0, 1.0 },
+        { "iHiLo", [](C& c, T v) { c.settings.hiLo.set(v != T(0) && ! std::isnan(v)); }, "HiLo", 0, 0, 1 },
     };
     return rows;
 }

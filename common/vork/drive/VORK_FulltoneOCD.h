@@ -47,7 +47,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
-    static VORK_ParamTable<VORK_Fulltone_OCD> parameterTable();
+    static VORK_KnobTable<VORK_Fulltone_OCD> parameterTable();
 
     VORK_Fulltone_OCDChannel<T> channel;
     VORK_Fulltone_OCDSettings<T> settings;

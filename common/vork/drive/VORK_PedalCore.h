@@ -8,25 +8,6 @@
 // rate applied at prepare, a control step every fourth sample that updates when a knob
 // moved, and stereo played as the mean of the two sides.
 
-// A knob, declared once beside its core: the parameter name, the control it sets, the
-// label its face shows, and the default, range and unit the core declares and the face
-// turns over. The law that turns the value into the control (applyKnobs) stays finite
-// for any value, also past the range.
-template <typename Member>
-struct VORK_Knob
-{
-    const char* name;
-    Member member;
-    const char* label;
-    double defaultValue = 0.5;
-    double minValue = 0.0;
-    double maxValue = 1.0;
-    const char* unit = "";
-};
-
-template <typename Member, typename... Rest>
-VORK_Knob(const char*, Member, const char*, Rest...) -> VORK_Knob<Member>;
-
 // A knob's row without its member, for the tables that describe a pedal (its face).
 struct VORK_KnobRow
 {

@@ -103,22 +103,22 @@ void VORK_S7000BassPreamp<T>::setParameter(const juce::String& name, T value)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_S7000BassPreamp<T>> VORK_S7000BassPreamp<T>::parameterTable()
+VORK_KnobTable<VORK_S7000BassPreamp<T>> VORK_S7000BassPreamp<T>::parameterTable()
 {
     using C = VORK_S7000BassPreamp<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDistLev", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.distLevel.set(v); } },
-        { "fDrive", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.drive.set(v); } },
-        { "fBlend", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.blend.set(v); } },
-        { "fMaster", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.master.set(v); } },
-        { "fBass", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.bass.set(v); } },
-        { "fLoMids", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.loMids.set(v); } },
-        { "fHiMids", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.hiMids.set(v); } },
-        { "fTreble", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.treble.set(v); } },
-        { "fLoMid_Freq", 0.5, 0.0, 2.0, [](C& c, T v) { c.controls.loMidFreq.set(v); } },
-        { "fHiMid_Freq", 0.5, 0.0, 2.0, [](C& c, T v) { c.controls.hiMidFreq.set(v); } },
-        { "iBite", 1, 0, 2, [](C& c, T v) { c.controls.bite.set(vorkModeByte(v)); } },
-        { "iGrowl", 1, 0, 2, [](C& c, T v) { c.controls.growl.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDistLev", [](C& c, T v) { c.controls.distLevel.set(v); }, "DistLevel", 0.5, 0.0, 1.0 },
+        { "fDrive", [](C& c, T v) { c.controls.drive.set(v); }, "Drive", 0.5, 0.0, 1.0 },
+        { "fBlend", [](C& c, T v) { c.controls.blend.set(v); }, "Blend", 0.5, 0.0, 1.0 },
+        { "fMaster", [](C& c, T v) { c.controls.master.set(v); }, "Master", 0.5, 0.0, 1.0 },
+        { "fBass", [](C& c, T v) { c.controls.bass.set(v); }, "Bass", 0.5, 0.0, 1.0 },
+        { "fLoMids", [](C& c, T v) { c.controls.loMids.set(v); }, "LoMids", 0.5, 0.0, 1.0 },
+        { "fHiMids", [](C& c, T v) { c.controls.hiMids.set(v); }, "HiMids", 0.5, 0.0, 1.0 },
+        { "fTreble", [](C& c, T v) { c.controls.treble.set(v); }, "Treble", 0.5, 0.0, 1.0 },
+        { "fLoMid_Freq", [](C& c, T v) { c.controls.loMidFreq.set(v); }, "LoMidFreq", 0.5, 0.0, 2.0 },
+        { "fHiMid_Freq", [](C& c, T v) { c.controls.hiMidFreq.set(v); }, "HiMidFreq", 0.5, 0.0, 2.0 },
+        { "iBite", [](C& c, T v) { c.controls.bite.set(vorkModeByte(v)); }, "Bite", 1, 0, 2 },
+        { "iGrowl", [](C& c, T v) { c.controls.growl.set(vorkModeByte(v)); }, "Growl", 1, 0, 2 },
     };
     return rows;
 }

@@ -71,7 +71,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
-    static VORK_ParamTable<VORK_S7000BassPreamp> parameterTable();
+    static VORK_KnobTable<VORK_S7000BassPreamp> parameterTable();
 
     S7000Channel<T> channel;
     S7000Controls<T> controls;

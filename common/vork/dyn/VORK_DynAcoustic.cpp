@@ -400,22 +400,24 @@ T VORK_AcousticSim<T>::processChannel(T x) noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_AcousticSim<T>> VORK_AcousticSim<T>::parameterTable()
+VORK_KnobTable<VORK_AcousticSim<T>> VORK_AcousticSim<T>::parameterTable()
 {
     using C = VORK_AcousticSim<T>;
-    static constexpr VORK_Param<C> rows[] = {
+    static constexpr VORK_KnobOf<C> rows[] = {
         // a plain factor, bounded to +40 dB so the output stays finite
-        { "fLevel", 0.5, 0.0, 2.0, [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); } },
+        { "fLevel", [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); }, "Level", 0.5, 0.0, 2.0,
+          "x" },
         // a blend: outside 0..1 the dip blend is no longer stable
-        { "fBody", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.body.set(std::clamp(v, T(0), T(1))); } },
-        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.tone.set(v); } },
-        { "iMode", 0, 0, 3,
+        { "fBody", [](C& c, T v) { c.settings.body.set(std::clamp(v, T(0), T(1))); }, "Depth", 0.5, 0.0, 1.0 },
+        { "fTone", [](C& c, T v) { c.settings.tone.set(v); }, "Tone", 0.5, 0.0, 1.0 },
+        { "iMode",
           [](C& c, T v) {
               // four modes only; a repeated value starts no fade
               const auto m = static_cast<std::uint8_t>(std::clamp<T>(std::trunc(v), T(0), T(3)));
               if (m != c.settings.mode.target)
                   c.settings.mode.set(m);
-          } },
+          },
+          "Body", 0, 0, 3 },
     };
     return rows;
 }

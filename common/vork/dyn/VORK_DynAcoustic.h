@@ -66,7 +66,7 @@ public:
     void prepare(T newSampleRate) override;
     // as a prepare at the rate in use, which allocates nothing at that rate
     void reset() override { prepare(this->sampleRate); }
-    static VORK_ParamTable<VORK_AcousticSim> parameterTable();
+    static VORK_KnobTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void controlUpdate() noexcept
     {

@@ -49,33 +49,38 @@ bool VORK_DynCompressorSettings<T>::changed() noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_CompressorCoreBase<T>> VORK_CompressorCoreBase<T>::parameterTable()
+VORK_KnobTable<VORK_CompressorCoreBase<T>> VORK_CompressorCoreBase<T>::parameterTable()
 {
     using C = VORK_CompressorCoreBase<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fThreshold", -21.6, -60.0, 0.0,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fThreshold",
           [](C& c, T v) {
               c.settings.threshold.set(static_cast<T>(std::clamp(static_cast<double>(v), lowestDb, highestDb)));
-          } },
-        { "fAttack", 150.0, 0.1, 500.0,
+          },
+          "Threshold", -21.6, -60.0, 0.0, "dB" },
+        { "fAttack",
           [](C& c, T v) {
               c.settings.attack.set(static_cast<T>(std::max(static_cast<double>(v), shortestTimeMs)) * T(0.001));
-          } },
-        { "fRelease", 2002.5, 1.0, 3000.0,
+          },
+          "Attack", 150.0, 0.1, 500.0, "ms" },
+        { "fRelease",
           [](C& c, T v) {
               c.settings.release.set(static_cast<T>(std::max(static_cast<double>(v), shortestTimeMs)) * T(0.001));
-          } },
-        { "fRatio", 4.0, 1.0, 20.0,
-          [](C& c, T v) { c.settings.ratio.set(static_cast<T>(std::max(static_cast<double>(v), 1.0))); } },
-        { "fKnee", 15.0, 0.0, 30.0,
+          },
+          "Release", 2002.5, 1.0, 3000.0, "ms" },
+        { "fRatio", [](C& c, T v) { c.settings.ratio.set(static_cast<T>(std::max(static_cast<double>(v), 1.0))); },
+          "Ratio", 4.0, 1.0, 20.0, ":1" },
+        { "fKnee",
           [](C& c, T v) {
               c.settings.knee.set(static_cast<T>(std::clamp(static_cast<double>(v), 0.0, 2.0 * highestDb)));
-          } },
-        { "fGain", 0.0, -20.0, 20.0,
+          },
+          "Knee", 15.0, 0.0, 30.0, "dB" },
+        { "fGain",
           [](C& c, T v) {
               const auto db = static_cast<float>(std::clamp(static_cast<double>(v), lowestDb, highestDb));
               c.settings.makeup.set(static_cast<T>(std::pow(10.0f, db * 0.05f)));
-          } },
+          },
+          "Gain", 0.0, -20.0, 20.0, "dB" },
     };
     return rows;
 }
@@ -280,12 +285,12 @@ void VORK_SideComp<T>::setParameter(const juce::String& name, T value)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_SideComp<T>> VORK_SideComp<T>::ownParameterTable()
+VORK_KnobTable<VORK_SideComp<T>> VORK_SideComp<T>::ownParameterTable()
 {
     using C = VORK_SideComp<T>;
     // every value but 0 keys the compressor from the right input (one that is not a number: 0)
-    static constexpr VORK_Param<C> rows[] = {
-        { "iSwitchIndex", 1, 0, 1, [](C& c, T v) { c.sideChain = v < T(0) || v > T(0); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "iSwitchIndex", [](C& c, T v) { c.sideChain = v < T(0) || v > T(0); }, "SideChain", 1, 0, 1 },
     };
     return rows;
 }

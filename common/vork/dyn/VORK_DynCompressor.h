@@ -73,13 +73,15 @@ public:
     void reset() override { this->prepare(this->sampleRate); }
     void clearState();
 
+    // The six controls both cores declare first.
+    static VORK_KnobTable<VORK_CompressorCoreBase> parameterTable();
+
     VORK_DynCompressorSettings<T> settings;
     VORK_CompressorChannel<T> channels[2];
 
 protected:
     void construct();
-    // The six controls both cores declare first; false for a name that is not one of them.
-    static VORK_ParamTable<VORK_CompressorCoreBase> parameterTable();
+    // false for a name that is not one of the six
     bool setCompressorParameter(const juce::String& name, T value) noexcept;
     void controlUpdate() noexcept
     {
@@ -109,11 +111,10 @@ public:
     // Left compressed by the level of the right (the key); the right passes unchanged.
     void processKeyed(T& left, T& right) noexcept;
 
-    bool sideChain = true;
-
-private:
     // The control the side-chain compressor declares after the six.
-    static VORK_ParamTable<VORK_SideComp> ownParameterTable();
+    static VORK_KnobTable<VORK_SideComp> ownParameterTable();
+
+    bool sideChain = true;
 };
 
 template <typename T>

@@ -85,13 +85,16 @@ void VORK_Graphic_EQ<T>::clearState() noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Graphic_EQ<T>> VORK_Graphic_EQ<T>::parameterTable()
+VORK_KnobTable<VORK_Graphic_EQ<T>> VORK_Graphic_EQ<T>::parameterTable()
 {
     using C = VORK_Graphic_EQ<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fLoGain", 0.0, -12.0, 12.0, &setGainDb<C, 0, T> },  { "fLoMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 1, T> },
-        { "fMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 2, T> }, { "fHiMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 3, T> },
-        { "fHiGain", 0.0, -12.0, 12.0, &setGainDb<C, 4, T> },  { "fGain", 0.0, -12.0, 12.0, &setGainDb<C, 5, T> },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fLoGain", &setGainDb<C, 0, T>, "Low", 0.0, -12.0, 12.0, "dB" },
+        { "fLoMidGain", &setGainDb<C, 1, T>, "LowMid", 0.0, -12.0, 12.0, "dB" },
+        { "fMidGain", &setGainDb<C, 2, T>, "Mid", 0.0, -12.0, 12.0, "dB" },
+        { "fHiMidGain", &setGainDb<C, 3, T>, "HighMid", 0.0, -12.0, 12.0, "dB" },
+        { "fHiGain", &setGainDb<C, 4, T>, "High", 0.0, -12.0, 12.0, "dB" },
+        { "fGain", &setGainDb<C, 5, T>, "Level", 0.0, -12.0, 12.0, "dB" },
     };
     return rows;
 }
@@ -200,24 +203,24 @@ void VORK_ParaEQ<float>::clearState() noexcept
         s.w1 = s.w2 = 0.0f;
 }
 
-VORK_ParamTable<VORK_ParaEQ<float>> VORK_ParaEQ<float>::parameterTable()
+VORK_KnobTable<VORK_ParaEQ<float>> VORK_ParaEQ<float>::parameterTable()
 {
     using C = VORK_ParaEQ<float>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fGain1", 0.0, -12.0, 12.0, &setGainDb<C, 0, float> },
-        { "fFreq1", startFrequencies[0], 20.0, 20000.0, &setFrequency<C, 0> },
-        { "fQ1", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q1.set(v); } },
-        { "fGain2", 0.0, -12.0, 12.0, &setGainDb<C, 1, float> },
-        { "fFreq2", startFrequencies[1], 20.0, 20000.0, &setFrequency<C, 1> },
-        { "fQ2", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q2.set(v); } },
-        { "fGain3", 0.0, -12.0, 12.0, &setGainDb<C, 2, float> },
-        { "fFreq3", startFrequencies[2], 20.0, 20000.0, &setFrequency<C, 2> },
-        { "fQ3", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q3.set(v); } },
-        { "fGain4", 0.0, -12.0, 12.0, &setGainDb<C, 3, float> },
-        { "fFreq4", startFrequencies[3], 20.0, 20000.0, &setFrequency<C, 3> },
-        { "fQ4", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q4.set(v); } },
-        { "iType1", 0, 0, 5, [](C& c, float v) { c.settings.type1.set(vorkModeByte(v)); } },
-        { "iType4", 0, 0, 5, [](C& c, float v) { c.settings.type4.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fGain1", &setGainDb<C, 0, float>, "Gain1", 0.0, -12.0, 12.0, "dB" },
+        { "fFreq1", &setFrequency<C, 0>, "Freq1", startFrequencies[0], 20.0, 20000.0, "Hz" },
+        { "fQ1", [](C& c, float v) { c.settings.q1.set(v); }, "Q1", 0.707, 0.3, 10.0 },
+        { "fGain2", &setGainDb<C, 1, float>, "Gain2", 0.0, -12.0, 12.0, "dB" },
+        { "fFreq2", &setFrequency<C, 1>, "Freq2", startFrequencies[1], 20.0, 20000.0, "Hz" },
+        { "fQ2", [](C& c, float v) { c.settings.q2.set(v); }, "Q2", 0.707, 0.3, 10.0 },
+        { "fGain3", &setGainDb<C, 2, float>, "Gain3", 0.0, -12.0, 12.0, "dB" },
+        { "fFreq3", &setFrequency<C, 2>, "Freq3", startFrequencies[2], 20.0, 20000.0, "Hz" },
+        { "fQ3", [](C& c, float v) { c.settings.q3.set(v); }, "Q3", 0.707, 0.3, 10.0 },
+        { "fGain4", &setGainDb<C, 3, float>, "Gain4", 0.0, -12.0, 12.0, "dB" },
+        { "fFreq4", &setFrequency<C, 3>, "Freq4", startFrequencies[3], 20.0, 20000.0, "Hz" },
+        { "fQ4", [](C& c, float v) { c.settings.q4.set(v); }, "Q4", 0.707, 0.3, 10.0 },
+        { "iType1", [](C& c, float v) { c.settings.type1.set(vorkModeByte(v)); }, "LowType", 0, 0, 5 },
+        { "iType4", [](C& c, float v) { c.settings.type4.set(vorkModeByte(v)); }, "HighType", 0, 0, 5 },
     };
     return rows;
 }

@@ -32,7 +32,7 @@ class VORK_Graphic_EQ : public VORK_RebuiltMonoCore<VORK_Graphic_EQ<T>, T>
 public:
     VORK_Graphic_EQ();
     void clearState() noexcept;
-    static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
+    static VORK_KnobTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
@@ -80,7 +80,7 @@ class VORK_ParaEQ<float> : public VORK_RebuiltMonoCore<VORK_ParaEQ<float>, float
 public:
     VORK_ParaEQ();
     void clearState() noexcept;
-    static VORK_ParamTable<VORK_ParaEQ> parameterTable();
+    static VORK_KnobTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

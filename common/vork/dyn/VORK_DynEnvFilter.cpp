@@ -181,13 +181,14 @@ T VORK_DOD_EnvFilter<T>::processChannel(T x) noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
+VORK_KnobTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
 {
     using C = VORK_DOD_EnvFilter<T>;
-    static constexpr VORK_Param<C> rows[] = {
+    static constexpr VORK_KnobOf<C> rows[] = {
         // both are blend factors: outside 0..1 the blended resonator is no longer stable
-        { "fRange", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.range.set(std::clamp(v, T(0), T(1))); } },
-        { "fSensitivity", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.sensitivity.set(std::clamp(v, T(0), T(1))); } },
+        { "fRange", [](C& c, T v) { c.settings.range.set(std::clamp(v, T(0), T(1))); }, "Range", 0.5, 0.0, 1.0 },
+        { "fSensitivity", [](C& c, T v) { c.settings.sensitivity.set(std::clamp(v, T(0), T(1))); }, "Sensitivity", 0.5,
+          0.0, 1.0 },
     };
     return rows;
 }

@@ -51,7 +51,7 @@ class VORK_DOD_EnvFilter : public VORK_RebuiltMonoCore<VORK_DOD_EnvFilter<T>, T>
 {
 public:
     VORK_DOD_EnvFilter();
-    static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
+    static VORK_KnobTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;

@@ -524,19 +524,19 @@ void VORK_Feedback_Gen<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Feedback_Gen<T>> VORK_Feedback_Gen<T>::parameterTable()
+VORK_KnobTable<VORK_Feedback_Gen<T>> VORK_Feedback_Gen<T>::parameterTable()
 {
     using C = VORK_Feedback_Gen<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fVolume", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.volume.set(v); } },
-        { "fMix", 0.43, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fVolume", [](C& c, T v) { c.controls.volume.set(v); }, "Volume", 1.0, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 0.43, 0.0, 1.0, "%" },
         // a negative bound would halve without end, one above half the rate runs the phase away
-        { "fRange", 192.7, 20.0, 2000.0,
-          [](C& c, T v) { c.controls.range.set(std::clamp(v, T(0), T(0.5) * c.controls.sampleRate.target)); } },
-        { "fAttack", 1500.0, 0.0, 5000.0, [](C& c, T v) { c.controls.attack.set(v); } },
-        { "fRelease", 2000.0, 0.0, 5000.0, [](C& c, T v) { c.controls.release.set(v); } },
-        { "iMode", 0, 0, 3,
-          [](C& c, T v) { c.controls.mode.set(static_cast<int>(std::clamp(v, T(-1.0e9), T(1.0e9)))); } },
+        { "fRange", [](C& c, T v) { c.controls.range.set(std::clamp(v, T(0), T(0.5) * c.controls.sampleRate.target)); },
+          "Range", 192.7, 20.0, 2000.0, "Hz" },
+        { "fAttack", [](C& c, T v) { c.controls.attack.set(v); }, "Attack", 1500.0, 0.0, 5000.0, "ms" },
+        { "fRelease", [](C& c, T v) { c.controls.release.set(v); }, "Release", 2000.0, 0.0, 5000.0, "ms" },
+        { "iMode", [](C& c, T v) { c.controls.mode.set(static_cast<int>(std::clamp(v, T(-1.0e9), T(1.0e9)))); },
+          "Interval", 0, 0, 3 },
     };
     return rows;
 }

@@ -116,7 +116,7 @@ public:
     void clearState();
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();
+    static VORK_KnobTable<VORK_Feedback_Gen> parameterTable();
 
     FeedbackChannel<T> channels[2];
     FeedbackControls<T> controls;

@@ -171,17 +171,18 @@ void VORK_GATE<T>::controlUpdate() noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
+VORK_KnobTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
 {
     using C = VORK_GATE<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fThreshold", -60.0, -120.0, 0.0, [](C& c, T v) { c.settings.entries[1].set(v); } },
-        { "fRelease", 11.0, 0.0, 3000.0, [](C& c, T v) { c.settings.entries[2].set(v); } },
-        { "fFilterThreshold", -120.0, -120.0, 0.0,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fThreshold", [](C& c, T v) { c.settings.entries[1].set(v); }, "Threshold", -60.0, -120.0, 0.0, "dB" },
+        { "fRelease", [](C& c, T v) { c.settings.entries[2].set(v); }, "Release", 11.0, 0.0, 3000.0, "ms" },
+        { "fFilterThreshold",
           [](C& c, T v) {
               c.settings.entries[7].set(
                   static_cast<T>(std::pow(10.0f, std::min(static_cast<float>(v), 200.0f) / 20.0f)));
-          } },
+          },
+          "Hiss", -120.0, -120.0, 0.0, "dB" },
     };
     return rows;
 }

@@ -44,7 +44,7 @@ class VORK_GATE : public VORK_MonoCore<VORK_GATE<T>, T>
 public:
     VORK_GATE();
     void prepare(T newSampleRate) override;
-    static VORK_ParamTable<VORK_GATE> parameterTable();
+    static VORK_KnobTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
     T processChannel(T x) noexcept { return channel.process(x, x); }
 

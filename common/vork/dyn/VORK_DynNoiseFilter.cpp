@@ -147,14 +147,14 @@ void VORK_NoiseFilter<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_NoiseFilter<T>> VORK_NoiseFilter<T>::parameterTable()
+VORK_KnobTable<VORK_NoiseFilter<T>> VORK_NoiseFilter<T>::parameterTable()
 {
     using C = VORK_NoiseFilter<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fHiThreshold", -20.0, -90.0, 0.0, [](C& c, T v) { c.settings.entries[1].set(v); } },
-        { "fLoThreshold", -20.0, -90.0, 0.0, [](C& c, T v) { c.settings.entries[2].set(v); } },
-        { "fAttack", 1.0, 0.0, 100.0, [](C& c, T v) { c.settings.entries[3].set(v * T(0.001)); } },
-        { "fRelease", 100.0, 0.0, 3000.0, [](C& c, T v) { c.settings.entries[4].set(v * T(0.001)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fHiThreshold", [](C& c, T v) { c.settings.entries[1].set(v); }, "Hiss", -20.0, -90.0, 0.0, "dB" },
+        { "fLoThreshold", [](C& c, T v) { c.settings.entries[2].set(v); }, "Hum", -20.0, -90.0, 0.0, "dB" },
+        { "fAttack", [](C& c, T v) { c.settings.entries[3].set(v * T(0.001)); }, "Attack", 1.0, 0.0, 100.0, "ms" },
+        { "fRelease", [](C& c, T v) { c.settings.entries[4].set(v * T(0.001)); }, "Release", 100.0, 0.0, 3000.0 },
     };
     return rows;
 }

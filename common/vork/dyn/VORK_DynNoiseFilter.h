@@ -46,7 +46,7 @@ public:
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_NoiseFilter> parameterTable();
+    static VORK_KnobTable<VORK_NoiseFilter> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_NoiseFilterChannel<T> channel;

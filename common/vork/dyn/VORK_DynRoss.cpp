@@ -197,13 +197,13 @@ T VORK_Ross_Comp<T>::processChannel(T x) noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Ross_Comp<T>> VORK_Ross_Comp<T>::parameterTable()
+VORK_KnobTable<VORK_Ross_Comp<T>> VORK_Ross_Comp<T>::parameterTable()
 {
     using C = VORK_Ross_Comp<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fSustain", 0.6, 0.0, 1.0, [](C& c, T v) { c.settings.sustain.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fSustain", [](C& c, T v) { c.settings.sustain.set(v); }, "Sustain", 0.6, 0.0, 1.0 },
         // a plain factor; bounded to +40 dB so the output stays finite
-        { "fLevel", 0.7, 0.0, 2.0, [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); } },
+        { "fLevel", [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); }, "Level", 0.7, 0.0, 2.0 },
     };
     return rows;
 }

@@ -49,7 +49,7 @@ public:
     void prepare(T newSampleRate) override;
     // as a prepare at the rate in use, which allocates nothing at that rate
     void reset() override { prepare(this->sampleRate); }
-    static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
+    static VORK_KnobTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;

@@ -138,26 +138,29 @@ void VORK_Volume<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Volume<T>> VORK_Volume<T>::parameterTable()
+VORK_KnobTable<VORK_Volume<T>> VORK_Volume<T>::parameterTable()
 {
     using C = VORK_Volume<T>;
     // each control moves the one gain the three give
-    static constexpr VORK_Param<C> rows[] = {
-        { "fVolume", 1.0, 0.0, 1.2,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fVolume",
           [](C& c, T v) {
               c.volume = v;
               c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
-          } },
-        { "fMinVolume", 0.0, 0.0, 1.0,
+          },
+          "Volume", 1.0, 0.0, 1.2 },
+        { "fMinVolume",
           [](C& c, T v) {
               c.minVolume = v;
               c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
-          } },
-        { "iLinear", 0, 0, 1,
+          },
+          "MinVolume", 0.0, 0.0, 1.0 },
+        { "iLinear",
           [](C& c, T v) {
               c.linear = v != T(0);
               c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
-          } },
+          },
+          "Linear", 0, 0, 1 },
     };
     return rows;
 }
@@ -262,17 +265,18 @@ void VORK_Bass_EQ<T>::updateChannel(std::uint64_t period) noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
+VORK_KnobTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
 {
     using C = VORK_Bass_EQ<T>;
-    static constexpr VORK_Param<C> rows[] = {
+    static constexpr VORK_KnobOf<C> rows[] = {
         // bounded so that the output factor stays finite (+60 dB at most); declared up to
         // +12 dB (26 x value - 20 dB), above which a guitar goes past full scale
-        { "fLevel", 0.7692307692307693, 0.0, 32.0 / 26.0,
-          [](C& c, T v) { c.settings.level.set(std::min(v, T(80.0 / 26.0))); } },
-        { "fFrequency", 0.3333333333333333, 0.0, 10.0, [](C& c, T v) { c.settings.frequency.set(v); } },
+        { "fLevel", [](C& c, T v) { c.settings.level.set(std::min(v, T(80.0 / 26.0))); }, "Level", 0.7692307692307693,
+          0.0, 32.0 / 26.0 },
+        { "fFrequency", [](C& c, T v) { c.settings.frequency.set(v); }, "Frequency", 0.3333333333333333, 0.0, 10.0,
+          "%" },
         // only the two kinds exist: any other value is the wide cut
-        { "iKind", 0, 0, 1, [](C& c, T v) { c.settings.kind.set(vorkModeByte(v) == 1 ? 1 : 0); } },
+        { "iKind", [](C& c, T v) { c.settings.kind.set(vorkModeByte(v) == 1 ? 1 : 0); }, "Deep", 0, 0, 1 },
     };
     return rows;
 }

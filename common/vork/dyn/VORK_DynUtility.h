@@ -31,7 +31,7 @@ public:
     void reset() override { prepare(this->sampleRate); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_Volume> parameterTable();
+    static VORK_KnobTable<VORK_Volume> parameterTable();
     void controlUpdate() noexcept;
 
     // The pedal position mapped onto [minVolume, 1], then through the taper or not.
@@ -63,7 +63,7 @@ public:
     // as a prepare at the rate in use, which allocates nothing at that rate
     void reset() override { this->prepare(this->sampleRate); }
     void clearState();
-    static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
+    static VORK_KnobTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
     T processChannel(T x) noexcept { return channels[0].process(x); }

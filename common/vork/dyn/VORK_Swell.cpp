@@ -181,13 +181,14 @@ void VORK_Auto_Swell<T>::controlUpdate() noexcept
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Auto_Swell<T>> VORK_Auto_Swell<T>::parameterTable()
+VORK_KnobTable<VORK_Auto_Swell<T>> VORK_Auto_Swell<T>::parameterTable()
 {
     using C = VORK_Auto_Swell<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fThreshold", 0.8, 0.0, 1.0, [](C& c, T v) { c.settings.entries[1].set(T(1) - v); } },
-        { "fAttack", 400.0, 0.0, 1000.0, [](C& c, T v) { c.settings.entries[3].set(v); } },
-        { "iMode", 1, 0, 1, [](C& c, T v) { c.settings.entries[7].set(std::trunc(v) != T(0) ? T(100) : T(46)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fThreshold", [](C& c, T v) { c.settings.entries[1].set(T(1) - v); }, "Sensitivity", 0.8, 0.0, 1.0 },
+        { "fAttack", [](C& c, T v) { c.settings.entries[3].set(v); }, "Rise", 400.0, 0.0, 1000.0, "ms" },
+        { "iMode", [](C& c, T v) { c.settings.entries[7].set(std::trunc(v) != T(0) ? T(100) : T(46)); }, "Long", 1, 0,
+          1 },
     };
     return rows;
 }

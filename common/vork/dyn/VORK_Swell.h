@@ -63,7 +63,7 @@ class VORK_Auto_Swell : public VORK_MonoCore<VORK_Auto_Swell<T>, T>
 public:
     VORK_Auto_Swell();
     void prepare(T newSampleRate) override;
-    static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
+    static VORK_KnobTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
     T processChannel(T x) noexcept
     {

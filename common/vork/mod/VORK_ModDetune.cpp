@@ -415,20 +415,20 @@ void VORK_Detune::processFrame(float& left, float& right) noexcept
     dryLines[1].advance();
 }
 
-VORK_ParamTable<VORK_Detune> VORK_Detune::parameterTable()
+VORK_KnobTable<VORK_Detune> VORK_Detune::parameterTable()
 {
     using C = VORK_Detune;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDetune1", 0.35, 0.0, 1.0, [](C& c, float v) { c.controls.detune1.set(v); } },
-        { "fDetune2", 0.65, 0.0, 1.0, [](C& c, float v) { c.controls.detune2.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fDelay1", 30.0, 0.0, 1000.0, [](C& c, float v) { c.controls.delay1.set(v); } },
-        { "fDelay2", 30.0, 0.0, 1000.0, [](C& c, float v) { c.controls.delay2.set(v); } },
-        { "fLowCut", 80.0, 0.0, 2000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
-        { "fHighCut", 7482.0, 0.0, 20000.0, [](C& c, float v) { c.controls.highCut.set(v); } },
-        { "fLevel", 0.90909, 0.0, 1.0, [](C& c, float v) { c.controls.level.set(v); } },
-        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "iVoices", 1, 0, 1, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDetune1", [](C& c, float v) { c.controls.detune1.set(v); }, "DetuneLeft", 0.35, 0.0, 1.0 },
+        { "fDetune2", [](C& c, float v) { c.controls.detune2.set(v); }, "DetuneRight", 0.65, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fDelay1", [](C& c, float v) { c.controls.delay1.set(v); }, "DelayLeft", 30.0, 0.0, 1000.0, "ms" },
+        { "fDelay2", [](C& c, float v) { c.controls.delay2.set(v); }, "DelayRight", 30.0, 0.0, 1000.0, "ms" },
+        { "fLowCut", [](C& c, float v) { c.controls.lowCut.set(v); }, "LowCut", 80.0, 0.0, 2000.0, "Hz" },
+        { "fHighCut", [](C& c, float v) { c.controls.highCut.set(v); }, "HighCut", 7482.0, 0.0, 20000.0, "Hz" },
+        { "fLevel", [](C& c, float v) { c.controls.level.set(v); }, "Level", 0.90909, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 1.0, 0.0, 1.0 },
+        { "iVoices", [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); }, "Voices", 1, 0, 1 },
     };
     return rows;
 }

@@ -80,7 +80,7 @@ public:
     VORK_Detune();
 
     void clearState();
-    static VORK_ParamTable<VORK_Detune> parameterTable();
+    static VORK_KnobTable<VORK_Detune> parameterTable();
 
     VORK_DetuneEngine engine;
     VORK_DetuneControls controls;

@@ -234,17 +234,17 @@ void VORK_Dim_Chorus::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()
+VORK_KnobTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()
 {
     using C = VORK_Dim_Chorus;
-    static constexpr VORK_Param<C> rows[] = {
-        { "iButton1", 0, 0, 1, [](C& c, float v) { c.pressButton(0, v); } },
-        { "iButton2", 0, 0, 1, [](C& c, float v) { c.pressButton(1, v); } },
-        { "iButton3", 1, 0, 1, [](C& c, float v) { c.pressButton(2, v); } },
-        { "iButton4", 1, 0, 1, [](C& c, float v) { c.pressButton(3, v); } },
-        { "iModel", 1, 0, 1, [](C& c, float v) { c.controls.modeSet.set(v != 0.0f ? 1 : 0); } },
-        { "fMix", 0.72, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "iButton1", [](C& c, float v) { c.pressButton(0, v); }, "Button1", 0, 0, 1 },
+        { "iButton2", [](C& c, float v) { c.pressButton(1, v); }, "Button2", 0, 0, 1 },
+        { "iButton3", [](C& c, float v) { c.pressButton(2, v); }, "Button3", 1, 0, 1 },
+        { "iButton4", [](C& c, float v) { c.pressButton(3, v); }, "Button4", 1, 0, 1 },
+        { "iModel", [](C& c, float v) { c.controls.modeSet.set(v != 0.0f ? 1 : 0); }, "Set", 1, 0, 1 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.72, 0.0, 1.0, "%" },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 1.0, 0.0, 1.0 },
     };
     return rows;
 }

@@ -49,7 +49,7 @@ class VORK_Dim_Chorus final : public VORK_ModCore<VORK_Dim_Chorus>
 public:
     VORK_Dim_Chorus();
 
-    static VORK_ParamTable<VORK_Dim_Chorus> parameterTable();
+    static VORK_KnobTable<VORK_Dim_Chorus> parameterTable();
     bool getValue(const juce::String& name, float& value) override;
 
     VORK_DimChorusEngine engine;

@@ -154,14 +154,15 @@ void VORK_StereoDoubler<T>::clearState()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_StereoDoubler<T>> VORK_StereoDoubler<T>::parameterTable()
+VORK_KnobTable<VORK_StereoDoubler<T>> VORK_StereoDoubler<T>::parameterTable()
 {
     using C = VORK_StereoDoubler<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fIntensity", 0.8, 0.0, 1.0,
-          [](C& c, T v) { c.controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(v) + 0.01)); } },
-        { "fSeparation", 30.0, 1.0, 200.0, [](C& c, T v) { c.controls.separation.set(v); } },
-        { "fWidth", 0.75, 0.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fIntensity",
+          [](C& c, T v) { c.controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(v) + 0.01)); },
+          "Intensity", 0.8, 0.0, 1.0 },
+        { "fSeparation", [](C& c, T v) { c.controls.separation.set(v); }, "Separation", 30.0, 1.0, 200.0, "ms" },
+        { "fWidth", [](C& c, T v) { c.controls.width.set(v); }, "Width", 0.75, 0.0, 1.0 },
     };
     return rows;
 }

@@ -63,7 +63,7 @@ public:
             newSampleRate < T(1.0e7) ? newSampleRate : this->sampleRate);
     }
     void clearState();
-    static VORK_ParamTable<VORK_StereoDoubler> parameterTable();
+    static VORK_KnobTable<VORK_StereoDoubler> parameterTable();
 
     static constexpr std::uint32_t seed = 5489u;   // the generator's standard default
 

@@ -195,17 +195,18 @@ void VORK_ZylFlanger::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
+VORK_KnobTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
 {
     using C = VORK_ZylFlanger;
-    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        S::zylRate("fLFORate", 4.0, 10.0),
-        { "fLFODepth", 0.15, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(zylFlangerTaper(depthTaper, v)); } },
-        { "fFeedback", 0.5, 0.0, 1.0,
-          [](C& c, float v) { c.controls.feedback.set(zylFlangerTaper(feedbackTaper, v)); } },
-        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "fMix", 0.7, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+    using S = VORK_SyncRows<C, 0.1, 10.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        S::zylRate("fLFORate", "Rate", 4.0, 10.0),
+        { "fLFODepth", [](C& c, float v) { c.controls.depth.set(zylFlangerTaper(depthTaper, v)); }, "Depth", 0.15, 0.0,
+          1.0 },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(zylFlangerTaper(feedbackTaper, v)); }, "Feedback",
+          0.5, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 0.0, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.7, 0.0, 1.0, "%" },
         S::syncOn,
         S::tempo,
         S::syncIndex,
@@ -355,18 +356,20 @@ void VORK_Flanger::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_Flanger> VORK_Flanger::parameterTable()
+VORK_KnobTable<VORK_Flanger> VORK_Flanger::parameterTable()
 {
     using C = VORK_Flanger;
-    using S = VORK_SyncRows<C, 0.01f, 10.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        S::zylRate("fLFORate", 4.0, 10.0),
-        { "fLFODepth", 0.25, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(zylFlangerTaper(timeTaperMs, v)); } },
-        { "fFeedback", 0.75, 0.0, 1.0,
-          [](C& c, float v) { c.controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(v) + 0.03)); } },
-        { "fStereo", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.stereo.set(0.5f - 0.5f * v); } },
-        { "fPreDelay", 0.5, 0.0, 1.0,
-          [](C& c, float v) { c.controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, v)); } },
+    using S = VORK_SyncRows<C, 0.01, 10.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        S::zylRate("fLFORate", "Rate", 4.0, 10.0),
+        { "fLFODepth", [](C& c, float v) { c.controls.depthMs.set(zylFlangerTaper(timeTaperMs, v)); }, "Depth", 0.25,
+          0.0, 1.0 },
+        { "fFeedback",
+          [](C& c, float v) { c.controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(v) + 0.03)); },
+          "Feedback", 0.75, 0.0, 1.0 },
+        { "fStereo", [](C& c, float v) { c.controls.stereo.set(0.5f - 0.5f * v); }, "Stereo", 0.0, 0.0, 1.0 },
+        { "fPreDelay", [](C& c, float v) { c.controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, v)); }, "PreDelay",
+          0.5, 0.0, 1.0 },
         S::syncOn,
         S::syncIndex,
         S::tempo,

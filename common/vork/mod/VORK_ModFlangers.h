@@ -51,7 +51,7 @@ class VORK_ZylFlanger final : public VORK_ModCore<VORK_ZylFlanger>
 public:
     VORK_ZylFlanger();
 
-    static VORK_ParamTable<VORK_ZylFlanger> parameterTable();
+    static VORK_KnobTable<VORK_ZylFlanger> parameterTable();
 
     VORK_ZylFlangerEngine engine;
     VORK_ZylFlangerControls controls;
@@ -102,7 +102,7 @@ class VORK_Flanger final : public VORK_ModCore<VORK_Flanger>
 public:
     VORK_Flanger();
 
-    static VORK_ParamTable<VORK_Flanger> parameterTable();
+    static VORK_KnobTable<VORK_Flanger> parameterTable();
 
     VORK_FlangerEngine engine;
     VORK_FlangerControls controls;

@@ -654,31 +654,38 @@ void VORK_SmartHarm::setSyncIndex(int voice, float value) noexcept
 }
 
 template <auto control, auto text, int highest>
-constexpr VORK_Param<VORK_SmartHarm> VORK_SmartHarm::choiceRow(const char* name, double defaultValue)
+constexpr VORK_KnobOf<VORK_SmartHarm> VORK_SmartHarm::choiceRow(const char* name, const char* label,
+                                                                double defaultValue)
 {
-    return { name, defaultValue, 0, highest, [](VORK_SmartHarm& c, float v) {
-                (c.controls.*control).set(clampedIndex(v, highest));
-                c.*text = (c.controls.*control).target;
-            } };
+    return { name,
+             [](VORK_SmartHarm& c, float v) {
+                 (c.controls.*control).set(clampedIndex(v, highest));
+                 c.*text = (c.controls.*control).target;
+             },
+             label,
+             defaultValue,
+             0,
+             highest };
 }
 
-VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
+VORK_KnobTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
 {
     using C = VORK_SmartHarm;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fMix", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fPitch2Vol", 0.0, -60.0, 12.0,   // at most +40 dB
-          [](C& c, float v) { c.controls.level2.set(std::pow(10.0f, std::min(v, 40.0f) * 0.05f)); } },
-        { "fDetune1", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.detune1.set(v); } },
-        { "fDetune2", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.detune2.set(v); } },
-        { "fGlide", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.glide.set(v); } },
-        { "fDelay1", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(0, v); } },
-        { "fDelay2", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(1, v); } },
-        choiceRow<&VORK_HarmControls::key, &C::keyText, 11>("iKey", 0),
-        choiceRow<&VORK_HarmControls::scale, &C::scaleText, 14>("iScale", 0),
-        choiceRow<&VORK_HarmControls::interval1, &C::pitch1Text, 13>("iPitch1", 1),
-        choiceRow<&VORK_HarmControls::interval2, &C::pitch2Text, 13>("iPitch2", 3),
-        { "iLearn", 0, 0, 1,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.4, 0.0, 1.0, "%" },
+        { "fPitch2Vol",   // at most +40 dB
+          [](C& c, float v) { c.controls.level2.set(std::pow(10.0f, std::min(v, 40.0f) * 0.05f)); }, "Voice2Level", 0.0,
+          -60.0, 12.0, "dB" },
+        { "fDetune1", [](C& c, float v) { c.controls.detune1.set(v); }, "Detune", 0.5, 0.0, 1.0 },
+        { "fDetune2", [](C& c, float v) { c.controls.detune2.set(v); }, "Detune2", 0.5, 0.0, 1.0 },
+        { "fGlide", [](C& c, float v) { c.controls.glide.set(v); }, "Glide", 0.0, 0.0, 1.0 },
+        { "fDelay1", [](C& c, float v) { c.setFreeDelay(0, v); }, "Delay1", 0.0, 0.0, 2000.0, "ms" },
+        { "fDelay2", [](C& c, float v) { c.setFreeDelay(1, v); }, "Delay2", 0.0, 0.0, 2000.0, "ms" },
+        choiceRow<&VORK_HarmControls::key, &C::keyText, 11>("iKey", "Key", 0),
+        choiceRow<&VORK_HarmControls::scale, &C::scaleText, 14>("iScale", "Scale", 0),
+        choiceRow<&VORK_HarmControls::interval1, &C::pitch1Text, 13>("iPitch1", "Voice1", 1),
+        choiceRow<&VORK_HarmControls::interval2, &C::pitch2Text, 13>("iPitch2", "Voice2", 3),
+        { "iLearn",
           [](C& c, float v) {
               // only the learn step runs here: the rest of the update waits for the audio thread
               if (v != 0.0f)
@@ -688,16 +695,18 @@ VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
                   if (c.engine.learnedKey > 0.0f)
                       c.keyText = std::clamp(static_cast<int>(c.engine.learnedKey) - 1, 0, 11);
               }
-          } },
-        { "iSync", 0, 0, 1,
+          },
+          "Learn", 0, 0, 1 },
+        { "iSync",
           [](C& c, float v) {
               c.syncOn = v != 0.0f;
               c.controls.delay1.set(c.syncOn ? c.syncedDelay(c.syncIndex1) : c.freeDelay1);
               c.controls.delay2.set(c.syncOn ? c.syncedDelay(c.syncIndex2) : c.freeDelay2);
-          } },
-        { "iSyncIndex_1", 10, 0, 16, [](C& c, float v) { c.setSyncIndex(0, v); } },
-        { "iSyncIndex_2", 10, 0, 16, [](C& c, float v) { c.setSyncIndex(1, v); } },
-        { "fTempo", 120, 40, 240,
+          },
+          "Sync", 0, 0, 1 },
+        { "iSyncIndex_1", [](C& c, float v) { c.setSyncIndex(0, v); }, "SyncIndex_1", 10, 0, 16 },
+        { "iSyncIndex_2", [](C& c, float v) { c.setSyncIndex(1, v); }, "SyncIndex_2", 10, 0, 16 },
+        { "fTempo",
           [](C& c, float v) {
               c.tempo = v;
               if (c.syncOn)
@@ -705,7 +714,8 @@ VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
                   c.controls.delay1.set(c.syncedDelay(c.syncIndex1));
                   c.controls.delay2.set(c.syncedDelay(c.syncIndex2));
               }
-          } },
+          },
+          "Tempo", 120, 40, 240 },
     };
     return rows;
 }

@@ -128,7 +128,7 @@ public:
     VORK_SmartHarm();
 
     bool getText(const juce::String& name, juce::String& text) override;
-    static VORK_ParamTable<VORK_SmartHarm> parameterTable();
+    static VORK_KnobTable<VORK_SmartHarm> parameterTable();
 
     VORK_HarmEngine engine;
     VORK_HarmControls controls;
@@ -147,7 +147,7 @@ private:
     void setSyncIndex(int voice, float value) noexcept;
     // A choice (0..highest) and the index of the text that names it.
     template <auto control, auto text, int highest>
-    static constexpr VORK_Param<VORK_SmartHarm> choiceRow(const char* name, double defaultValue);
+    static constexpr VORK_KnobOf<VORK_SmartHarm> choiceRow(const char* name, const char* label, double defaultValue);
 
     int keyText = 0, scaleText = 0, pitch1Text = 1, pitch2Text = 3;
     bool syncOn = false;

@@ -286,19 +286,19 @@ void VORK_MultiChorus::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
+VORK_KnobTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
 {
     using C = VORK_MultiChorus;
-    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        S::zylRate("fLFORate", 1.0, 10.0),
-        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(24.0f * v * v); } },
-        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fPreDelay", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.preDelayMs.set(24.0f * v * v); } },
-        { "fLoCut", 510.0, 0.0, 20000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
-        { "iVoices", 2, 0, 2, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
-        { "iLFOShape", 0, 0, 1, [](C& c, float v) { c.controls.shape.set(vorkModeByte(v)); } },
+    using S = VORK_SyncRows<C, 0.1, 10.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        S::zylRate("fLFORate", "Rate", 1.0, 10.0),
+        { "fLFODepth", [](C& c, float v) { c.controls.depthMs.set(24.0f * v * v); }, "Depth", 0.5, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 1.0, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fPreDelay", [](C& c, float v) { c.controls.preDelayMs.set(24.0f * v * v); }, "PreDelay", 0.5, 0.0, 1.0 },
+        { "fLoCut", [](C& c, float v) { c.controls.lowCut.set(v); }, "LowCut", 510.0, 0.0, 20000.0, "Hz" },
+        { "iVoices", [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); }, "Voices", 2, 0, 2 },
+        { "iLFOShape", [](C& c, float v) { c.controls.shape.set(vorkModeByte(v)); }, "Shape", 0, 0, 1 },
         S::syncOn,
         S::syncIndex,
         S::tempo,

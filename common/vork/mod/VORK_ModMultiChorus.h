@@ -66,7 +66,7 @@ class VORK_MultiChorus final : public VORK_ModCore<VORK_MultiChorus>
 public:
     VORK_MultiChorus();
 
-    static VORK_ParamTable<VORK_MultiChorus> parameterTable();
+    static VORK_KnobTable<VORK_MultiChorus> parameterTable();
 
     VORK_MultiChorusEngine engine;
     VORK_MultiChorusControls controls;

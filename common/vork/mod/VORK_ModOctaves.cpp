@@ -11,13 +11,13 @@ VORK_Octaves<T>::VORK_Octaves()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Octaves<T>> VORK_Octaves<T>::parameterTable()
+VORK_KnobTable<VORK_Octaves<T>> VORK_Octaves<T>::parameterTable()
 {
     using C = VORK_Octaves<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fOct1", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelA.set(v); } },
-        { "fOct2", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelB.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fOct1", [](C& c, T v) { c.controls.levelA.set(v); }, "Octave1", 0.5, 0.0, 1.0 },
+        { "fOct2", [](C& c, T v) { c.controls.levelB.set(v); }, "Octave2", 0.5, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
     };
     return rows;
 }

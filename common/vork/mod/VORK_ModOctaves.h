@@ -8,7 +8,7 @@ class VORK_Octaves final : public VORK_OctaveCore<T>
 public:
     VORK_Octaves();
     void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
-    static VORK_ParamTable<VORK_Octaves> parameterTable();
+    static VORK_KnobTable<VORK_Octaves> parameterTable();
 };
 
 extern template class VORK_Octaves<float>;

@@ -118,18 +118,18 @@ void VORK_Panner::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_Panner> VORK_Panner::parameterTable()
+VORK_KnobTable<VORK_Panner> VORK_Panner::parameterTable()
 {
     using C = VORK_Panner;
-    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        { "fPan", 0.0, -100.0, 100.0,
-          [](C& c, float v) { c.controls.pan.set(static_cast<float>(static_cast<double>(v) * 0.01)); } },
-        S::zylRate("fRate", 1.0, 12.0),
-        { "fDepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
-        { "fDelay", 0.0, -200000.0, 200000.0,
-          [](C& c, float v) { c.controls.delay.set(static_cast<double>(v) * 1.0e-6); } },
-        { "fShape", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.shape.set(v); } },
+    using S = VORK_SyncRows<C, 0.1, 12.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fPan", [](C& c, float v) { c.controls.pan.set(static_cast<float>(static_cast<double>(v) * 0.01)); }, "Pan",
+          0.0, -100.0, 100.0, "%" },
+        S::zylRate("fRate", "Rate", 1.0, 12.0),
+        { "fDepth", [](C& c, float v) { c.controls.depth.set(v); }, "Depth", 0.0, 0.0, 1.0 },
+        { "fDelay", [](C& c, float v) { c.controls.delay.set(static_cast<double>(v) * 1.0e-6); }, "Delay", 0.0,
+          -200000.0, 200000.0 },
+        { "fShape", [](C& c, float v) { c.controls.shape.set(v); }, "Shape", 0.5, 0.0, 1.0 },
         S::syncOn,
         S::syncIndex,
         S::tempo,

@@ -40,7 +40,7 @@ class VORK_Panner final : public VORK_ModCore<VORK_Panner>
 public:
     VORK_Panner();
 
-    static VORK_ParamTable<VORK_Panner> parameterTable();
+    static VORK_KnobTable<VORK_Panner> parameterTable();
 
     VORK_PannerChannel channel;
     VORK_PannerControls controls;

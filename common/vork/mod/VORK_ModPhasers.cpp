@@ -189,23 +189,29 @@ VORK_SmallStonePhaser::VORK_SmallStonePhaser(std::uint8_t variant)
 
 VORK_MuTronPhaser::VORK_MuTronPhaser() : VORK_SmallStonePhaser(3) {}
 
-VORK_ParamTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std::uint8_t variant)
+VORK_KnobTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std::uint8_t variant)
 {
     using C = VORK_SmallStonePhaser;
-    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> feedback { "fFeedback", 0.0, 0.0, 1.0,
-                                              [](C& c, float v) { c.settings.feedback.set(v); } };
+    using S = VORK_SyncRows<C, 0.1, 10.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> feedback { "fFeedback", [](C& c, float v) { c.settings.feedback.set(v); },
+                                               "Feedback",  0.0,
+                                               0.0,         1.0 };
     // the Small Stone's up to 0.5: above it the stages ring up to the output's full scale
-    static constexpr VORK_Param<C> stoneFeedback { "fFeedback", 0.0, 0.0, 0.5, feedback.set };
-    static constexpr VORK_Param<C> depth { "fDepth", 0.4, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } };
-    static constexpr VORK_Param<C> mix { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } };
-    static constexpr VORK_Param<C> rate = S::freeRate("fLFORate", 4.0);
-    static constexpr VORK_Param<C> stereo { "iStereo", 0, 0, 1,
-                                            [](C& c, float v) { c.settings.stereo.set(v == 0.0f ? 0.5f : 0.03f); } };
+    static constexpr VORK_KnobOf<C> stoneFeedback { "fFeedback", feedback.member, "Feedback", 0.0, 0.0, 0.5 };
+    static constexpr VORK_KnobOf<C> depth { "fDepth", [](C& c, float v) { c.settings.depth.set(v); }, "Depth", 0.4, 0.0,
+                                            1.0 };
+    static constexpr VORK_KnobOf<C> mix { "fMix", [](C& c, float v) { c.settings.mix.set(v); }, "Mix", 0.5, 0.0, 1.0,
+                                          "%" };
+    static constexpr VORK_KnobOf<C> rate = S::freeRate("fLFORate", "Rate", 4.0);
+    static constexpr VORK_KnobOf<C> stereo {
+        "iStereo", [](C& c, float v) { c.settings.stereo.set(v == 0.0f ? 0.5f : 0.03f); }, "Stereo", 0, 0, 1
+    };
     // the two variants list the sync index and the tempo in turn
-    static constexpr VORK_Param<C> smallStone[] = { stoneFeedback, depth,  mix,      rate,
-                                                    S::syncOn,     stereo, S::tempo, S::syncIndex };
-    static constexpr VORK_Param<C> muTron[] = { feedback, depth, mix, rate, S::syncOn, stereo, S::syncIndex, S::tempo };
+    static constexpr VORK_KnobOf<C> smallStone[] = { stoneFeedback, depth,  mix,      rate,
+                                                     S::syncOn,     stereo, S::tempo, S::syncIndex };
+    static constexpr VORK_KnobOf<C> muTron[] = {
+        feedback, depth, mix, rate, S::syncOn, stereo, S::syncIndex, S::tempo
+    };
     if (variant == 3)
         return muTron;
     return smallStone;
@@ -455,15 +461,15 @@ VORK_UniVibePhaser::VORK_UniVibePhaser()
     channel.update(settings, 1);
 }
 
-VORK_ParamTable<VORK_UniVibePhaser> VORK_UniVibePhaser::parameterTable()
+VORK_KnobTable<VORK_UniVibePhaser> VORK_UniVibePhaser::parameterTable()
 {
     using C = VORK_UniVibePhaser;
-    using S = VORK_SyncRows<C, 1.0f, 8.6f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        { "fVolume", 1.0, 0.0, 2.0, [](C& c, float v) { c.settings.volume.set(v); } },
-        { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } },
-        S::freeRate("fLFORate", 3.5),
-        { "iMode", 0, 0, 4, [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); } },
+    using S = VORK_SyncRows<C, 1.0, 8.6>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fVolume", [](C& c, float v) { c.settings.volume.set(v); }, "Volume", 1.0, 0.0, 2.0 },
+        { "fDepth", [](C& c, float v) { c.settings.depth.set(v); }, "Intensity", 0.5, 0.0, 1.0 },
+        S::freeRate("fLFORate", "Speed", 3.5),
+        { "iMode", [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); }, "Mode", 0, 0, 4 },
         S::syncOn,
         S::syncIndex,
         S::tempo,

@@ -61,7 +61,7 @@ public:
     VORK_SmallStonePhaser() : VORK_SmallStonePhaser(1) {}
 
     // The controls of a variant (the MuTron's is 3).
-    static VORK_ParamTable<VORK_SmallStonePhaser> parameterTable(std::uint8_t variant);
+    static VORK_KnobTable<VORK_SmallStonePhaser> parameterTable(std::uint8_t variant);
 
     VORK_PhaserSettings settings;
     VORK_PhaserChannel channel;
@@ -76,7 +76,7 @@ protected:
 private:
     friend VORK_ModCore<VORK_SmallStonePhaser>;
     bool controlsMoved() const noexcept { return settings.anyChanged(); }
-    VORK_ParamTable<VORK_SmallStonePhaser> declaredTable() const { return parameterTable(settings.variant.current); }
+    VORK_KnobTable<VORK_SmallStonePhaser> declaredTable() const { return parameterTable(settings.variant.current); }
 };
 
 class VORK_MuTronPhaser final : public VORK_SmallStonePhaser
@@ -148,7 +148,7 @@ class VORK_UniVibePhaser final : public VORK_ModCore<VORK_UniVibePhaser, float, 
 public:
     VORK_UniVibePhaser();
 
-    static VORK_ParamTable<VORK_UniVibePhaser> parameterTable();
+    static VORK_KnobTable<VORK_UniVibePhaser> parameterTable();
 
     VORK_UniVibeSettings settings;
     VORK_UniVibeChannel channel;

@@ -148,13 +148,13 @@ void VORK_GonkRingmod<T>::clearState()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_GonkRingmod<T>> VORK_GonkRingmod<T>::parameterTable()
+VORK_KnobTable<VORK_GonkRingmod<T>> VORK_GonkRingmod<T>::parameterTable()
 {
     using C = VORK_GonkRingmod<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fRate", 500.0, 0.0, 2000.0, [](C& c, T v) { c.controls.rate.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
-        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.tone.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fRate", [](C& c, T v) { c.controls.rate.set(v); }, "Rate", 500.0, 0.0, 2000.0, "Hz" },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fTone", [](C& c, T v) { c.controls.tone.set(v); }, "Tone", 0.5, 0.0, 1.0 },
     };
     return rows;
 }

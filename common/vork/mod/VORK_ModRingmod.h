@@ -49,7 +49,7 @@ public:
     VORK_GonkRingmod();
 
     void clearState();
-    static VORK_ParamTable<VORK_GonkRingmod> parameterTable();
+    static VORK_KnobTable<VORK_GonkRingmod> parameterTable();
 
     RingmodChannel<T> channels[2];
     RingmodControls<T> controls;

@@ -486,26 +486,28 @@ void VORK_Rotary::processMono(float& sample)
     sample = channels[0].process(sample);
 }
 
-VORK_ParamTable<VORK_Rotary> VORK_Rotary::parameterTable()
+VORK_KnobTable<VORK_Rotary> VORK_Rotary::parameterTable()
 {
     using C = VORK_Rotary;
     static constexpr auto speedState = [](C& c) {
         c.settings.speedState.set(static_cast<std::uint8_t>(c.moving ? c.speedKind + 2 : c.speedKind));
     };
-    static constexpr VORK_Param<C> rows[] = {
-        { "fBalance", 0.0, -100.0, 100.0, [](C& c, float v) { c.settings.balance.set(v); } },
-        { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
-        { "iCabinet", 1, 0, 12, [](C& c, float v) { c.settings.cabinet.set(vorkModeByte(v)); } },
-        { "iSpeedKind", 0, 0, 1,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fBalance", [](C& c, float v) { c.settings.balance.set(v); }, "Balance", 0.0, -100.0, 100.0, "%" },
+        { "fMix", [](C& c, float v) { c.settings.mix.set(v); }, "Mix", 1.0, 0.0, 1.0, "%" },
+        { "iCabinet", [](C& c, float v) { c.settings.cabinet.set(vorkModeByte(v)); }, "Cabinet", 1, 0, 12 },
+        { "iSpeedKind",
           [](C& c, float v) {
               c.speedKind = vorkModeByte(v);
               speedState(c);
-          } },
-        { "iMove", 1, 0, 1,
+          },
+          "Fast", 0, 0, 1 },
+        { "iMove",
           [](C& c, float v) {
               c.moving = v != 0.0f;
               speedState(c);
-          } },
+          },
+          "Run", 1, 0, 1 },
     };
     return rows;
 }

@@ -87,7 +87,7 @@ public:
 
     // a mono sample plays through the first channel alone
     void processMono(float& sample) override;
-    static VORK_ParamTable<VORK_Rotary> parameterTable();
+    static VORK_KnobTable<VORK_Rotary> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     VORK_RotaryChannel channels[2];

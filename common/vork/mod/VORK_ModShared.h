@@ -46,7 +46,7 @@ inline void vorkZylFreeRate(VORK_TempoSync& sync, float value, Rate& rate) noexc
 // The declaration rows of a modulation core's tempo sync; the synced rate lies between
 // lowest and highest Hz. The sync and the rate it sets are the core's `controls.sync`
 // and `controls.rate`, or what its `tempoSync(core)` and `syncedRate(core)` give.
-template <typename C, float lowest, float highest>
+template <typename C, double lowest, double highest>
 struct VORK_SyncRows
 {
     static VORK_TempoSync& sync(C& c) noexcept
@@ -67,20 +67,30 @@ struct VORK_SyncRows
 
     // The free rate that always plays (the sync's own), and the Zyl models' one that
     // waits while the sync is on.
-    static constexpr VORK_Param<C> freeRate(const char* name, double defaultValue)
+    static constexpr VORK_KnobOf<C> freeRate(const char* name, const char* label, double defaultValue)
     {
-        return { name, defaultValue, lowest, highest, [](C& c, float v) { sync(c).setFreeRate(v, rate(c)); } };
+        return { name, [](C& c, float v) { sync(c).setFreeRate(v, rate(c)); }, label, defaultValue, lowest, highest,
+                 "Hz" };
     }
-    static constexpr VORK_Param<C> zylRate(const char* name, double defaultValue, double maxValue)
+    static constexpr VORK_KnobOf<C> zylRate(const char* name, const char* label, double defaultValue, double maxValue)
     {
-        return { name, defaultValue, 0.0, maxValue, [](C& c, float v) { vorkZylFreeRate(sync(c), v, rate(c)); } };
+        return { name, [](C& c, float v) { vorkZylFreeRate(sync(c), v, rate(c)); }, label, defaultValue, 0.0, maxValue,
+                 "Hz" };
     }
 
-    static constexpr VORK_Param<C> syncOn { "iSync", 0, 0, 1,
-                                            [](C& c, float v) { sync(c).setSyncOn(v, lowest, highest, rate(c)); } };
-    static constexpr VORK_Param<C> syncIndex { "iSyncIndex", 10, 0, 16, [](C& c, float v) {
-                                                  sync(c).setSyncIndex(v, lowest, highest, rate(c));
-                                              } };
-    static constexpr VORK_Param<C> tempo { "fTempo", 120, 40, 240,
-                                           [](C& c, float v) { sync(c).setTempo(v, lowest, highest, rate(c)); } };
+    static constexpr VORK_KnobOf<C> syncOn {
+        "iSync", [](C& c, float v) { sync(c).setSyncOn(v, float(lowest), float(highest), rate(c)); }, "Sync", 0, 0, 1
+    };
+    static constexpr VORK_KnobOf<C> syncIndex { "iSyncIndex",
+                                                [](C& c, float v) {
+                                                    sync(c).setSyncIndex(v, float(lowest), float(highest), rate(c));
+                                                },
+                                                "SyncIndex",
+                                                10,
+                                                0,
+                                                16 };
+    static constexpr VORK_KnobOf<C> tempo {
+        "fTempo", [](C& c, float v) { sync(c).setTempo(v, float(lowest), float(highest), rate(c)); }, "Tempo", 120, 40,
+        240
+    };
 };

@@ -145,27 +145,31 @@ void setSynced(VibratoCE1Controls& c, Set set)
 }
 }   // namespace
 
-VORK_ParamTable<VORK_VibratoCE1> VORK_VibratoCE1::parameterTable()
+VORK_KnobTable<VORK_VibratoCE1> VORK_VibratoCE1::parameterTable()
 {
     using C = VORK_VibratoCE1;
     using R = VORK_WatchedValue<float>;
     static constexpr float lowest = 3.2f, highest = 12.0f;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        { "fLFORate", 8.0, 0.0, 24.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
-        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
-        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "iSync", 0, 0, 1,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fLFORate", [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); }, "Rate", 8.0, 0.0,
+          24.0, "Hz" },
+        { "fLFODepth", [](C& c, float v) { c.controls.depth.set(v); }, "Depth", 0.5, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 0.0, 0.0, 1.0 },
+        { "iSync",
           [](C& c, float v) {
               setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncOn(v, lowest, highest, r); });
-          } },
-        { "iSyncIndex", 10, 0, 16,
+          },
+          "Sync", 0, 0, 1 },
+        { "iSyncIndex",
           [](C& c, float v) {
               setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncIndex(v, lowest, highest, r); });
-          } },
-        { "fTempo", 120, 40, 240,
+          },
+          "SyncIndex", 10, 0, 16 },
+        { "fTempo",
           [](C& c, float v) {
               setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setTempo(v, lowest, highest, r); });
-          } },
+          },
+          "Tempo", 120, 40, 240 },
     };
     return rows;
 }

@@ -43,7 +43,7 @@ class VORK_VibratoCE1 final : public VORK_ModCore<VORK_VibratoCE1>
 public:
     VORK_VibratoCE1();
 
-    static VORK_ParamTable<VORK_VibratoCE1> parameterTable();
+    static VORK_KnobTable<VORK_VibratoCE1> parameterTable();
 
     VibratoCE1Channel channels[2];
     VibratoCE1Controls controls;

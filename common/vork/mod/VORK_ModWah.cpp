@@ -292,7 +292,7 @@ void VORK_WahCore<T>::clearState()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t voicing)
+VORK_KnobTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t voicing)
 {
     using C = VORK_WahCore<T>;
     static constexpr auto pedal = [](C& c, T v) { c.controls.pedal.set(v); };
@@ -303,18 +303,18 @@ VORK_ParamTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t vo
             c.controls.outputGain.set(v >= T(-199.9) ? std::pow(T(10), std::min(v, T(40)) * T(0.05)) : T(0));
     };
     // the Morley's output gain is a factor, the others' a level in dB
-    static constexpr VORK_Param<C> factorRows[] = {
-        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
-        { "fOutputGain", 0.0, 0.0, 1.0, outputGain },
+    static constexpr VORK_KnobOf<C> factorRows[] = {
+        { "fPedalWah", pedal, "Pedal", 0.0, 0.0, 1.0 },
+        { "fOutputGain", outputGain, "Level", 0.0, 0.0, 1.0 },
     };
-    static constexpr VORK_Param<C> levelRows[] = {
-        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
-        { "fOutputGain", 0.0, -200.0, 12.0, outputGain },
+    static constexpr VORK_KnobOf<C> levelRows[] = {
+        { "fPedalWah", pedal, "Pedal", 0.0, 0.0, 1.0 },
+        { "fOutputGain", outputGain, "Level", 0.0, -200.0, 12.0, "dB" },
     };
     // the Shine's level stops at +6 dB: above it its peak at a guitar's level goes past full scale
-    static constexpr VORK_Param<C> shineRows[] = {
-        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
-        { "fOutputGain", 0.0, -200.0, 6.0, outputGain },
+    static constexpr VORK_KnobOf<C> shineRows[] = {
+        { "fPedalWah", pedal, "Pedal", 0.0, 0.0, 1.0 },
+        { "fOutputGain", outputGain, "Level", 0.0, -200.0, 6.0, "dB" },
     };
     if (voicing == 2)
         return factorRows;

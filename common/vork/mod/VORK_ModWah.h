@@ -49,7 +49,7 @@ class VORK_WahCore : public VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>
 public:
     void clearState();
     // The controls of a voicing (the Morley's is 2).
-    static VORK_ParamTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
+    static VORK_KnobTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
 
     WahChannel<T> channels[2];
     WahControls<T> controls;
@@ -63,7 +63,7 @@ private:
     bool controlsMoved() noexcept { return controls.anyChanged(); }
     void updateChannel(WahChannel<T>& c, std::uint64_t period) { WahChannel<T>::update(c, controls, period); }
     T processFrame(T x) noexcept { return WahChannel<T>::processSample(channels[0], x); }
-    VORK_ParamTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
+    VORK_KnobTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
 };
 
 template <typename T>

@@ -257,44 +257,50 @@ void VORK_ZylFilterCore::start()
 
 namespace
 {
-using zylFilterRow = VORK_Param<VORK_ZylFilterCore>;
+using zylFilterRow = VORK_KnobOf<VORK_ZylFilterCore>;
 using Z = VORK_ZylFilterCore;
-using S = VORK_SyncRows<Z, 0.1f, 10.0f>;   // the synced rate's range in Hz
+using S = VORK_SyncRows<Z, 0.1, 10.0>;   // the synced rate's range in Hz
 
 // The rows both models have, with their own defaults.
 constexpr zylFilterRow frequencyRow(double d, double highest = 20000.0)
 {
-    return { "fFrequency", d, 20.0, highest, [](Z& c, float v) { c.settings.frequency.set(v); } };
+    return { "fFrequency", [](Z& c, float v) { c.settings.frequency.set(v); }, "Frequency", d, 20.0, highest, "Hz" };
 }
 constexpr zylFilterRow resonanceRow(double d)
 {
-    return { "fResonance", d, 0.0, 1.0, [](Z& c, float v) { c.settings.resonance.set(v); } };
+    return { "fResonance", [](Z& c, float v) { c.settings.resonance.set(v); }, "Resonance", d, 0.0, 1.0 };
 }
 constexpr zylFilterRow fatnessRow(double d)
 {
-    return { "fFatness", d, 0.0, 1.0, [](Z& c, float v) { c.settings.fatness.set(v); } };
+    return { "fFatness", [](Z& c, float v) { c.settings.fatness.set(v); }, "Fatness", d, 0.0, 1.0 };
 }
 constexpr zylFilterRow depthRow(double d)
 {
-    return { "fLFODepth", d, 0.0, 1.0, [](Z& c, float v) { c.settings.depth.set(v); } };
+    return { "fLFODepth", [](Z& c, float v) { c.settings.depth.set(v); }, "Depth", d, 0.0, 1.0 };
 }
 // at most +40 dB, so that no setting overflows the output
-constexpr zylFilterRow gainRow { "fGain_dB", 1.0, -200.0, 12.0, [](Z& c, float v) {
-                                    c.settings.gain.set(v >= -199.9f ? std::pow(10.0f, std::min(v, 40.0f) * 0.05f)
-                                                                     : 0.0f);
-                                } };
-constexpr zylFilterRow mixRow { "fMix", 1.0, 0.0, 1.0, [](Z& c, float v) { c.settings.mix.set(v); } };
-constexpr zylFilterRow modeRow { "iMode", 2, 0, 6, [](Z& c, float v) { c.settings.mode.set(vorkModeByte(v)); } };
+constexpr zylFilterRow gainRow {
+    "fGain_dB",
+    [](Z& c, float v) { c.settings.gain.set(v >= -199.9f ? std::pow(10.0f, std::min(v, 40.0f) * 0.05f) : 0.0f); },
+    "Gain",
+    1.0,
+    -200.0,
+    12.0,
+    "dB"
+};
+constexpr zylFilterRow mixRow { "fMix", [](Z& c, float v) { c.settings.mix.set(v); }, "Mix", 1.0, 0.0, 1.0, "%" };
+constexpr zylFilterRow modeRow { "iMode", [](Z& c, float v) { c.settings.mode.set(vorkModeByte(v)); }, "Response", 2, 0,
+                                 6 };
 }   // namespace
 
-VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
+VORK_KnobTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
 {
     static constexpr zylFilterRow rows[] = {
         frequencyRow(20000.0),
         resonanceRow(0.0),
         fatnessRow(0.0),
         gainRow,
-        S::freeRate("fLFORate", 1.0),
+        S::freeRate("fLFORate", "Rate", 1.0),
         depthRow(0.0),
         mixRow,
         modeRow,
@@ -307,7 +313,7 @@ VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
 
 // The envelope moves the filter: no rate and no sync. Its frequency stops at 5 kHz: from
 // there a guitar's envelope holds the cut-off at its cap, and the travel above changes nothing.
-VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylAutoWah::parameterTable()
+VORK_KnobTable<VORK_ZylFilterCore> VORK_ZylAutoWah::parameterTable()
 {
     static constexpr zylFilterRow rows[] = {
         frequencyRow(300.0, 5000.0), resonanceRow(0.85), fatnessRow(0.4), gainRow, depthRow(0.5), mixRow, modeRow,

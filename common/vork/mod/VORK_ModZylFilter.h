@@ -87,24 +87,24 @@ public:
 protected:
     void start();
 
-    VORK_ParamTable<VORK_ZylFilterCore> declared;   // the model's own table
+    VORK_KnobTable<VORK_ZylFilterCore> declared;   // the model's own table
 
 private:
     friend VORK_ModCore<VORK_ZylFilterCore, float, vorkModShape::mono>;
     bool controlsMoved() noexcept { return settings.anyChanged(); }
-    VORK_ParamTable<VORK_ZylFilterCore> declaredTable() const { return declared; }
+    VORK_KnobTable<VORK_ZylFilterCore> declaredTable() const { return declared; }
 };
 
 class VORK_ZylModFilter final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylModFilter();
-    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
+    static VORK_KnobTable<VORK_ZylFilterCore> parameterTable();
 };
 
 class VORK_ZylAutoWah final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylAutoWah();
-    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
+    static VORK_KnobTable<VORK_ZylFilterCore> parameterTable();
 };

@@ -134,15 +134,15 @@ void VORK_ZylVibrato::prepareAt(float fs)
     clearState();
 }
 
-VORK_ParamTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()
+VORK_KnobTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()
 {
     using C = VORK_ZylVibrato;
-    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
-    static constexpr VORK_Param<C> rows[] = {
-        S::zylRate("fRate", 0.8, 12.0),
-        { "fShape", 0.5, 0.0, 4.0, [](C& c, float v) { c.controls.shape.set(v); } },
-        { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
-        { "fOffset", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.offset.set(v); } },
+    using S = VORK_SyncRows<C, 0.1, 12.0>;   // the synced rate's range in Hz
+    static constexpr VORK_KnobOf<C> rows[] = {
+        S::zylRate("fRate", "Rate", 0.8, 12.0),
+        { "fShape", [](C& c, float v) { c.controls.shape.set(v); }, "Shape", 0.5, 0.0, 4.0 },
+        { "fDepth", [](C& c, float v) { c.controls.depth.set(v); }, "Depth", 0.5, 0.0, 1.0 },
+        { "fOffset", [](C& c, float v) { c.controls.offset.set(v); }, "Offset", 0.0, 0.0, 1.0 },
         S::syncOn,
         S::syncIndex,
         S::tempo,

@@ -46,7 +46,7 @@ class VORK_ZylVibrato final : public VORK_ModCore<VORK_ZylVibrato>
 public:
     VORK_ZylVibrato();
 
-    static VORK_ParamTable<VORK_ZylVibrato> parameterTable();
+    static VORK_KnobTable<VORK_ZylVibrato> parameterTable();
 
     VORK_ZylVibratoEngine engine;
     VORK_ZylVibratoControls controls;
