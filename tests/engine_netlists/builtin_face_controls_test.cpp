@@ -345,6 +345,7 @@ const movingRow movingRows[] = {
     { "Cabinets/Cabinet.sa", "Distance", "" },
     { "Rotary Speaker.sa", "Cabinet", "" },
     { "Chord Whammy.sa", "Interval", "" },
+    { "Reso Delay.sa", "Mix", "" },
     // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },

@@ -144,8 +144,10 @@ void VORK_ResoEngine::processFrame(float& xL, float& xR) noexcept
     const float x[2] = { xL, xR };
     for (int s = 0; s < 2; ++s)
     {
-        preDelay[s].write(x[s] * mix);
-        const float e = preDelay[s].read(preDelayIndex) * gate;
+        // the mix scales the feed as it leaves the pre-delay: a moved mix reaches the
+        // resonators at once, not 40 ms after the dry has gone (a gap in which they cancel)
+        preDelay[s].write(x[s]);
+        const float e = preDelay[s].read(preDelayIndex) * mix * gate;
         band[s] += c * (e - band[s] - low[s]);
         low[s] += c * band[s];
         u[s] = low[s];
