@@ -7,7 +7,7 @@
 #include "common/ampsim/AmpSimModelDefs.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
-#include "plugin/tools/vork_drive_cores.h"
+#include "plugin/tools/vork_cores.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include <future>
 #include <list>

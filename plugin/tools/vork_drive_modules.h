@@ -1,21 +1,25 @@
 // The modules of the VORK drive pedals, one pedal each; included by
-// make_module_archives.cpp inside its namespace, after vork_drive_cores.h. A face's knobs are
+// make_module_archives.cpp inside its namespace, after vork_cores.h. A face's knobs are
 // read from the rows declared beside their core.
+// The knob rows the faces below read, declared beside their cores.
+const auto crusherRows = VORK_EightBitCrush::parameterTable();
+const auto darkDistRows = VORK_S7000BassPreamp<float>::parameterTable();
+const auto ocdRows = VORK_Fulltone_OCD<float>::parameterTable();
 // The crusher's face: its knobs and the pattern of bit modes.
 inline std::vector<rig::faceControl> eightBitCrusherFace()
 {
     std::vector<rig::faceControl> face {
-        faceKnob("fDrive", "Drive", 0, 4, "x"),    faceKnob("fBitPower", "Bits", 0, 1),
-        faceKnob("fReSample", "Resample", 0, 1),   faceKnob("fAntiAlias", "AntiAlias", 0, 1),
-        faceKnob("fCrushGain", "Crush", 0, 1),     faceKnob("fThreshExp", "Gate", 0, 1),
-        faceKnob("fThreshComp", "Squash", 0, 0.5), faceKnob("fFreq", "Tone", 20, 20000, "Hz"),
-        faceKnob("fQ", "Resonance", 0, 1),         faceKnob("fMix", "Mix", 0, 1, "%"),
+        rig::faceKnobOf(crusherRows, "fDrive"),      rig::faceKnobOf(crusherRows, "fBitPower"),
+        rig::faceKnobOf(crusherRows, "fReSample"),   rig::faceKnobOf(crusherRows, "fAntiAlias"),
+        rig::faceKnobOf(crusherRows, "fCrushGain"),  rig::faceKnobOf(crusherRows, "fThreshExp"),
+        rig::faceKnobOf(crusherRows, "fThreshComp"), rig::faceKnobOf(crusherRows, "fFreq"),
+        rig::faceKnobOf(crusherRows, "fQ"),          rig::faceKnobOf(crusherRows, "fMix"),
     };
     juce::StringArray patterns;
     for (int p = 1; p <= 11; ++p)
         patterns.add("Pattern " + juce::String(p));
     patterns.add("Custom");
-    face.push_back(faceSelector("iBitModePreset", "Pattern", patterns));
+    face.push_back(rig::faceSelectorOf(crusherRows, "iBitModePreset", patterns));
     return face;
 }
 inline std::vector<rig::internalParameter> eightBitCrusherInternal()
@@ -66,13 +70,15 @@ const rig::moduleDefinition vorkDriveModules[] = {
           { { "darkDistVORK_circuit", "In=in Out=out", "",
               "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.5 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 "
               "fLoMid_Freq=1 fHiMid_Freq=1 iBite=1 iGrowl=1" } } },
-        { faceKnob("fDrive", "Drive", 0, 1), faceKnob("fDistLev", "DistLevel", 0, 1), faceKnob("fBlend", "Blend", 0, 1),
-          faceKnob("fMaster", "Master", 0, 1), faceKnob("fBass", "Bass", 0, 1), faceKnob("fLoMids", "LoMids", 0, 1),
-          faceSelector("fLoMid_Freq", "LoMidFreq", { "537 Hz", "1.1 kHz", "346 Hz" }),
-          faceKnob("fHiMids", "HiMids", 0, 1),
-          faceSelector("fHiMid_Freq", "HiMidFreq", { "780 Hz", "2.5 kHz", "1.6 kHz" }),
-          faceKnob("fTreble", "Treble", 0, 1), faceSelector("iBite", "Bite", { "Low", "Mid", "High" }),
-          faceSelector("iGrowl", "Growl", { "Low", "Mid", "High" }) }),
+        { rig::faceKnobOf(darkDistRows, "fDrive"), rig::faceKnobOf(darkDistRows, "fDistLev"),
+          rig::faceKnobOf(darkDistRows, "fBlend"), rig::faceKnobOf(darkDistRows, "fMaster"),
+          rig::faceKnobOf(darkDistRows, "fBass"), rig::faceKnobOf(darkDistRows, "fLoMids"),
+          rig::faceSelectorOf(darkDistRows, "fLoMid_Freq", { "537 Hz", "1.1 kHz", "346 Hz" }),
+          rig::faceKnobOf(darkDistRows, "fHiMids"),
+          rig::faceSelectorOf(darkDistRows, "fHiMid_Freq", { "780 Hz", "2.5 kHz", "1.6 kHz" }),
+          rig::faceKnobOf(darkDistRows, "fTreble"),
+          rig::faceSelectorOf(darkDistRows, "iBite", { "Low", "Mid", "High" }),
+          rig::faceSelectorOf(darkDistRows, "iGrowl", { "Low", "Mid", "High" }) }),
     rig::withFace({ "SD1 Overdrive.sa",
                     "591c76bb3f744dcda408c3d7f825e6c9",
                     "SD1 Overdrive",
@@ -152,8 +158,8 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "An asymmetric-clipping distortion with drive, tone, level and a hi/lo switch.",
                     {},
                     { { "FulltoneOCD_circuit", "In=in Out=out", "", "fLevel=0.32 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
-                  { faceKnob("fDrive", "Drive", 0, 1), faceKnob("fTone", "Tone", 0, 1),
-                    faceKnob("fLevel", "Level", 0, 1), faceSwitch("iHiLo", "HiLo") }),
+                  { rig::faceKnobOf(ocdRows, "fDrive"), rig::faceKnobOf(ocdRows, "fTone"),
+                    rig::faceKnobOf(ocdRows, "fLevel"), rig::faceSwitchOf(ocdRows, "iHiLo") }),
     rig::withFace({ "Anxiety Hi Gain Distortion.sa",
                     "b23d46a0302342f990c2207723718920",
                     "Anxiety Hi-Gain Distortion",
@@ -161,8 +167,8 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "The hi-gain version: the same circuit driven 12 dB hotter into the clipper.",
                     {},
                     { { "FulltoneOCDV2_circuit", "In=in Out=out", "", "fLevel=0.32 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
-                  { faceKnob("fDrive", "Drive", 0, 1), faceKnob("fTone", "Tone", 0, 1),
-                    faceKnob("fLevel", "Level", 0, 1), faceSwitch("iHiLo", "HiLo") }),
+                  { rig::faceKnobOf(ocdRows, "fDrive"), rig::faceKnobOf(ocdRows, "fTone"),
+                    rig::faceKnobOf(ocdRows, "fLevel"), rig::faceSwitchOf(ocdRows, "iHiLo") }),
     // bit-mode preset 2 (three bits inverted, one forced positive), so the bit weight is heard
     rig::withFace({ "Eight Bit Crusher.sa",
                     "6f32dccca2e84c7caca563521a40ffd3",

@@ -1,14 +1,18 @@
 // The modules of the VORK dynamics, EQ and utility effects, one each; included by
 // make_module_archives.cpp inside its namespace. The controls run over the models' own ranges.
+// The knob rows the faces below read, declared beside their cores.
+const auto compressorRows = VORK_CompressorCoreBase<float>::parameterTable();
+const auto sideCompRows = VORK_SideComp<float>::ownParameterTable();
+const auto swellRows = VORK_Auto_Swell<float>::parameterTable();
+const auto gateRows = VORK_GATE<float>::parameterTable();
+const auto graphicEqRows = VORK_Graphic_EQ<float>::parameterTable();
+const auto paraEqRows = VORK_ParaEQ<float>::parameterTable();
 // The compressors' studio controls, on circuit 0.
 inline std::vector<rig::faceControl> compressorFace()
 {
-    return { faceKnob("fThreshold", "Threshold", -60, 0, "dB"),
-             faceKnob("fRatio", "Ratio", 1, 20, ":1"),
-             faceKnob("fKnee", "Knee", 0, 30, "dB"),
-             faceKnob("fAttack", "Attack", 0.1, 500, "ms"),
-             faceKnob("fRelease", "Release", 1, 3000, "ms"),
-             faceKnob("fGain", "Gain", -20, 20, "dB") };
+    return { rig::faceKnobOf(compressorRows, "fThreshold"), rig::faceKnobOf(compressorRows, "fRatio"),
+             rig::faceKnobOf(compressorRows, "fKnee"),      rig::faceKnobOf(compressorRows, "fAttack"),
+             rig::faceKnobOf(compressorRows, "fRelease"),   rig::faceKnobOf(compressorRows, "fGain") };
 }
 // The parametric equaliser's outer bands: the low band's types, then the high band's.
 const juce::StringArray lowBandTypeNames = { "Low Shelf",         "Peak", "Low Cut 6 dB/oct", "Low Cut 12 dB/oct",
@@ -17,15 +21,14 @@ const juce::StringArray highBandTypeNames = { "High Shelf",         "Peak", "Hig
                                               "High Cut 24 dB/oct", "Notch" };
 inline std::vector<rig::faceControl> parametricFace()
 {
-    std::vector<rig::faceControl> face { faceSelector("iType1", "LowType", lowBandTypeNames) };
+    std::vector<rig::faceControl> face { rig::faceSelectorOf(paraEqRows, "iType1", lowBandTypeNames) };
     for (int band = 1; band <= 4; ++band)
     {
         const juce::String n(band);
-        face.push_back({ "fFreq" + n, "Freq" + n, rig::faceControl::knob, 20, 20000, "Hz" });
-        face.push_back({ "fGain" + n, "Gain" + n, rig::faceControl::knob, -12, 12, "dB" });
-        face.push_back({ "fQ" + n, "Q" + n, rig::faceControl::knob, 0.3, 10, "" });
+        for (const auto& knob : { "fFreq" + n, "fGain" + n, "fQ" + n })
+            face.push_back(rig::faceKnobOf(paraEqRows, knob.toRawUTF8()));
     }
-    face.push_back(faceSelector("iType4", "HighType", highBandTypeNames));
+    face.push_back(rig::faceSelectorOf(paraEqRows, "iType4", highBandTypeNames));
     return face;
 }
 
@@ -52,7 +55,7 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     2 },
                   [] {
                       auto face = compressorFace();
-                      face.push_back(faceSwitch("iSwitchIndex", "SideChain"));
+                      face.push_back(rig::faceSwitchOf(sideCompRows, "iSwitchIndex"));
                       return face;
                   }()),
     rig::withFace({ "Auto Swell.sa",
@@ -62,8 +65,8 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     "Removes the attack of every note and fades it in like a volume pedal.",
                     {},
                     { { "AutoSwell_circuit", "In=in Out=out", "", "fThreshold=0.8 fAttack=400 iMode=1" } } },
-                  { faceKnob("fAttack", "Rise", 0, 1000, "ms"), faceSwitch("iMode", "Long"),
-                    faceKnob("fThreshold", "Sensitivity", 0, 1) }),
+                  { rig::faceKnobOf(swellRows, "fAttack"), rig::faceSwitchOf(swellRows, "iMode"),
+                    rig::faceKnobOf(swellRows, "fThreshold") }),
     rig::withFace({ "Generic Gate.sa",
                     "89aa3438aebe4138b562fb515759198c",
                     "Generic Gate",
@@ -71,8 +74,8 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     "A noise gate with hysteresis and hold and a hiss filter that dulls quiet passages.",
                     {},
                     { { "Gate_circuit", "In=in Out=out", "", "fThreshold=-60 fRelease=40 fFilterThreshold=-100" } } },
-                  { faceKnob("fRelease", "Release", 0, 3000, "ms"), faceKnob("fFilterThreshold", "Hiss", -120, 0, "dB"),
-                    faceKnob("fThreshold", "Threshold", -120, 0, "dB") }),
+                  { rig::faceKnobOf(gateRows, "fRelease"), rig::faceKnobOf(gateRows, "fFilterThreshold"),
+                    rig::faceKnobOf(gateRows, "fThreshold") }),
     rig::withFace({ "Graphic EQ.sa",
                     "78d5bd905eb740c5ad2c0499d5d6ec38",
                     "Graphic EQ",
@@ -81,9 +84,9 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     {},
                     { { "GraphicEQ_circuit", "In=in Out=out", "",
                         "fLoGain=2 fLoMidGain=0 fMidGain=-2 fHiMidGain=1 fHiGain=2 fGain=0" } } },
-                  { faceKnob("fLoGain", "Low", -12, 12, "dB"), faceKnob("fLoMidGain", "LowMid", -12, 12, "dB"),
-                    faceKnob("fMidGain", "Mid", -12, 12, "dB"), faceKnob("fHiMidGain", "HighMid", -12, 12, "dB"),
-                    faceKnob("fHiGain", "High", -12, 12, "dB"), faceKnob("fGain", "Level", -12, 12, "dB") }),
+                  { rig::faceKnobOf(graphicEqRows, "fLoGain"), rig::faceKnobOf(graphicEqRows, "fLoMidGain"),
+                    rig::faceKnobOf(graphicEqRows, "fMidGain"), rig::faceKnobOf(graphicEqRows, "fHiMidGain"),
+                    rig::faceKnobOf(graphicEqRows, "fHiGain"), rig::faceKnobOf(graphicEqRows, "fGain") }),
     rig::withFace(
         { "Parametric EQ.sa",
           "3b5d87c7e0c146e8a137b92d232703a5",

@@ -1,5 +1,14 @@
 // The VORK feedback generator, volume pedal, acoustic simulator, bass EQ, black wah, Ross compressor, noise
 // filter and envelope filter, one module each. Included by make_module_archives.cpp.
+// The knob rows the faces below read, declared beside their cores.
+const auto feedbackGenRows = VORK_Feedback_Gen<float>::parameterTable();
+const auto volumeRows = VORK_Volume<float>::parameterTable();
+const auto acousticRows = VORK_AcousticSim<float>::parameterTable();
+const auto bassEqRows = VORK_Bass_EQ<float>::parameterTable();
+const auto blackWahRows = VORK_WahCore<float>::parameterTable(1);
+const auto rossRows = VORK_Ross_Comp<float>::parameterTable();
+const auto noiseFilterRows = VORK_NoiseFilter<float>::parameterTable();
+const auto envFilterRows = VORK_DOD_EnvFilter<float>::parameterTable();
 const rig::moduleDefinition vorkUtilityModules[] = {
     rig::withFace({ "Feedback Generator.sa",
                     "0e6c41d7b2a94f58a3c1e9d7f5b2a864",
@@ -9,10 +18,10 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "FeedbackGen_circuit", "In=in Out=out", "",
                         "fVolume=1 fMix=0.43 fRange=192.7 fAttack=600 fRelease=1500 iMode=0" } } },
-                  { faceSelector("iMode", "Interval", { "Unison", "4th up", "5th up", "Octave up" }),
-                    faceKnob("fVolume", "Volume", 0, 1), faceKnob("fMix", "Mix", 0, 1, "%"),
-                    faceKnob("fRange", "Range", 20, 2000, "Hz"), faceKnob("fAttack", "Attack", 0, 5000, "ms"),
-                    faceKnob("fRelease", "Release", 0, 5000, "ms") }),
+                  { rig::faceSelectorOf(feedbackGenRows, "iMode", { "Unison", "4th up", "5th up", "Octave up" }),
+                    rig::faceKnobOf(feedbackGenRows, "fVolume"), rig::faceKnobOf(feedbackGenRows, "fMix"),
+                    rig::faceKnobOf(feedbackGenRows, "fRange"), rig::faceKnobOf(feedbackGenRows, "fAttack"),
+                    rig::faceKnobOf(feedbackGenRows, "fRelease") }),
     rig::withFace({ "Volume Pedal.sa",
                     "be1e2290c46140b9859c7db17d492f71",
                     "Volume Pedal",
@@ -20,8 +29,8 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "A volume pedal with an audio taper.",
                     {},
                     { { "Volume_circuit", "In=in Out=out", "", "fVolume=1 fMinVolume=0 iLinear=0" } } },
-                  { faceKnob("fVolume", "Volume", 0, 1.2), faceKnob("fMinVolume", "MinVolume", 0, 1),
-                    faceSwitch("iLinear", "Linear") }),
+                  { rig::faceKnobOf(volumeRows, "fVolume"), rig::faceKnobOf(volumeRows, "fMinVolume"),
+                    rig::faceSwitchOf(volumeRows, "iLinear") }),
     rig::withFace(
         { "Acoustic Simulator.sa",
           "5bfa5ba1a50449bca15a4a1bcc171c64",
@@ -31,8 +40,9 @@ const rig::moduleDefinition vorkUtilityModules[] = {
           "modes.",
           {},
           { { "AcousticSimulator_circuit", "In=in Out=out", "", "fLevel=0.25 fBody=0.5 fTone=0.5 iMode=0" } } },
-        { faceSelector("iMode", "Body", { "Dreadnought", "Jumbo", "Parlour", "Nylon" }),
-          faceKnob("fBody", "Depth", 0, 1), faceKnob("fTone", "Tone", 0, 1), faceKnob("fLevel", "Level", 0, 2, "x") }),
+        { rig::faceSelectorOf(acousticRows, "iMode", { "Dreadnought", "Jumbo", "Parlour", "Nylon" }),
+          rig::faceKnobOf(acousticRows, "fBody"), rig::faceKnobOf(acousticRows, "fTone"),
+          rig::faceKnobOf(acousticRows, "fLevel") }),
     // the model's frequency position runs down the band: the knob turns it round, so that
     // turning up moves the cut up
     rig::withFace({ "Simple Bass EQ.sa",
@@ -43,8 +53,8 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "BassEQ_circuit", "In=in Out=out", "", "fFrequency=0.5 fLevel=0.7692307692307693 iKind=0", "",
                         "fFrequency=10-x*10" } } },
-                  { faceKnob("fFrequency", "Frequency", 10, 0, "%"), faceKnob("fLevel", "Level", 0, 32.0 / 26.0),
-                    faceSwitch("iKind", "Deep") }),
+                  { faceKnob("fFrequency", "Frequency", 10, 0, "%"), rig::faceKnobOf(bassEqRows, "fLevel"),
+                    rig::faceSwitchOf(bassEqRows, "iKind") }),
     rig::withFace({ "Black Wah.sa",
                     "ae75125054a548478c8ac79c5714caf6",
                     "Black Wah",
@@ -52,7 +62,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "A wah pedal: a resonant filter swept by the pedal, then a gentle drive.",
                     {},
                     { { "CrybabyWah_circuit", "In=in Out=out", "", "fPedalWah=0.5 fOutputGain=4" } } },
-                  { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 12, "dB") }),
+                  { rig::faceKnobOf(blackWahRows, "fPedalWah"), rig::faceKnobOf(blackWahRows, "fOutputGain") }),
     rig::withFace({ "Ross Compressor.sa",
                     "6be6458655e242498ea7b22424b1eae4",
                     "Ross Compressor",
@@ -61,7 +71,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "RossComp_circuit", "In=in Out=pedal", "", "fSustain=0.6 fLevel=0.7" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=9" } } },
-                  { faceKnob("fSustain", "Sustain", 0, 1), faceKnob("fLevel", "Level", 0, 2) }),
+                  { rig::faceKnobOf(rossRows, "fSustain"), rig::faceKnobOf(rossRows, "fLevel") }),
     rig::withFace({ "Noise Filter.sa",
                     "7ccd6174a6ed4a1a9886b63fbf4ca30b",
                     "Noise Filter",
@@ -70,8 +80,8 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "NoiseFilter_circuit", "In=in Out=out", "",
                         "fHiThreshold=-30 fLoThreshold=-60 fAttack=1 fRelease=100" } } },
-                  { faceKnob("fHiThreshold", "Hiss", -90, 0, "dB"), faceKnob("fLoThreshold", "Hum", -90, 0, "dB"),
-                    faceKnob("fAttack", "Attack", 0, 100, "ms") },
+                  { rig::faceKnobOf(noiseFilterRows, "fHiThreshold"), rig::faceKnobOf(noiseFilterRows, "fLoThreshold"),
+                    rig::faceKnobOf(noiseFilterRows, "fAttack") },
                   { { "fRelease",
                       "changes nothing measurable (steady, plucked and level-stepped playing): off the "
                       "face until the model's release is looked at" } }),
@@ -83,5 +93,5 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "DODEnvFilter_circuit", "In=in Out=pedal", "", "fRange=0.5 fSensitivity=0.5" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=12" } } },
-                  { faceKnob("fRange", "Range", 0, 1), faceKnob("fSensitivity", "Sensitivity", 0, 1) }),
+                  { rig::faceKnobOf(envFilterRows, "fRange"), rig::faceKnobOf(envFilterRows, "fSensitivity") }),
 };

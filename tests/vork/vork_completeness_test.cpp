@@ -9,7 +9,7 @@
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_PitchRegister.h"
 #include "plugin/tools/rig/rig.h"
-#include "plugin/tools/vork_drive_cores.h"
+#include "plugin/tools/vork_cores.h"
 #include "tests/vork/vork_battery_models.h"
 #include <gtest/gtest.h>
 #include <memory>

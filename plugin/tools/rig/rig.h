@@ -111,21 +111,31 @@ inline faceControl faceKnobShown(const char* parameter, const char* control, dou
 {
     return { parameter, control, faceControl::knob, min, max, unit, {}, 0, shownMin, shownMax };
 }
-// The knobs of a core's knob rows (name, label, range and unit declared beside the core), in
-// the order the face shows them. A name no row has stops the tool: a face out of step with
-// its core is not written.
+// The knob row of that name among a core's rows (name, label, range and unit declared beside
+// the core). A name no row has stops the tool: a face out of step with its core is not written.
+template <typename Rows>
+const auto& knobRowNamed(const Rows& rows, const char* name)
+{
+    const auto row =
+        std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return juce::String(r.name) == name; });
+    if (row == std::end(rows))
+        throw std::logic_error(std::string("no knob row for ") + name);
+    return *row;
+}
+// A knob over its row's range in its unit, with its row's label.
+template <typename Rows>
+faceControl faceKnobOf(const Rows& rows, const char* name)
+{
+    const auto& row = knobRowNamed(rows, name);
+    return faceKnob(row.name, row.label, row.minValue, row.maxValue, row.unit);
+}
+// The knobs of a core's rows, in the order the face shows them.
 template <typename Rows>
 std::vector<faceControl> faceKnobsOf(const Rows& rows, std::initializer_list<const char*> names)
 {
     std::vector<faceControl> face;
     for (const char* n : names)
-    {
-        const auto row =
-            std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return juce::String(r.name) == n; });
-        if (row == std::end(rows))
-            throw std::logic_error(std::string("no knob row for ") + n);
-        face.push_back(faceKnob(row->name, row->label, row->minValue, row->maxValue, row->unit));
-    }
+        face.push_back(faceKnobOf(rows, n));
     return face;
 }
 inline faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
@@ -136,6 +146,17 @@ inline faceControl faceSelector(const char* parameter, const char* control, cons
                                 int circuit = 0)
 {
     return { parameter, control, faceControl::selector, 0, (double) names.size() - 1, "", names, circuit };
+}
+// A switch and a selector with their row's label.
+template <typename Rows>
+faceControl faceSwitchOf(const Rows& rows, const char* name)
+{
+    return faceSwitch(name, knobRowNamed(rows, name).label);
+}
+template <typename Rows>
+faceControl faceSelectorOf(const Rows& rows, const char* name, const juce::StringArray& names)
+{
+    return faceSelector(name, knobRowNamed(rows, name).label, names);
 }
 
 // The module's default state: one "circuit" child per circuit with defaults, and
@@ -156,6 +177,10 @@ enum automationType
 };
 
 // ---------------------------------------------------------------- amplifiers
+// Every amp module plays this far below the level its trims bring it to (the rig amps' and the
+// Moldaven models' alike): clean amps at their defaults played a -3 dBFS-peak DI into the output
+// limiter. The factory presets make it up after the cabinet, so they keep their level.
+constexpr double ampHeadroomDb = 4.0;
 struct ampSound
 {
     juce::String uuid, name, style;   // style: "clean", "crunch", "lead", "high gain", "bass"
