@@ -245,8 +245,7 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 }
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
-// (taken for the stages with OutB, which have no run and step every sample, where the processor
-// has AVX).
+// (every stage's step, where the processor has AVX).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
 __attribute__((noinline, target("avx"))) void stageKernelAvx(void* self)
 {
@@ -621,16 +620,17 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
 
 // The mean of a spline segment (coefficients c, variable u from its knot) over u in
 // [a, b], in a form that does not cancel when a and b are close.
-inline double segmentMean(const double* c, double a, double b) noexcept
+__attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept
 {
     const double s = a + b;
     return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
 }
 
 // The mean of a transfer curve along the straight path between two inputs: over each
-// segment the path crosses, that segment's mean weighted by the length it covers.
+// segment the path crosses, that segment's mean weighted by the length it covers. Inlined into
+// its kernels, so their AVX copies compile it so too.
 template <typename T, int N>
-double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
+__attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
 {
     const double lo = std::min(from, to), hi = std::max(from, to);
     if (curve.getKnotCount() < 2)
@@ -665,7 +665,7 @@ double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
 // folds of a steep curve under a high note fall by the path's averaging. Unprimed, or for
 // a value that is not a finite number, the map itself.
 template <typename T>
-inline T antiAliasedClipperStep(spicecircuit<T>& c, int ch, T x, T p) noexcept
+__attribute__((always_inline)) inline T antiAliasedClipperStep(spicecircuit<T>& c, int ch, T x, T p) noexcept
 {
     auto& curve = c.m_model.m_curveA;
     const double xd = (double) x, pd = (double) p;
@@ -777,7 +777,7 @@ inline double unitClipIntegral2(double u) noexcept
 // limit, so one unit clip serves every limit. Unprimed, or for an output that is not a
 // finite number, it is the hard clamp.
 template <typename T>
-inline T antiAliasedClamp(spicecircuit<T>& c, int ch, T v, T limit) noexcept
+__attribute__((always_inline)) inline T antiAliasedClamp(spicecircuit<T>& c, int ch, T v, T limit) noexcept
 {
     const double u = (double) v / (double) limit;
     if (! std::isfinite(u))

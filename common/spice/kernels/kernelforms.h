@@ -6,18 +6,33 @@
 
 namespace spicekernels
 {
+// A member's step compiled for AVX: the same operations in three-operand form, so the same
+// values. The step runs once a sample wherever its circuit is oversampled or fed sample by
+// sample, so it is taken where the processor has AVX.
+template <kernelFn Step>
+__attribute__((noinline, target("avx"))) void stepAvx(void* self)
+{
+    Step(self);
+}
+
+template <kernelFn Step>
+kernelFn stepFor()
+{
+    return dspHasAvx ? &stepAvx<Step> : Step;
+}
+
 // A member with a run: both forms of the one pair of steps.
 template <typename T, kernelFn MonoStep, kernelFn StereoStep>
 memberForms withRun(spicecircuit<T>& c, bool mono)
 {
-    return { mono ? MonoStep : StereoStep, runOf<T, MonoStep, StereoStep>(c, mono), {} };
+    return { mono ? stepFor<MonoStep>() : stepFor<StereoStep>(), runOf<T, MonoStep, StereoStep>(c, mono), {} };
 }
 
 // A member that reads more than input 0 or writes more than output 0.
 template <kernelFn MonoStep, kernelFn StereoStep>
 memberForms stepOnly(bool mono)
 {
-    return { mono ? MonoStep : StereoStep, {}, {} };
+    return { mono ? stepFor<MonoStep>() : stepFor<StereoStep>(), {}, {} };
 }
 
 // An InB that nothing drives reads its port's own zeros, the same at every sample, and one
@@ -154,8 +169,8 @@ kernelFn splitterApartMember(bool mono, int variant)
     }
 }
 
-// The step of a stage with OutB, compiled for AVX where the processor has it: such a stage has
-// no run and steps every sample (a splitter beside its power stage, which is compiled so too).
+// A stage's step, compiled for AVX where the processor has it: it runs every sample where the
+// stage has no run (OutB), is oversampled or is fed sample by sample.
 template <typename T, int Shape>
 kernelFn steppedStageMember(bool mono, int variant)
 {
@@ -176,11 +191,9 @@ template <typename T, int Shape>
 memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
-    memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {}, {} };
+    memberForms forms { steppedStageMember<T, Shape>(k.mono, k.variant), {}, {} };
     if constexpr (Shape == SHAPE_IB_A_B)
         forms.step = splitterMember<T>(c, k.mono, k.variant);
-    else if constexpr (s.outB && ! s.outE)
-        forms.step = steppedStageMember<T, Shape>(k.mono, k.variant);
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)
@@ -195,7 +208,10 @@ memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 template <typename T>
 memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
 {
-    return { stageMember<T, SHAPE_IB_A_B_E, true>(k.mono, k.variant), {}, {} };
+    return { dspHasAvx ? stageMember<T, SHAPE_IB_A_B_E, true, true>(k.mono, k.variant)
+                       : stageMember<T, SHAPE_IB_A_B_E, true>(k.mono, k.variant),
+             {},
+             {} };
 }
 
 template <typename T>
