@@ -28,6 +28,20 @@ fi
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# ctest_summarised DIR ARGS...: ctest over DIR; when tests fail, the failures' own lines again at
+# the end (a long log is read from its two ends), and the status kept.
+ctest_summarised() {
+  local dir=$1 status=0
+  shift
+  ctest --test-dir "$dir" "$@" || status=$?
+  if [ "$status" != 0 ] && [ -f "$dir/Testing/Temporary/LastTest.log" ]; then
+    echo "---- the failures in $dir, again:"
+    grep -E -A 4 ': Failure$|ERROR: AddressSanitizer|runtime error' "$dir/Testing/Temporary/LastTest.log" | head -n 120 || true
+    grep -E '^\[  FAILED  \] [A-Za-z]' "$dir/Testing/Temporary/LastTest.log" | sort -u | head -n 40 || true
+  fi
+  return "$status"
+}
+
 # run_parallel_start / run_parallel_add NAME COMMAND... / run_parallel_end: independent
 # commands, at most $jobs at once, each with its own log; the end prints the log of every
 # command that failed and fails then.
@@ -126,7 +140,7 @@ stage "Release tests (the ThreadSanitizer build waits)"
 export TW_NGSPICE_REFERENCE_CACHE="$PWD/build/ngspice-reference"
 rm -rf "$TW_NGSPICE_REFERENCE_CACHE"
 kill -STOP -- -"$tsan_pid" 2>/dev/null || true
-ctest --test-dir build/release -j "$jobs" --timeout 600
+ctest_summarised build/release -j "$jobs" --timeout 600
 kill -CONT -- -"$tsan_pid" 2>/dev/null || true
 
 # The benchmarks run once, briefly (their figures mean nothing in so short a run), beside the
@@ -206,7 +220,7 @@ trap 'kill -- -"$side_pid" 2>/dev/null || true' EXIT
 
 stage "sanitizer tests (the ThreadSanitizer programs and the fuzzing beside them)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize -j "$test_jobs" --timeout 900
+  ctest_summarised build/sanitize -j "$test_jobs" --timeout 900
 echo "$jobs" >"$slots_file"
 stage "ThreadSanitizer and fuzzing (the rest)"
 side_status=0
