@@ -17,7 +17,8 @@ struct sweepRange
 struct vorkModelRow
 {
     const char* typeName;
-    std::vector<sweepRange> ranges;   // parameters not listed sweep 0..1 in 4 steps
+    // parameters not listed sweep the range their core declares (its knob row) in 4 steps
+    std::vector<sweepRange> ranges;
     double tailSeconds;               // silence after a burst until below -120 dBFS
     // a switch that brings in noise seeded from the random device, so that two instances
     // never play alike while it is on: held off where renderings are compared
@@ -46,10 +47,8 @@ inline std::vector<sweepRange> onOff(std::initializer_list<const char*> names)
     return alike(names, 0, 1, 1);
 }
 
-// The tempo sync of the modulation models.
-inline const std::vector<sweepRange> lfoSync = { { "iSync", 0, 1, 1 },
-                                                 { "fTempo", 40, 240, 4 },
-                                                 { "iSyncIndex", 0, 16, 16 } };
+// The tempo sync of the modulation models (the tempo sweeps its declared range).
+inline const std::vector<sweepRange> lfoSync = { { "iSync", 0, 1, 1 }, { "iSyncIndex", 0, 16, 16 } };
 
 // The tempo sync and tails of the delays, by the name of their sync index.
 inline std::vector<sweepRange> delaySync(const char* indexName)
@@ -57,26 +56,16 @@ inline std::vector<sweepRange> delaySync(const char* indexName)
     return { { "iSync", 0, 1, 1 }, { "iTails", 0, 1, 1 }, { indexName, 0, 16, 16 }, { "fTempo", 40, 240, 4 } };
 }
 
-inline const std::vector<sweepRange> phaserRanges =
-    join({ { "fLFORate", 0.1, 10, 4 } }, { onOff({ "iStereo" }), lfoSync });
+inline const std::vector<sweepRange> phaserRanges = join(onOff({ "iStereo" }), { lfoSync });
 
-inline const std::vector<sweepRange> compressorRanges = { { "fThreshold", -60, 0, 4 }, { "fAttack", 0.1, 500, 4 },
-                                                          { "fRelease", 1, 3000, 4 },  { "fRatio", 1, 20, 4 },
-                                                          { "fKnee", 0, 30, 3 },       { "fGain", -20, 20, 4 } };
-
-// One band of the parametric EQ: gain, frequency and Q.
-inline std::vector<sweepRange> eqBand(const char* gain, const char* frequency, const char* q)
-{
-    return { { gain, -12, 12, 4 }, { frequency, 20, 20000, 4 }, { q, 0.3, 10, 4 } };
-}
+inline const std::vector<sweepRange> compressorRanges = { { "fKnee", 0, 30, 3 } };
 
 inline const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", join({ { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 } }, { onOff({ "iTails" }) }),
       12.0 },
     { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
     { "DOD250VORK_circuit", {}, 4.0 },
-    { "darkDistVORK_circuit",
-      join(alike({ "fLoMid_Freq", "fHiMid_Freq" }, 0, 2, 4), { alike({ "iBite", "iGrowl" }, 0, 2, 2) }), 4.0 },
+    { "darkDistVORK_circuit", alike({ "iBite", "iGrowl" }, 0, 2, 2), 4.0 },
     { "BossSD1_circuit", {}, 4.0 },
     { "BossDS1_circuit", {}, 4.0 },
     { "KlonCentaur_circuit", {}, 4.0 },
@@ -88,7 +77,7 @@ inline const vorkModelRow vorkModels[] = {
     { "FulltoneOCD_circuit", {}, 2.0 },
     { "FulltoneOCDV2_circuit", {}, 2.0 },
     { "eightBitCrushVORK_circuit",
-      join({ { "fDrive", 0, 4, 4 }, { "fFreq", 20, 20000, 6 }, { "iBitModePreset", 0, 11, 11 } },
+      join({ { "fFreq", 20, 20000, 6 }, { "iBitModePreset", 0, 11, 11 } },
            { alike({ "iBit_1_Mode", "iBit_2_Mode", "iBit_3_Mode", "iBit_4_Mode", "iBit_5_Mode", "iBit_6_Mode",
                      "iBit_7_Mode", "iBit_8_Mode" },
                    0, 3, 3) }),
@@ -96,54 +85,33 @@ inline const vorkModelRow vorkModels[] = {
     // the modulation models
     { "stone_phaser_VORK_circuit", phaserRanges, 1.0 },
     { "mutron_phaser_VORK_circuit", phaserRanges, 1.0 },
-    { "univibe_phaser_VORK_circuit",
-      join({ { "fVolume", 0, 2, 4 }, { "fLFORate", 1, 8.6, 4 }, { "iMode", 0, 4, 4 } }, { lfoSync }), 1.0 },
-    { "zyl_modfilter_VORK_circuit",
-      join({ { "fFrequency", 20, 20000, 4 },
-             { "fGain_dB", -200, 12, 4 },
-             { "fLFORate", 0.1, 10, 4 },
-             { "iMode", 0, 6, 6 } },
-           { lfoSync }),
-      1.0 },
-    { "zyl_autowah_VORK_circuit",
-      { { "fFrequency", 20, 20000, 4 }, { "fGain_dB", -200, 12, 4 }, { "iMode", 0, 6, 6 } },
-      1.0 },
-    { "rotary_VORK_circuit",
-      join({ { "fBalance", -100, 100, 4 }, { "iCabinet", 0, 12, 12 } }, { onOff({ "iSpeedKind", "iMove" }) }), 1.0 },
+    { "univibe_phaser_VORK_circuit", lfoSync, 1.0 },
+    { "zyl_modfilter_VORK_circuit", join({ { "iMode", 0, 6, 6 } }, { lfoSync }), 1.0 },
+    { "zyl_autowah_VORK_circuit", { { "fFrequency", 20, 20000, 4 }, { "iMode", 0, 6, 6 } }, 1.0 },
+    { "rotary_VORK_circuit", join({ { "iCabinet", 0, 12, 12 } }, { onOff({ "iSpeedKind", "iMove" }) }), 1.0 },
     { "MorleyWah_circuit", {}, 1.0 },
     { "VoxWah_circuit", { { "fOutputGain", -200, 12, 4 } }, 1.0 },
-    { "GonkRingmod_circuit", { { "fRate", 0, 2000, 4 } }, 1.0 },
-    { "vibratoVORK_circuit", join({ { "fLFORate", 0, 24, 4 } }, { lfoSync }), 1.0 },
-    { "StDoubler_circuit", { { "fSeparation", 1, 200, 4 } }, 1.0 },
+    { "GonkRingmod_circuit", {}, 1.0 },
+    { "vibratoVORK_circuit", lfoSync, 1.0 },
+    { "StDoubler_circuit", {}, 1.0 },
     // modulation II
-    { "pannerVORK_circuit",
-      join({ { "fPan", -100, 100, 4 }, { "fRate", 0, 12, 4 }, { "fDelay", -200000, 200000, 4 } }, { lfoSync }), 1.0 },
-    { "zylVibratoVORK_circuit", join({ { "fRate", 0, 12, 4 }, { "fShape", 0, 4, 4 } }, { lfoSync }), 1.0 },
-    { "zylFlangerVORK_circuit", join({ { "fLFORate", 0, 10, 4 } }, { lfoSync }), 2.0 },
-    { "flangerVORK_circuit", join({ { "fLFORate", 0, 10, 4 } }, { lfoSync }), 2.0 },
-    { "MultiChorusVORK_circuit",
-      join({ { "fLFORate", 0, 10, 4 }, { "fLoCut", 0, 20000, 4 }, { "iVoices", 0, 2, 2 } }, { lfoSync }), 1.0 },
+    { "pannerVORK_circuit", lfoSync, 1.0 },
+    { "zylVibratoVORK_circuit", lfoSync, 1.0 },
+    { "zylFlangerVORK_circuit", lfoSync, 2.0 },
+    { "flangerVORK_circuit", lfoSync, 2.0 },
+    { "MultiChorusVORK_circuit", join({ { "iVoices", 0, 2, 2 } }, { lfoSync }), 1.0 },
     { "Octaves_circuit", {}, 1.0 },
     { "SmartHarmVORK_circuit",
-      join({ { "fPitch2Vol", -60, 12, 4 },
-             { "fDelay1", 0, 2000, 4 },
-             { "fDelay2", 0, 2000, 4 },
-             { "iKey", 0, 11, 11 },
+      join({ { "iKey", 0, 11, 11 },
              { "iScale", 0, 14, 14 },
              { "iPitch1", 0, 13, 13 },
              { "iPitch2", 0, 13, 13 },
              { "iSyncIndex_1", 0, 16, 16 },
              { "iSyncIndex_2", 0, 16, 16 } },
-           { onOff({ "iLearn", "iSync" }), { { "fTempo", 40, 240, 4 } } }),
+           { onOff({ "iLearn", "iSync" }) }),
       3.0 },
     { "dim_chorus_VORK_circuit", onOff({ "iButton1", "iButton2", "iButton3", "iButton4", "iModel" }), 1.0 },
-    { "DetuneVORK_circuit",
-      { { "fDelay1", 0, 1000, 4 },
-        { "fDelay2", 0, 1000, 4 },
-        { "fLowCut", 0, 2000, 4 },
-        { "fHighCut", 0, 20000, 4 },
-        { "iVoices", 0, 1, 1 } },
-      3.0 },
+    { "DetuneVORK_circuit", { { "iVoices", 0, 1, 1 } }, 3.0 },
     // the VORK delays and reverbs
     { "springReverbVORK_circuit",
       { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },
@@ -194,29 +162,18 @@ inline const vorkModelRow vorkModels[] = {
     // dynamics, EQ and utility effects
     { "DynIIICOMP_circuit", compressorRanges, 1.0 },
     { "SideComp_circuit", join(compressorRanges, { onOff({ "iSwitchIndex" }) }), 1.0 },
-    { "AutoSwell_circuit", { { "fThreshold", 0, 1, 4 }, { "fAttack", 0, 1000, 4 }, { "iMode", 0, 1, 1 } }, 1.0 },
-    { "Gate_circuit", join({ { "fRelease", 0, 3000, 4 } }, { alike({ "fThreshold", "fFilterThreshold" }, -120, 0, 4) }),
-      1.0 },
-    { "GraphicEQ_circuit", alike({ "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" }, -12, 12, 4),
-      1.0 },
-    { "ParaEQVORK_circuit",
-      join(eqBand("fGain1", "fFreq1", "fQ1"),
-           { eqBand("fGain2", "fFreq2", "fQ2"), eqBand("fGain3", "fFreq3", "fQ3"), eqBand("fGain4", "fFreq4", "fQ4"),
-             alike({ "iType1", "iType4" }, 0, 5, 5) }),
-      1.0 },
+    { "AutoSwell_circuit", { { "iMode", 0, 1, 1 } }, 1.0 },
+    { "Gate_circuit", {}, 1.0 },
+    { "GraphicEQ_circuit", {}, 1.0 },
+    { "ParaEQVORK_circuit", alike({ "iType1", "iType4" }, 0, 5, 5), 1.0 },
     // the utility effects, the Ross compressor, the noise and envelope filters
-    { "FeedbackGen_circuit",
-      { { "fRange", 20, 2000, 4 }, { "fAttack", 0, 5000, 4 }, { "fRelease", 0, 5000, 4 }, { "iMode", 0, 3, 3 } },
-      6.0 },
-    { "Volume_circuit", { { "fVolume", 0, 1.2, 4 }, { "iLinear", 0, 1, 1 } }, 1.0 },
-    { "AcousticSimulator_circuit", { { "fLevel", 0, 2, 4 }, { "iMode", 0, 3, 3 } }, 2.0 },
-    { "BassEQ_circuit", { { "fFrequency", 0, 10, 4 }, { "iKind", 0, 1, 1 } }, 1.0 },
-    { "CrybabyWah_circuit", { { "fOutputGain", -200, 12, 4 } }, 1.0 },
-    { "RossComp_circuit", { { "fLevel", 0, 2, 4 } }, 2.0 },
-    { "NoiseFilter_circuit",
-      join({ { "fAttack", 0, 100, 4 }, { "fRelease", 0, 3000, 4 } },
-           { alike({ "fHiThreshold", "fLoThreshold" }, -90, 0, 3) }),
-      3.0 },
+    { "FeedbackGen_circuit", { { "iMode", 0, 3, 3 } }, 6.0 },
+    { "Volume_circuit", { { "iLinear", 0, 1, 1 } }, 1.0 },
+    { "AcousticSimulator_circuit", { { "iMode", 0, 3, 3 } }, 2.0 },
+    { "BassEQ_circuit", { { "iKind", 0, 1, 1 } }, 1.0 },
+    { "CrybabyWah_circuit", {}, 1.0 },
+    { "RossComp_circuit", {}, 2.0 },
+    { "NoiseFilter_circuit", alike({ "fHiThreshold", "fLoThreshold" }, -90, 0, 3), 3.0 },
     { "DODEnvFilter_circuit", {}, 1.0 },
     // the pitch models
     { "whammyVORK_circuit", { { "iWhammyKind", 0, 10, 10 } }, 1.0 },
