@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 namespace vorkShippedModules
 {
@@ -141,5 +142,16 @@ TEST(vorkCompleteness, EveryTypeOfTheFamilyCategoryOrAFamilyTableIsARegisteredVo
     for (const auto& rows : { vorkDriveTypes(), vorkPitchTypes() })
         for (const auto& row : rows)
             EXPECT_EQ(vork.count(row.typeName), 1u) << row.typeName << " is not registered as a VORK circuit";
+}
+
+// A face that names a control its core's knob rows do not have (a knob renamed in one place)
+// stops the archive writer instead of shipping a control that sets nothing.
+TEST(vorkCompleteness, AFaceControlNamingNoKnobRowIsRefused)
+{
+    const auto rows = VORK_Detune::parameterTable();
+    EXPECT_THROW(rig::faceKnobOf(rows, "fDetune"), std::logic_error);
+    EXPECT_THROW(rig::faceSwitchOf(rows, "iVoice"), std::logic_error);
+    EXPECT_THROW(rig::faceSelectorOf(rows, "iMode", { "A", "B" }), std::logic_error);
+    EXPECT_THROW(rig::faceKnobsOf(vorkKnobRows<TriFuzzControls<float>>(), { "fVolume", "fGain" }), std::logic_error);
 }
 }   // namespace vorkCompletenessRows
