@@ -345,6 +345,8 @@ const movingRow movingRows[] = {
     { "Cabinets/Cabinet.sa", "Distance", "" },
     { "Rotary Speaker.sa", "Cabinet", "" },
     { "Chord Whammy.sa", "Interval", "" },
+    { "Capo Pedal.sa", "Capo", "" },
+    { "DropTune Pedal.sa", "Drop", "" },
     { "Reso Delay.sa", "Mix", "" },
     // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },

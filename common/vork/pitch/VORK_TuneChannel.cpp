@@ -145,6 +145,7 @@ void VORK_TuneChannel<T>::applyRow(VORK_TuneSettings<T>& s)
         designPair(lowSections + 2, s.lowFilterB, fs, 0, static_cast<T>(row.lowLowPass));
         designPair(highSections, s.highFilterA, fs, 1, static_cast<T>(row.highHighPass));
         designPair(highSections + 2, s.highFilterB, fs, 1, static_cast<T>(row.highHighPass));
+        warmHighBand();
         return;
     }
     double low = 0.0, high = 0.0;
@@ -154,6 +155,25 @@ void VORK_TuneChannel<T>::applyRow(VORK_TuneSettings<T>& s)
         designPair(lowSections + 2, s.lowFilterB, fs, 0, static_cast<T>(low));
         designPair(highSections, s.highFilterA, fs, 1, static_cast<T>(high));
         designPair(highSections + 2, s.highFilterB, fs, 1, static_cast<T>(high));
+        warmHighBand();
+    }
+}
+
+// The high band feeds its line, whose taps play it up to 0.15 s later, after any fade that
+// covers the change: its new design starts from the state it would have reached on the last
+// 5 ms of input (kept in the input line), not from rest or from the old design's state (both ring).
+template <typename T>
+void VORK_TuneChannel<T>::warmHighBand() noexcept
+{
+    const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(nearest(T(0.005) * k.fs)),
+                                           inputLine.length() > 1 ? inputLine.length() - 1 : 0);
+    for (auto& section : highSections)
+        clearHistory(section);
+    for (std::uint64_t i = n; i >= 1; --i)
+    {
+        T h = inputLine.at(i);
+        for (auto& section : highSections)
+            h = section.process(h);
     }
 }
 
@@ -230,6 +250,7 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
 {
     if (this == &from)
         return;
+    const bool newBand = appliedSemitones != from.appliedSemitones;
     variant = from.variant;
     inputLine = from.inputLine;
     highLine = from.highLine;
@@ -254,6 +275,8 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
     appliedSemitones = from.appliedSemitones;
     level = from.level;
     detector.ringIndex = from.detector.ringIndex;
+    if (newBand)
+        warmHighBand();   // on this side's own input
 }
 
 template <typename T>

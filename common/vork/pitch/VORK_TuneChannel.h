@@ -97,6 +97,7 @@ struct VORK_TuneChannel
 private:
     void rebuild(VORK_TuneSettings<T>& settings);
     void applyRow(VORK_TuneSettings<T>& settings);
+    void warmHighBand() noexcept;
     T fade(T t) const noexcept { return fadeTable.read(t); }
 };
 
