@@ -34,12 +34,12 @@ public:
     // does not list go nowhere. Every caller of the framework stores the value before it hands
     // it in, so without a transformation the value handed in is that stored value and is used
     // as it is; with one, the stored value is read back through it (a reapply hands in the raw
-    // value). The name is looked up before the lock is taken: nothing is copied under it.
+    // value). The name is looked up before the lock is taken, in the rows listed once.
     bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
-        const auto list = core.getParameters();
-        const auto row = std::find_if(list.begin(), list.end(), [&](const ParameterInfo& p) { return p.name == name; });
-        if (row == list.end())
+        const auto row =
+            std::find_if(coreRows.begin(), coreRows.end(), [&](const ParameterInfo& p) { return p.name == name; });
+        if (row == coreRows.end())
             return false;
         const auto v = toCore(this->getTransformation(name).isEmpty() ? value : this->getParameterTransformed(name));
         this->underLock([&] { core.setParameter(row->name, v); });
@@ -100,7 +100,7 @@ public:
 
     void declareParameters() override
     {
-        for (const auto& p : core.getParameters())
+        for (const auto& p : coreRows)
             this->storeParameter(p.name, p.defaultValue, false);
     }
 
@@ -120,9 +120,12 @@ public:
         this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
     }
 
-    std::vector<ParameterInfo> getCoreParameters() override { return core.getParameters(); }
+    std::vector<ParameterInfo> getCoreParameters() override { return coreRows; }
 
     Core core;
+    // The core's rows as its constructor declares them (no core changes them later), listed once
+    // rather than copied at every change on the parameter thread.
+    const std::vector<ParameterInfo> coreRows = core.getParameters();
 
 protected:
     core_sample preparedRate() const
