@@ -246,10 +246,28 @@ void VORK_RotaryChannel::updateRotors(VORK_RotorSettings& s, std::uint64_t block
     }
 }
 
+// The wet path's dip around a change: it fades out, `apply` makes the change at silence, and it
+// fades in again. A change that comes while the path fades in waits for its end.
+template <typename Apply>
+void VORK_RotaryChannel::fadeAround(const VORK_RotarySettings& s, Apply&& apply)
+{
+    const float n = static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
+    if (! fading)
+    {
+        fading = true;
+        fadeStep = 1.0f / n;   // fade out first
+        return;
+    }
+    if (fade <= 0.0f)
+    {
+        apply();
+        fadeStep = -1.0f / n;
+    }
+}
+
 void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t blockLength)
 {
     const auto next = s.speedState.target, now = s.speedState.current;
-    const float n = static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
     auto apply = [&] {
         s.speedState.takeOver();
         s.rotor.speedState.set(next);
@@ -266,51 +284,31 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
     if (next == now)
     {
         if (fading && ! s.cabinet.changed)
-            fadeStep = -1.0f / n;   // back up to full gain
+            fadeStep = -1.0f / static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));   // back up to full gain
         else
             s.speedState.changed = false;
         return;
     }
-    if (! fading)
-    {
-        fading = true;
-        fadeStep = 1.0f / n;   // fade out first
-        return;
-    }
-    if (fade <= 0.0f)
-    {
-        apply();
-        fadeStep = -1.0f / n;
-    }
+    fadeAround(s, apply);
 }
 
 // A new cabinet while playing: the wet path fades out, takes the cabinet's rotors and
 // fades in again (as a change of speed state does), instead of jumping to the new rotors.
 void VORK_RotaryChannel::cabinetChange(VORK_RotarySettings& s, std::uint64_t blockLength)
 {
-    const float n = static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
-    if (! fading && s.cabinet.target == s.cabinet.current)
-    {
-        // the cabinet sent again: its rotors again, at once, as before
+    auto apply = [&] {
         s.cabinet.takeOver();
         s.rotor.init(s.sampleRate.current, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
         updateRotors(s.rotor, blockLength);
+    };
+    if (! fading && s.cabinet.target == s.cabinet.current)
+    {
+        apply();   // the cabinet sent again: its rotors again, at once, as before
         return;
     }
     if (fading && fadeStep < 0.0f)
         return;   // a fade-in runs: the change waits
-    if (! fading)
-    {
-        fading = true;
-        fadeStep = 1.0f / n;
-        return;
-    }
-    if (fade > 0.0f)
-        return;
-    s.cabinet.takeOver();
-    s.rotor.init(s.sampleRate.current, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
-    updateRotors(s.rotor, blockLength);
-    fadeStep = -1.0f / n;
+    fadeAround(s, apply);
 }
 
 void VORK_RotaryChannel::update(VORK_RotarySettings& s, std::uint64_t blockLength)

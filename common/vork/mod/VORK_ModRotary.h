@@ -77,6 +77,8 @@ private:
     void updateRotors(VORK_RotorSettings& s, std::uint64_t blockLength);
     void speedChange(VORK_RotarySettings& s, std::uint64_t blockLength);
     void cabinetChange(VORK_RotarySettings& s, std::uint64_t blockLength);
+    template <typename Apply>
+    void fadeAround(const VORK_RotarySettings& s, Apply&& apply);
     float rotor(float x) noexcept;
 };
 
