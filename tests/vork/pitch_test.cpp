@@ -391,14 +391,14 @@ TEST(vorkTuneChannel, TheCapoEngineIsSizedForTheRateAndTakesItsRow)
     for (int i = 0; i < 4; ++i)
         drop.processMono(x);
     EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.66741992, 1e-7) << "taken before the fade";
-    EXPECT_LT(drop.controls.wetDip, 1.0);
+    EXPECT_LT(drop.controls.wetDip.gain, 1.0);
     for (int i = 4; i < 480 + 8; ++i)
         drop.processMono(x);
     EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.94387430, 1e-7);
     EXPECT_NEAR(drop.settings.lowFilterA.frequency.current, 2360.0, 1e-9);
     for (int i = 0; i < 2400; ++i)
         drop.processMono(x);
-    EXPECT_EQ(drop.controls.wetDip, 1.0) << "the wet path back at full level";
+    EXPECT_EQ(drop.controls.wetDip.gain, 1.0) << "the wet path back at full level";
 }
 
 TEST(vorkTuneChannel, SilenceGivesThePeriodOfTheLagOffsetAndFeedsNoSignal)

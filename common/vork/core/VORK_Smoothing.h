@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_Core.h"
+#include <algorithm>
 #include <cstdint>
 
 // Watched values, glides, envelope coefficients and dry/wet laws of the VORK models.
@@ -97,6 +98,46 @@ struct VORK_SampleRamp
         else if (left > 0)
             value += step;
         return value;
+    }
+};
+
+// A path's gain dipped around a change that would jump (a new interval of a pitch engine):
+// it fades out, the change lands while the path is silent, and it fades back in.
+template <typename T>
+struct VORK_ChangeDip
+{
+    T gain = T(1), step = T(0);
+
+    // Full gain, no fade: a change made at once (a rebuild).
+    void settle() noexcept
+    {
+        gain = T(1);
+        step = T(0);
+    }
+    // Whether a waiting change may land now; the first call starts the fade-out, over `samples`.
+    bool silent(T samples) noexcept
+    {
+        if (gain <= T(0))
+            return true;
+        if (step == T(0))
+            step = T(-1) / std::max(T(1), samples);
+        return false;
+    }
+    // After the change has landed.
+    void fadeIn(T samples) noexcept { step = T(1) / std::max(T(1), samples); }
+    // One sample of the fade; the path's gain.
+    T next() noexcept
+    {
+        if (step != T(0))
+        {
+            gain += step;
+            if (gain <= T(0) || gain >= T(1))
+            {
+                gain = std::clamp(gain, T(0), T(1));
+                step = T(0);
+            }
+        }
+        return gain;
     }
 };
 

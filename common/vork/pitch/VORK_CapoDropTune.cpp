@@ -63,23 +63,10 @@ void VORK_TunePedalControls<T>::rebuild(VORK_TuneChannel<T>& channel, VORK_TuneS
 template <typename T>
 bool VORK_TunePedalControls<T>::kindMayLand(bool force) noexcept
 {
-    if (force)
-    {
-        wetDip = T(1);
-        wetDipStep = T(0);
-        return true;
-    }
-    if (wetDip <= T(0))
-        return true;
-    if (wetDipStep == T(0) && rateControl.current > T(0))
-        wetDipStep = T(-1) / std::max(T(1), T(0.01) * rateControl.current);
-    return false;
-}
-
-template <typename T>
-void VORK_TunePedalControls<T>::dipIn() noexcept
-{
-    wetDipStep = T(1) / std::max(T(1), T(0.05) * rateControl.current);
+    if (! force)
+        return wetDip.silent(T(0.01) * rateControl.current);
+    wetDip.settle();
+    return true;
 }
 
 template <typename T>
@@ -182,7 +169,7 @@ T VORK_Capo<T>::processFrame(T left, T right) noexcept
 {
     const T m = (left + right) * T(0.5);
     const T dry = VORK_TunePedalControls<T>::dryRead(dryDelay, m);
-    const T wet = channel.processSample(m) * controls.stepDip();
+    const T wet = channel.processSample(m) * controls.wetDip.next();
     return (wet * controls.mixGains.wet + dry * controls.mixGains.dry) * outputGain;
 }
 
@@ -297,7 +284,7 @@ template <typename T>
 T VORK_DropTune<T>::processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDelay<T>& dry) noexcept
 {
     const T d = VORK_TunePedalControls<T>::dryRead(dry, x);
-    const T wet = c.processSample(x) * controls.wetDip;
+    const T wet = c.processSample(x) * controls.wetDip.gain;
     return wet * controls.mixGains.wet + d * controls.mixGains.dry;
 }
 
@@ -316,7 +303,7 @@ template <typename T>
 void VORK_DropTune<T>::processMono(T& sample)
 {
     controlStep();
-    controls.stepDip();
+    controls.wetDip.next();
     sample = processFrame(sample, channel, dryDelay);
 }
 
@@ -325,7 +312,7 @@ void VORK_DropTune<T>::processStereo(T& left, T& right)
 {
     if (controlStep())
         takeOverRight();
-    controls.stepDip();
+    controls.wetDip.next();
     left = processFrame(left, channel, dryDelay);
     right = processFrame(right, rightChannel, rightDryDelay);
 }

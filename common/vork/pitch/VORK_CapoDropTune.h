@@ -3,7 +3,6 @@
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/pitch/VORK_TuneChannel.h"
-#include <algorithm>
 #include <cstdint>
 
 // The capo (one to twelve semitones up, mono inside) and the drop-tune pedal (one to
@@ -28,27 +27,13 @@ struct VORK_TunePedalControls
     VORK_MixGains<T> mixGains;
     // A new interval while playing: the wet path fades out over 10 ms, takes the interval
     // and fades in again over 50 ms, instead of jumping from one pitch to the other.
-    T wetDip = T(1), wetDipStep = T(0);
+    VORK_ChangeDip<T> wetDip;
 
     bool controlsChanged() noexcept;
     // Whether a changed kind may be taken now (at once on a rebuild, else once the wet path
     // is silent: the first call starts its fade); a kind taken after the fade calls dipIn.
     bool kindMayLand(bool force) noexcept;
-    void dipIn() noexcept;
-    // One sample of the fade; the wet path's gain.
-    T stepDip() noexcept
-    {
-        if (wetDipStep != T(0))
-        {
-            wetDip += wetDipStep;
-            if (wetDip <= T(0) || wetDip >= T(1))
-            {
-                wetDip = std::clamp(wetDip, T(0), T(1));
-                wetDipStep = T(0);
-            }
-        }
-        return wetDip;
-    }
+    void dipIn() noexcept { wetDip.fadeIn(T(0.05) * rateControl.current); }
     // A new rate: the channel rebuilt, the mix taken at once, the dry path sized.
     void rebuild(VORK_TuneChannel<T>& channel, VORK_TuneSettings<T>& settings, VORK_CrossfadeDelay<T>& dry,
                  std::uint64_t period);

@@ -285,23 +285,17 @@ void ChordWhammyChannel<T>::updateControls(ChordWhammyControls<T>& c, std::uint6
         wetGain = g.wet;
         configureCrossfade(dryDelay, fs, T(0.02));
         dryDelaySamples = 1;
-        modeDip = T(1);
-        modeDipStep = T(0);
+        modeDip.settle();
         c.pitch.changed = c.mix.changed = c.delayMs.changed = c.feedback.changed = c.highCut.changed = true;
     }
     if (c.coefs.period != period)
         VORK_SmoothingCoefs<T>::compute(c.coefs, c.sampleRate.current, period, T(0.125));
-    if (c.mode.changed && modeDip > T(0))
-    {
-        if (modeDipStep == T(0))
-            modeDipStep = T(-1) / std::max(T(1), T(0.01) * c.sampleRate.current);
-    }
-    else if (c.mode.changed)
+    if (c.mode.changed && modeDip.silent(T(0.01) * c.sampleRate.current))
     {
         c.mode.takeOver();
         interval = static_cast<T>(vorkWhammyRange(c.mode.current));
         c.pitch.changed = true;
-        modeDipStep = T(1) / std::max(T(1), T(0.05) * c.sampleRate.current);
+        modeDip.fadeIn(T(0.05) * c.sampleRate.current);
     }
     if (c.pitch.changed || c.offset.changed)
     {
@@ -374,15 +368,7 @@ T ChordWhammyChannel<T>::processFrame(T a, T b) noexcept
         dryDelay.advance();
         dry = dryDelay.read(dryDelaySamples);
     }
-    T wet = processSample(m);
-    if (modeDipStep != T(0))
-    {
-        modeDip = std::clamp(modeDip + modeDipStep, T(0), T(1));
-        if (modeDip == T(0) || modeDip == T(1))
-            modeDipStep = T(0);
-    }
-    if (modeDip != T(1))
-        wet *= modeDip;
+    const T wet = processSample(m) * modeDip.next();
     return wet * wetGain + dry * dryGain;
 }
 
@@ -605,7 +591,6 @@ void VORK_ChordWhammy<T>::copyToRight()
     r.interval = l.interval;
     r.mixValue = l.mixValue;
     r.modeDip = l.modeDip;
-    r.modeDipStep = l.modeDipStep;
 }
 
 template <typename T>

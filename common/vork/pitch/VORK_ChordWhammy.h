@@ -94,7 +94,7 @@ struct ChordWhammyChannel
     T mixValue = T(0);
     // A new interval while playing: the wet path fades out over 10 ms, takes the interval
     // and fades in again over 50 ms, instead of jumping from one pitch to the other.
-    T modeDip = T(1), modeDipStep = T(0);
+    VORK_ChangeDip<T> modeDip;
 
     T processFrame(T a, T b) noexcept;
     T processSample(T m) noexcept;
