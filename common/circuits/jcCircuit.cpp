@@ -759,10 +759,11 @@ __attribute__((always_inline)) inline void oversampledMono(jcCircuit<T>& c) noex
     float s0 = 2.0f * c.wrapperSource->value[0];
     float s1 = 0.0f;
     iirStep(c.upFilterMono, s0, 0);
-    iirStep(c.upFilterMono, s1, 0);
     c.privateInput[0] = s0;
     c.innerProcess();
-    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+    // the first output down and the zero up side by side: neither reads the other, and the
+    // inner step reads neither filter
+    iirStepBeside(c.downFilterMono, c.outputs[0].value[0], 0, c.upFilterMono, s1, 0);
     c.privateInput[0] = s1;
     c.innerProcess();
     iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
@@ -813,6 +814,7 @@ void jcCircuit<T>::prepareOversampling()
         fc = std::min(0.25 * sampleRate, 20000.0);
     else
         fc = std::min((oversampled ? 0.25 : 0.5) * sampleRate, 1000.0 * postLowpassKHz);
+    // up and down of one design: the mono wrapper steps them side by side with the up's sections
     ellipticLowPassSetup(upFilterMono, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(downFilterMono, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(upFilterStereo, 6, sampleRate, fc, 0.05, 0.0);

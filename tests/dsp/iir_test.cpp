@@ -493,6 +493,21 @@ void expectDirectFormValues(int order)
         iirStep(steppedPair, stepL[i], 0);
         iirStep(steppedPair, stepR[i], 1);
     }
+    // two cascades of one design side by side, each on its own signal (the second on the
+    // signal reversed), against iirStep on each alone
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> besideA, besideB, aloneB;
+    if (order > 0)
+        for (auto* f : { &besideA, &besideB, &aloneB })
+            ellipticLowPassSetup(*f, order, 1.0, 0.2, 0.25, -0.8);
+    std::vector<float> sideA = x, sideB(x.rbegin(), x.rend());
+    std::vector<float> wantB = sideB;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        iirStepBeside(besideA, sideA[i], 0, besideB, sideB[i], 0);
+        iirStep(aloneB, wantB[i], 0);
+    }
+    EXPECT_EQ(sideA, want);
+    EXPECT_EQ(sideB, wantB);
     EXPECT_EQ(got, want);
     EXPECT_EQ(gotDouble, wantDouble);
     EXPECT_EQ(gotL, want);
