@@ -7,6 +7,7 @@
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/sanitizer_runtime.h"
 #include "tests/support/simulator_helper.h"
 #include "tests/editor/preset_store_fixture.h"
 #include <gtest/gtest.h>
@@ -154,7 +155,10 @@ result measure(const take& t, const std::vector<float>& aloneFrom, const std::ve
 // for the CPU: a busy machine (the tests run side by side) lengthens it by whatever the
 // scheduler takes. The best of three tries is the switch's own; a switch that silenced the whole
 // load would show in every try. Offline the render waits for the change: one try is its own.
-constexpr double gapBoundMs = 20.0;
+// The goal, 20 ms, holds for the optimised program. On the sanitizer runtime the swap's work
+// runs several times slower (gaps of 18-26 ms in every try on a busy machine): there the bound
+// is a guard against the whole load's silence (130-180 ms in the optimised program).
+const double gapBoundMs = runsOnAddressSanitizer() ? 60.0 : 20.0;
 
 result bestTry(bool offline, const std::function<result()>& once)
 {
