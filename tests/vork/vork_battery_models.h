@@ -19,7 +19,7 @@ struct vorkModelRow
     const char* typeName;
     // parameters not listed sweep the range their core declares (its knob row) in 4 steps
     std::vector<sweepRange> ranges;
-    double tailSeconds;               // silence after a burst until below -120 dBFS
+    double tailSeconds;   // silence after a burst until below -120 dBFS
     // a switch that brings in noise seeded from the random device, so that two instances
     // never play alike while it is on: held off where renderings are compared
     const char* randomSwitch = nullptr;
