@@ -414,7 +414,7 @@ const rig::moduleDefinition profilerModules[] = {
                             "bIsOversampled=1" },
                           { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
                           { "ts_output", "InA=tone OutA=master", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.85" },
-                          { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=13.5" },
+                          { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=9.5" },
                           { "kyp_profiler_v3", "In=amp Out=out",
                             "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
                             "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },

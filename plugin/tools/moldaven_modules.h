@@ -99,9 +99,9 @@ constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play a
 // attacks, a spring reverb's build-up) nor the voicing of the cabinet an amp names, so a
 // trim from the tone alone leaves the models up to 17 dB apart on a guitar. Measured
 // corrections (dB) bring each model at its defaults, with the cabinet it names, to the
-// level of the rig's amps on a plucked-string DI.
+// level of the rig's amps on a plucked-string DI and on bright strummed chords.
 const std::pair<const char*, double> levelCorrections[] = {
-    { "05Tangerine30 Amp", 8.5 },
+    { "05Tangerine30 Amp", 6.7 },
     { "11Kraftkugel Amp", 2.5 },
     { "59 Deluxe Gain Mod Amp", 4.0 },
     { "59 Tweed Bassman Amp", -2.0 },
@@ -114,21 +114,21 @@ const std::pair<const char*, double> levelCorrections[] = {
     { "65 Black Princeton Reverb Amp", -8.5 },
     { "65 Super Reverb Amp", -6.0 },
     { "65 VibroChamp Amp", 3.0 },
-    { "65J45 Amp", 6.0 },
+    { "65J45 Amp", 3.5 },
     { "66ACHiBoost Amp", 1.0 },
     { "66ACHiBoostMod Amp", -1.0 },
-    { "66AmpegB15 Amp", 2.5 },
+    { "66AmpegB15 Amp", -0.5 },
     { "67 Black Shimmer Amp", -9.0 },
-    { "67 Fender Black Twin Amp", -12.0 },
+    { "67 Fender Black Twin Amp", -13.0 },
     { "69BlueLineBass Amp", 4.0 },
-    { "69BlueLineScooop Amp", -3.0 },
+    { "69BlueLineScooop Amp", -4.5 },
     { "82 JCM800 100W Amp", 4.0 },
     { "82 JCM800 50W Amp", 6.0 },
     { "82Lead800BassMod Amp", 1.5 },
     { "82Lead800Bright Amp", 5.0 },
     { "82Lead800TSMod Amp", 5.0 },
     { "85BoogieMkIIC Amp", -1.0 },
-    { "99Ranvik3Chan Amp", 8.0 },
+    { "99Ranvik3Chan Amp", 5.0 },
     { "BognerXTC3Chan Amp", 9.0 },
     { "JCM800 3-Channel Amp", 6.0 },
     { "Lead800 2-Channel Amp", 1.5 },
@@ -140,7 +140,7 @@ const std::pair<const char*, double> levelCorrections[] = {
     { "Plexi 3-Channel Amp", 3.0 },
     { "SLO 100 3-Channel Amp", 2.0 },
     { "SLO 100 Ext Range Amp", 4.5 },
-    { "moldaven_92DualRectifier Amp", 7.5 },
+    { "moldaven_92DualRectifier Amp", 5.0 },
 };
 
 double levelCorrectionDb(const char* displayName)
@@ -270,8 +270,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     }
     // the spring reverb keeps building up past the measured second
     const float margin = core->springReverbOn ? reverbLimiterMargin : limiterMargin;
-    const double trimDb =
-        std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0) + levelCorrectionDb(e.displayName);
+    const double trimDb = std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0)
+                          + levelCorrectionDb(e.displayName) - rig::ampHeadroomDb;
     const double trim = std::pow(10.0, trimDb / 20.0);
 
     // Each setting is played once (the measures below ask for many twice).

@@ -15,7 +15,7 @@ const rig::moduleDefinition qevrdModules[] = {
           {},
           { { "gk400rb_circuit", "In=in Out=out", "",
               "iPreampGain=3 fInputGain_dB=0.875 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
-              "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.7222 iEnableLowCut=0 "
+              "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.5 iEnableLowCut=0 "
               "iEnableMidContour=0 iEnableHighBoost=0",
               "",
               "fInputGain_dB=x*24-24 fBassGain_dB=x*24-12 fLoMidGain_dB=x*24-12 fHiMidGain_dB=x*24-12 "
@@ -54,7 +54,7 @@ const rig::moduleDefinition qevrdModules[] = {
               "fDistortion=Distortion fVolume=Volume fTrebleEQ=Treble fMidEQ=Middle fBassEQ=Bass fReverb=Reverb",
               "fDistortion=0 fVolume=0.7 fHiTrebleEQ=0.5 fTrebleEQ=0.5 fMidEQ=0.5 fBassEQ=0.5 fReverb=0.25 "
               "fChorusRate=0 fChorusDepth=1 iChorusMode=1 iChorusMonoMode=0" },
-            { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=-20" } } },
+            { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=-26" } } },
         { { "fDistortion", "Distortion" },
           { "fVolume", "Volume" },
           { "fHiTrebleEQ", "Bright" },
@@ -86,7 +86,7 @@ const rig::moduleDefinition qevrdModules[] = {
                     {},
                     { { "varnix_mote_circuit", "In=in Out=out",
                         "fInputGain=Gain fVolume=Volume fBassEQ=Bass fMidEQ=Middle fTrebleEQ=Treble",
-                        "fInputGain=1 fVolume=0.85 fBassEQ=0.5 fMidEQ=0.5 fTrebleEQ=0.5 iDistOn=0", "",
+                        "fInputGain=1 fVolume=0.7667 fBassEQ=0.5 fMidEQ=0.5 fTrebleEQ=0.5 iDistOn=0", "",
                         "fVolume=x*24-16 fBassEQ=x*24-12 fMidEQ=x*22-11 fTrebleEQ=x*27.6-13.8" } } },
                   { { "fInputGain", "Gain" },
                     { "iDistOn", "Drive", rig::faceControl::toggle },

@@ -156,7 +156,7 @@ const ampDesign designs[] = {
       "standard_powerstage_flathill_dual",
       "",
       "powersupply_flathill_dual",
-      -47.0 },
+      -48.3 },
     // Two triode stages into a British tone stack and the Cindral's splitter.
     { "Cindral Plexi",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06",
@@ -249,7 +249,7 @@ const ampDesign designs[] = {
       "standard_powerstage_h",
       "",
       "powersupply_b100",
-      -37.5 },
+      -35.5 },
     // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
     // cathode follower into the dual-presence splitter on its clean side.
     { "KR77 Plus Clean",
@@ -303,7 +303,7 @@ const ampDesign designs[] = {
       "dorid_power",
       "",
       "powersupply_KR77",
-      -10.5,
+      -11.0,
       0.0,
       -12.0 },
     // The designs below ship as modules without factory presets (the bank's levels and styles
@@ -338,7 +338,7 @@ const ampDesign designs[] = {
       "standard_powerstage_ordov",
       "",
       "powersupply_KR77",
-      -35.0,
+      -37.0,
       0.0,
       0.0,
       false },
@@ -461,7 +461,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -13.0,
+      -13.3,
       0.0,
       0.0,
       false },
@@ -519,9 +519,9 @@ moduleDefinition ampModule(const ampDesign& d)
     m.circuits.push_back(d.splitter);
     m.circuits.push_back({ d.power, "InA=p InA_neg=n HT=ht HT2=ht2 OutA=spk Feedback=fb", d.powerControls });
     m.circuits.push_back({ d.supply, "VHT=ht VHT2=ht2 Drain=spk" });
-    // the trim is the level into a cabinet that loses what the Cabinet module makes up
-    m.circuits.push_back(
-        { "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb - cabinetMakeUpDb) });
+    // the trim is the level into a cabinet that loses what the Cabinet module makes up, less the headroom
+    m.circuits.push_back({ "simplegainDb", "In=spk Out=out", "",
+                           "m_fGainDb=" + juce::String(d.trimDb - cabinetMakeUpDb - ampHeadroomDb) });
 
     // The face: every mapped control, in signal order. A netlist stage's POSITION_ parameter
     // is its potentiometer's wiper (0..1), a SWITCH_ parameter its two-way switch (or the
@@ -552,7 +552,8 @@ moduleDefinition ampModule(const ampDesign& d)
                                       [&](const faceControl& c) { return c.parameter == d.selector; });
         juce::String levels;
         for (const double change : d.selectorTrimDb)
-            levels << "," << juce::roundToInt(d.trimDb - cabinetMakeUpDb + change);   // one word: no blanks
+            // one word: no blanks
+            levels << "," << juce::roundToInt(d.trimDb - cabinetMakeUpDb - ampHeadroomDb + change);
         auto& trim = m.circuits.back();
         trim.controls = "m_fGainDb=" + f.control;
         const auto& words = m.circuits[(size_t) f.circuit].defaults;

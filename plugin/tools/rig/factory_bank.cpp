@@ -101,11 +101,11 @@ const std::pair<const char*, double> levelTrims[] = {
     { "Basic 100 Pushed", -11.3 },
     { "Basic 100 Lead", -13.5 },
     { "Basic 100 Ambient", 2.0 },
-    { "Flathill Dual", -12.7 },
-    { "Flathill Dual Bright", 7.0 },
-    { "Flathill Dual Pushed", -11.4 },
-    { "Flathill Dual Lead", -13.0 },
-    { "Flathill Dual Ambient", -2.3 },
+    { "Flathill Dual", -11.4 },
+    { "Flathill Dual Bright", 8.3 },
+    { "Flathill Dual Pushed", -10.1 },
+    { "Flathill Dual Lead", -11.7 },
+    { "Flathill Dual Ambient", -1.0 },
     { "Cindral Plexi", -6.0 },
     { "Cindral Plexi Bright", 5.8 },
     { "Cindral Plexi Pushed", 1.6 },
@@ -121,32 +121,33 @@ const std::pair<const char*, double> levelTrims[] = {
     { "ACM 900 Pushed", -2.7 },
     { "ACM 900 Lead", -10.4 },
     { "ACM 900 Ambient", -4.2 },
-    { "Demon", -5.9 },
-    { "Demon Bright", 24.7 },
-    { "Demon Pushed", 13.8 },
-    { "Demon Lead", -5.6 },
-    { "Demon Ambient", 0.3 },
+    { "Demon", -7.9 },
+    { "Demon Bright", 22.7 },
+    { "Demon Pushed", 11.8 },
+    { "Demon Lead", -7.6 },
+    { "Demon Ambient", -1.7 },
     { "KR77 Plus Clean", -10.3 },
     { "KR77 Plus Clean Bright", 6.1 },
     { "KR77 Plus Clean Pushed", 2.4 },
     { "KR77 Plus Clean Lead", -8.0 },
     { "KR77 Plus Clean Ambient", 9.5 },
-    { "Dorid Lead", -18.4 },
-    { "Dorid Lead Bright", -1.4 },
-    { "Dorid Lead Pushed", -4.8 },
-    { "Dorid Lead Lead", -14.4 },
-    { "Dorid Lead Ambient", 2.3 },
+    { "Dorid Lead", -17.9 },
+    { "Dorid Lead Bright", -0.9 },
+    { "Dorid Lead Pushed", -4.3 },
+    { "Dorid Lead Lead", -13.9 },
+    { "Dorid Lead Ambient", 2.8 },
     { "Bass 1x15 Bass", -12.0 },
     { "Bass 4x10 Bass", -12.3 },
 };
 // clang-format on
 
+// with the headroom the amp modules keep below their trims made up: a preset's level is its own
 double levelTrimDb(const juce::String& presetName)
 {
     for (const auto& [name, db] : levelTrims)
         if (presetName == name)
-            return db;
-    return 0.0;
+            return db + ampHeadroomDb;
+    return ampHeadroomDb;
 }
 
 // Where the shared variations miss a preset's style word, the amp's own settings for it:
