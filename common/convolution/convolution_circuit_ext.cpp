@@ -176,79 +176,103 @@ void convolution_circuit_ext<T>::queueSettings(const settings& s)
     }
 }
 
+// A new response that crossfades from the one playing needs no engine operation: the swap lands
+// between blocks under the circuit lock. The operation would fade the whole output out and hold
+// it silent until the building thread runs again (a dropout at every switch).
 template <typename T>
 void convolution_circuit_ext<T>::commit(bool raiseCounter)
 {
-    // the response's crossfade and the distance's glide: 20 ms
-    const int glideSamples = std::max(1, static_cast<int>(0.02 * this->sampleRate));
     std::vector<std::unique_ptr<irconvolver>> retired;
     {
-        convolutionOperation op(this->module, this->lock, raiseCounter);
-        mixer.installPending(retired);
-        settings s;
-        {
-            const juce::ScopedLock sl(settingsLock);
-            s = pendingSettings;
-            pendingSettings = settings {};
-        }
-        // retired[0] is the convolver that was playing when a fresh one came in
-        std::unique_ptr<irconvolver> playing = retired.empty() ? nullptr : std::move(retired.front());
-        if (playing != nullptr || crossfadeLeft == 0)
-        {
-            if (outgoing != nullptr)
-                retired.push_back(std::move(outgoing));
-            crossfadeLeft = 0;
-        }
-        if (playing != nullptr)
-        {
-            if (s.crossfade && playing->isLoaded() && mixer.convolver->isLoaded() && this->sampleRate > 0.0)
-            {
-                outgoing = std::move(playing);
-                crossfadeLength = glideSamples;
-                crossfadeLeft = crossfadeLength;
-                s.fade = false;   // the crossfade replaces the fade from silence
-            }
-            else
-                retired.push_back(std::move(playing));
-        }
-        if (s.shelfSet)
-            adoptDesign(shelf, s.shelf);
-        if (s.postSet)
-        {
-            adoptDesign(post1, s.post1);
-            adoptDesign(post2, s.post2);
-        }
-        if (s.proximity)
-        {
-            adoptDesign(proximity, s.proximityFilter);
-            cTarget = s.c;
-            gTarget = s.g;
-            proximityGlideLeft = 0;
-            if (s.glideProximity && this->sampleRate > 0.0)
-            {
-                proximityGlideLeft = glideSamples;
-                cStep = (cTarget - c) / static_cast<T>(proximityGlideLeft);
-                gStep = (gTarget - g) / static_cast<T>(proximityGlideLeft);
-            }
-            else
-            {
-                c = cTarget;
-                g = gTarget;
-            }
-        }
-        if (s.fade)
-        {
-            fadeGain = s.fadeGain;
-            fadeStep = s.fadeStep;
-        }
-        if (this->module != nullptr)
-        {
-            this->module->refreshProcessFunction(this);
-            if (s.publish)
-                this->module->setModuleMeta("SpeakerImpedanceGen2", s.impedance);
-        }
+        convolutionOperation op(this->module, this->lock, raiseCounter && ! crossfadeReady());
+        commitLocked(retired);
     }
     retired.clear();   // old responses are freed outside the lock
+}
+
+template <typename T>
+bool convolution_circuit_ext<T>::crossfadeReady()
+{
+    bool crossfade;
+    {
+        const juce::ScopedLock sl(settingsLock);
+        crossfade = pendingSettings.crossfade;
+    }
+    return crossfade && this->sampleRate > 0.0 && playingLoaded.load() && mixer.pendingSwapIsLoaded();
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::commitLocked(std::vector<std::unique_ptr<irconvolver>>& retired)
+{
+    // the response's crossfade and the distance's glide: 20 ms
+    const int glideSamples = std::max(1, static_cast<int>(0.02 * this->sampleRate));
+    mixer.installPending(retired);
+    playingLoaded.store(mixer.convolver->isLoaded());
+    settings s;
+    {
+        const juce::ScopedLock sl(settingsLock);
+        s = pendingSettings;
+        pendingSettings = settings {};
+    }
+    // retired[0] is the convolver that was playing when a fresh one came in
+    std::unique_ptr<irconvolver> playing = retired.empty() ? nullptr : std::move(retired.front());
+    if (playing != nullptr || crossfadeLeft == 0)
+    {
+        if (outgoing != nullptr)
+            retired.push_back(std::move(outgoing));
+        crossfadeLeft = 0;
+    }
+    if (playing != nullptr)
+    {
+        if (s.crossfade && playing->isLoaded() && mixer.convolver->isLoaded() && this->sampleRate > 0.0)
+        {
+            outgoing = std::move(playing);
+            crossfadeLength = glideSamples;
+            crossfadeLeft = crossfadeLength;
+            s.fade = false;   // the crossfade replaces the fade from silence
+        }
+        else
+            retired.push_back(std::move(playing));
+    }
+    if (s.shelfSet)
+        adoptDesign(shelf, s.shelf);
+    if (s.postSet)
+    {
+        adoptDesign(post1, s.post1);
+        adoptDesign(post2, s.post2);
+    }
+    if (s.proximity)
+    {
+        adoptDesign(proximity, s.proximityFilter);
+        cTarget = s.c;
+        gTarget = s.g;
+        proximityGlideLeft = 0;
+        if (s.glideProximity && this->sampleRate > 0.0)
+        {
+            proximityGlideLeft = glideSamples;
+            cStep = (cTarget - c) / static_cast<T>(proximityGlideLeft);
+            gStep = (gTarget - g) / static_cast<T>(proximityGlideLeft);
+        }
+        else
+        {
+            c = cTarget;
+            g = gTarget;
+        }
+    }
+    if (s.fade)
+    {
+        fadeGain = s.fadeGain;
+        fadeStep = s.fadeStep;
+    }
+    if (this->module != nullptr)
+    {
+        this->module->refreshProcessFunction(this);
+        // the amplifier in front is handed the impedance again only when it changed: each
+        // hand-over is an engine operation
+        const auto published = this->module->getModuleMeta("SpeakerImpedanceGen2");
+        if (s.publish && (published.isVoid() || published.toString() != s.impedance))
+            this->module->setModuleMeta("SpeakerImpedanceGen2", s.impedance);
+    }
 }
 
 template <typename T>

@@ -189,6 +189,7 @@ public:
     // Read-outs; written by builds, read from any thread.
     std::atomic<bool> hornAvailable { false }, portAvailable { false }, hornEnabled { false };
     std::atomic<bool> directionalMicrophone { false };
+    std::atomic<bool> playingLoaded { false };   // the convolver the audio thread plays has a response
 
 private:
     // Filter and fade settings made by a build, swapped in by the commit.
@@ -209,6 +210,10 @@ private:
     void computeProximity(settings& s);
     void queueSettings(const settings& s);
     void commit(bool raiseCounter);
+    // The queued response will crossfade from a loaded one (read without the circuit lock: a
+    // commit of another thread in between leaves commitLocked to fall back to a fade).
+    bool crossfadeReady();
+    void commitLocked(std::vector<std::unique_ptr<irconvolver>>& retired);
     void rebuildLocked(bool fadeIn);
 
     juce::CriticalSection buildLock;

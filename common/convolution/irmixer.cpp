@@ -193,6 +193,18 @@ void irmixer::clearComponent(int row)
     r.normalisation = 1.0f;
 }
 
+bool irmixer::pendingSwapIsLoaded()
+{
+    const juce::ScopedLock sl(pendingLock);
+    bool fresh = false, loaded = false;
+    for (const auto& item : pending)
+        if (item.fresh != nullptr)
+            fresh = true, loaded = item.fresh->isLoaded();
+        else if (item.mix != nullptr)
+            loaded = item.mix->size > 0;
+    return fresh && loaded;
+}
+
 void irmixer::installPending(std::vector<std::unique_ptr<irconvolver>>& retired)
 {
     std::vector<installation> items;

@@ -54,6 +54,8 @@ struct irmixer
     // Under the owner's lock: applies the queued installations in order. Replaced
     // convolvers go to `retired`, to be freed after the lock is released.
     void installPending(std::vector<std::unique_ptr<irconvolver>>& retired);
+    // True when the queued installations swap in a fresh convolver and leave a loaded one.
+    bool pendingSwapIsLoaded();
 
     // Length of the last mix (samples).
     int getMixLength() const noexcept { return mix.size; }

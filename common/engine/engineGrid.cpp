@@ -596,8 +596,18 @@ void jcEngine::relinkSubChain(jcModule* module, int chain, int sub)
     // speaker's impedance to the amplifier in front of it); a key it lacks goes as void.
     if (! validPlace(chain, sub))
         return;
-    engineOperation op(locks);
     auto& list = subChain(chain, sub);
+    // the operation fades the whole output out and in: none where no module stands before the
+    // one whose values changed (a cabinet alone or first in its sub-chain)
+    {
+        const juce::ScopedLock pl(locks.processingLock);
+        bool any = false;
+        for (int i = 1; i < list.size() && ! any; ++i)
+            any = module == nullptr || list[i] == module;
+        if (! any)
+            return;
+    }
+    engineOperation op(locks);
     for (int i = 1; i < list.size(); ++i)
         if (module == nullptr || list[i] == module)
             ops().handMetaValues(*list[i - 1], list[i]);

@@ -588,20 +588,23 @@ TEST_F(CabinetContent, RebuildWorksOutsideTheProcessingLockAndSwapsUnderIt)
     const auto* before = cab->mixer.convolver.get();
 
     // The test holds the processing lock as a running block would. The rebuild
-    // (decode, mix, partition spectra) must get through to its commit, which
-    // raises the operation counter and then waits for the lock.
+    // (decode, mix, partition spectra) must get through to its queued result; the
+    // commit then waits for the lock. The new response crossfades from the one
+    // playing, so it raises no operation counter (which fades the whole output out).
     engine.getProcessingLock().enter();
     std::thread worker([cab] { cab->setParameter("cab_recording", 1, true, true); });
-    for (int i = 0; i < 20000 && engine.getOperationCounter() == 0; ++i)
+    for (int i = 0; i < 20000 && ! cab->mixer.pendingSwapIsLoaded(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool queuedWhileHeld = cab->mixer.pendingSwapIsLoaded();
     const int counterWhileHeld = engine.getOperationCounter();
-    // The counter was raised after the build: what the build wrote is visible.
+    // What the build wrote is visible.
     const int rowWhileHeld = cab->mixer.rows[0].samples.size;
     const auto* duringCommit = cab->mixer.convolver.get();
     engine.getProcessingLock().exit();
     worker.join();
 
-    EXPECT_EQ(counterWhileHeld, 1);
+    EXPECT_TRUE(queuedWhileHeld);
+    EXPECT_EQ(counterWhileHeld, 0);
     EXPECT_EQ(rowWhileHeld, 0);   // the rows were rebuilt meanwhile (recording 1 has no on-axis file)
     EXPECT_EQ(duringCommit, before);                    // not swapped before the lock was free
     EXPECT_NE(cab->mixer.convolver.get(), before);      // swapped under it

@@ -343,6 +343,7 @@ const movingRow movingRows[] = {
     { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
     { "Cabinets/Cabinet.sa", "Distance", "" },
+    { "Cabinets/Cabinet.sa", "OffAxis", "" },
     { "Rotary Speaker.sa", "Cabinet", "" },
     { "Chord Whammy.sa", "Interval", "" },
     { "Capo Pedal.sa", "Capo", "" },
@@ -465,4 +466,69 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MovingControl, ::testing::ValuesIn(movingRows)
                                  .removeCharacters(" _")
                                  .toStdString();
                          });
+
+// ---------------------------------------------------------------- a switch plays on
+
+// A cabinet's response switched through its face while a sine plays (the off-axis switch, a
+// position on the picture, a cabinet or a microphone from its list) crossfades from the one that
+// played: the output never stays at exact zero for longer than a block. The whole output was
+// faded out and held silent until the rebuilding thread ran again (most of a second of this take).
+struct switchRow
+{
+    const char* control;
+    juce::var from, to;
+};
+
+TEST_F(ShippedModuleFace, CabinetSwitchesPlayOn)
+{
+    const switchRow rows[] = {
+        { "OffAxis", 0, 1 },
+        { "OffAxis", 1, 0 },
+        { "Position", 0, 2 },
+        { "Position", 2, 0 },
+        { "Cabinet", "4x12 Closed", "1x12 Open Back" },
+        { "Cabinet", "1x12 Open Back", "4x12 Closed" },
+        { "Microphone", "Dynamic 57", "Condenser 87" },
+        { "Microphone", "Condenser 87", "Dynamic 57" },
+    };
+    const auto settled = [this] {
+        for (int i = 0; i < 2000 && ! engine->getParamThread().isIdle(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return engine->getParamThread().isIdle();
+    };
+    // the sine repeats every half second, so takes of that length join without a step
+    const int half = (int) sine().size();
+    for (const auto& row : rows)
+    {
+        const auto what = juce::String(row.control) + " " + row.from.toString() + " -> " + row.to.toString();
+        open("Cabinets/Cabinet.sa");
+        ASSERT_TRUE(module->handleGuiMessage(row.control, row.from, false)) << what;
+        ASSERT_TRUE(settled()) << what;
+        play(sine(), 2 * half);
+        // the switch, then takes until the rebuild and what it queued are done, then one more
+        std::vector<float> out;
+        auto take = [&](bool switching) {
+            auto s = play(sine(), half, 0, [&](int n) {
+                if (switching && n == 0)
+                    module->handleGuiMessage(row.control, row.to, false);
+            });
+            for (size_t n = 0; n < s.left.size(); ++n)
+                out.push_back(std::max(std::abs(s.left[n]), std::abs(s.right[n])));
+        };
+        take(true);
+        for (int i = 0; i < 1000 && ! engine->getParamThread().isIdle(); ++i)
+            take(false);
+        ASSERT_TRUE(engine->getParamThread().isIdle()) << what << ": the rebuild never ended";
+        take(false);
+        int longest = 0, run = 0;
+        for (const float v : out)
+        {
+            run = v == 0.0f ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LE(longest, block) << what << ": " << longest << " samples of exact zero (" << 1000.0 * longest / rate
+                                  << " ms)";
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
 }   // namespace facemoves
