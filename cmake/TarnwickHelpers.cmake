@@ -250,7 +250,7 @@ set(TW_TEST_SHARDS 0 CACHE STRING "Run each test program as this many gtest shar
 set(TW_TEST_COST_HINTS tw_tests_engine_netlists_builtin=315 tw_tests_netlist_modules=121 tw_tests_vork=98
     tw_tests_ui_controls=96 tw_tests_default_rig=77 tw_tests_moldaven=48 tw_tests_belvotrix_hosted=40
     tw_tests_belvotrix_clonefit_ampclone=35 tw_tests_belvotrix_app_processor=25 tw_tests_belvotrix_clonefit=21
-    tw_tests_editor=100 tw_tests_digital=19 tw_tests_netlist_fidelity=16 tw_tests_belvotrix_wizards=12
+    tw_tests_editor=100 tw_tests_digital=19 tw_tests_netlists_fidelity=16 tw_tests_belvotrix_wizards=12
     tw_tests_belvotrix_capture=12 tw_tests_presets=9)
 # Test suites that run as one ctest test of their own, beside the program's shards: their
 # tests share one long measurement (the factory bank played at two levels; one Ardour session

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     // The test display has no window manager: its atoms exist only while a client made them and
     // stays connected, so every test program makes them before its first window (the
     // bare-display program starts servers of its own and needs them missing).
-    if (! juce::String(argv[0]).endsWith("tw_tests_bare_display"))
+    if (! juce::String(argv[0]).endsWith("tw_tests_processor_bare_display"))
     {
         prepareDisplayForWindows();
         XSetErrorHandler(passOverXError);
