@@ -438,9 +438,7 @@ void MoldavenAmp<T>::reset()
     springReverb.prepare(preparedSampleRate);
     engineIn = engineOut = 0.0f;
     // a reset lands on the model switched to at once
-    lastOutput = switchTail = T(0);
-    switchFade = T(1);
-    switchFadeLeft = 0;
+    switchFader.clear();
 }
 
 // The stages' bias puts a step on every coupling filter when the engine starts from
@@ -493,24 +491,7 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
     if (springReverbOn)
         springReverb.processMono(x);
     x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
-    x = denormalGuard(x * masterGains[currentChannel]);
-    if (switchFadeLeft > 0) [[unlikely]]
-        fadeSwitch(x);
-    lastOutput = x;
-}
-
-template <typename T>
-__attribute__((noinline)) void MoldavenAmp<T>::fadeSwitch(T& x) noexcept
-{
-    const T n = std::max(T(1), std::round(T(0.01) * preparedSampleRate));
-    switchFade = std::min(T(1), switchFade + T(1) / n);
-    switchTail *= std::exp(T(-1) / (T(0.002) * preparedSampleRate));
-    x = denormalGuard(switchFade * x + switchTail);
-    if (--switchFadeLeft == 0)
-    {
-        switchFade = T(1);
-        switchTail = T(0);
-    }
+    x = switchFader.process(denormalGuard(x * masterGains[currentChannel]));
 }
 
 template <typename T>
@@ -814,9 +795,7 @@ void MoldavenAmp<T>::switchEngineModel(int model)
     ampSim.setParameter(ampsim::apOutputLevel);
     ampSim.reset();
     ampSim.snapSmoothers();
-    switchTail = lastOutput;
-    switchFade = T(0);
-    switchFadeLeft = std::max(1, static_cast<int>(std::round(T(0.01) * preparedSampleRate)));
+    switchFader.start(preparedSampleRate);
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ampsim/AmpSimEngine.h"
+#include "common/circuits/dsp/switchfade.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/reverb/VORK_SpringReverb.h"
 #include <cstdint>
@@ -198,11 +199,9 @@ public:
     // A model switch while playing: the engine starts again from rest, so the new model
     // fades in over 10 ms while the last sample played decays over 2 ms, instead of a step
     // from the old sound to the new engine's start.
-    T lastOutput = T(0), switchTail = T(0), switchFade = T(1);
-    int switchFadeLeft = 0;
+    switchFade<T> switchFader;
 
 private:
-    void fadeSwitch(T& x) noexcept;
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();
