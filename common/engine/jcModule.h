@@ -6,6 +6,7 @@
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/circuitHost.h"
 #include "common/circuits/dsp/iirCascade.h"
+#include "common/circuits/dsp/switchfade.h"
 #include "common/circuits/dsp/alignedbuffer.h"
 #include "common/engine/engineBuffers.h"
 #include "common/engine/moduleMaps.h"
@@ -124,6 +125,9 @@ public:
     virtual int getIndexInSubChain() const;   // the slot; -1 without an engine
     // Fetches a circuit's process functions again after it changed them (inside the operation).
     virtual void refreshProcessFunction(II_circuit* circuit);
+    // A circuit's sound changes at once at the next block (a switch redesigned while playing;
+    // called under the processing lock): the module's output plays the jump as a short fade.
+    void fadeOverSwitch() noexcept { switchFadePending.store(true, std::memory_order_relaxed); }
     // A MIDI event through the module's MIDI map (control thread, under the engine's
     // processing and value locks; the change runs after the module's own lock is released).
     virtual void handleMidi(const juce::MidiMessage& message);
@@ -429,6 +433,9 @@ protected:
     int leadingOutputs = 0, trailingInputs = 0;
     bool fadeArmed[2] { true, true };
     float fadePosition[2] { 0.0f, 0.0f };
+    std::atomic<bool> switchFadePending { false };
+    switchFade<float> switchFaders[2];
+    void applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept;
     iirCascadeFilter<2, ellipticPrototype, 4> beforeHalvingStereo, afterDoublingStereo;
     iirCascadeFilter<1, ellipticPrototype, 4> beforeHalvingMono, afterDoublingMono;
     alignedbuffer<float> upBuffer[2], downBuffer[2];

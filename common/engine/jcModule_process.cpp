@@ -177,6 +177,7 @@ void jcModule::clearModuleSignal() noexcept
         halvingHeld[c] = 0.0f;
         fadeArmed[c] = true;
         fadePosition[c] = 0.0f;
+        switchFaders[c].clear();
     }
     beforeHalvingMono.clearState();
     beforeHalvingStereo.clearState();
@@ -374,6 +375,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         juce::FloatVectorOperations::clear(main->left.data, main->left.size);
         if (stereo)
             juce::FloatVectorOperations::clear(main->right.data, main->right.size);
+        for (auto& f : switchFaders)
+            f.clear();
     };
     // a test playing through the module needs no input from outside
     const bool inputFromProfiler =
@@ -497,6 +500,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         if (stereo)
             juce::FloatVectorOperations::multiply(main->right.data, gain, numSamples);
     }
+    applySwitchFade(*main, numSamples, stereo);
     updateLevel(outputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
 
     if (awake)
@@ -516,6 +520,23 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             const float t = x[i] + 0.1f;
             x[i] = t - 0.1f;
         }
+    }
+}
+
+void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept
+{
+    const bool start = switchFadePending.exchange(false, std::memory_order_relaxed);
+    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+    {
+        auto& f = switchFaders[c];
+        float* x = channelOf(s, c);
+        if (start)
+            f.start(static_cast<float>(getSampleRate()));
+        if (f.active())
+            for (int i = 0; i < numSamples; ++i)
+                x[i] = f.process(x[i]);
+        else
+            f.last = x[numSamples - 1];
     }
 }
 

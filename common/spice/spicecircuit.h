@@ -155,6 +155,7 @@ public:
     bool m_speakerFilterCountAbove2 = false;
     juce::String m_speakerDescription;          // the last description, for interaction changes
     bool m_poleZeroBlendStarted = false;
+    bool m_switchFade = false;   // the pole/zero pass running is a switch's: its module fades over the jump
     genfilter<T> m_postLowpass;
     double m_fitDeviation = 1.0;
     double m_smoothedFitDeviation = 1.0;

@@ -258,6 +258,7 @@ bool spicecircuit<T>::parameterChanged(const juce::String& name, const juce::var
             for (auto& z : m_outputImpedance)
                 z = -1.0;
         };
+        m_switchFade = ! blend;
         if (kind == SPICE_KIND_LINEAR)
         {
             runPoleZero(m_model, blend, pin);
@@ -280,6 +281,7 @@ bool spicecircuit<T>::parameterChanged(const juce::String& name, const juce::var
                 this->forwardMetaDownstream("outz");
             }
         }
+        m_switchFade = false;
     }
     return false;
 }

@@ -349,6 +349,8 @@ const movingRow movingRows[] = {
     { "Capo Pedal.sa", "Capo", "" },
     { "DropTune Pedal.sa", "Drop", "" },
     { "Reso Delay.sa", "Mix", "" },
+    // a netlist amplifier: its channel switch redesigns the simulated stage's two inputs' paths
+    { "Amplifiers/Orvund QX14.sa", "Channel", "" },
     // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },

@@ -446,39 +446,90 @@ void silencePath(spicepathfilter& f, double rate)
 
 struct passResult
 {
+    bool ran = false;   // a run delivered: the pass has designs to publish
     bool published = false;
     bool crossfade = false;
 };
 
-// One pass (input A or B): up to ten attempts, then publishing under the circuit's lock.
+// The order in which a pass publishes its paths, and their count.
+const int* publishOrderOf(bool inputB, int& count)
+{
+    static const int publishOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
+                                         SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
+                                         SPICE_PATH_FILTER_OUTA_OUTE, SPICE_PATH_FILTER_INA_DCIN,
+                                         SPICE_PATH_FILTER_DCIN_DCOUT };
+    static const int orderB[] = { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB, SPICE_PATH_FILTER_OUTB_OUTE };
+    count = inputB ? 3 : 7;
+    return inputB ? orderB : publishOrderA;
+}
+
+bool isDcPath(int p)
+{
+    return p == SPICE_PATH_FILTER_INA_DCIN || p == SPICE_PATH_FILTER_DCIN_DCOUT;
+}
+
+// Whether the probes of a pass's last delivered run hold a response of path p.
+bool pathResponds(const spiceprobes& probes, const bool wanted[SPICE_PATH_FILTER_COUNT], int p)
+{
+    const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
+    if (isDcPath(p))
+        return dcPair && hasResponse(probes, SPICE_PATH_FILTER_INA_DCIN)
+               && hasResponse(probes, SPICE_PATH_FILTER_DCIN_DCOUT);
+    return hasResponse(probes, p);
+}
+
+// Publishes what a pass designed (the caller holds the circuit's lock): a path that no longer
+// responds falls silent, an accepted design plays.
 template <typename T>
-passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, bool inputB,
+passResult publishPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, bool inputB,
+                       const bool wanted[SPICE_PATH_FILTER_COUNT], const spiceprobes& probes)
+{
+    passResult result;
+    result.ran = true;
+    int count = 0;
+    const int* publishOrder = publishOrderOf(inputB, count);
+    const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
+    const double fs = designRate(circuit);
+    const int ramp = blend ? (int) (0.9 * fs) : 0;
+    for (int n = 0; n < count; ++n)
+    {
+        const int p = publishOrder[n];
+        if (! wanted[p] || (isDcPath(p) && ! dcPair))
+            continue;
+        auto& filter = model.m_pathFilters[p];
+        if (! pathResponds(probes, wanted, p))
+        {
+            silencePath(filter, fs);
+            result.published = true;
+        }
+        else if (filter.accepted)
+        {
+            const int r = filter.sampleRate > 0.0 ? (blend ? (int) (0.9 * filter.sampleRate) : 0) : ramp;
+            if (filter.commitDesign(r))
+                result.crossfade = true;
+            result.published = true;
+        }
+    }
+    return result;
+}
+
+// One pass (input A or B): up to ten attempts; its designs wait for publishPass.
+template <typename T>
+passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool inputB,
                    const bool wanted[SPICE_PATH_FILTER_COUNT], spiceprobes& probes, spicepolezero& pz)
 {
     static const int designOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
                                         SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
                                         SPICE_PATH_FILTER_INA_DCIN,  SPICE_PATH_FILTER_DCIN_DCOUT,
                                         SPICE_PATH_FILTER_OUTA_OUTE };
-    static const int publishOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
-                                         SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
-                                         SPICE_PATH_FILTER_OUTA_OUTE, SPICE_PATH_FILTER_INA_DCIN,
-                                         SPICE_PATH_FILTER_DCIN_DCOUT };
     static const int orderB[] = { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB, SPICE_PATH_FILTER_OUTB_OUTE };
     const int* designOrder = inputB ? orderB : designOrderA;
-    const int* publishOrder = inputB ? orderB : publishOrderA;
     const int count = inputB ? 3 : 7;
 
     auto& lines = inputB ? model.m_poleZeroLinesB : model.m_poleZeroLinesA;
     auto& hash = inputB ? model.m_poleZeroHashB : model.m_poleZeroHashA;
     const double fs = designRate(circuit);
     const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
-    auto isDc = [](int p) { return p == SPICE_PATH_FILTER_INA_DCIN || p == SPICE_PATH_FILTER_DCIN_DCOUT; };
-    auto responds = [&](int p) {
-        if (isDc(p))
-            return dcPair && hasResponse(probes, SPICE_PATH_FILTER_INA_DCIN)
-                   && hasResponse(probes, SPICE_PATH_FILTER_DCIN_DCOUT);
-        return hasResponse(probes, p);
-    };
 
     // the probes of the last run that delivered; a failed run's record is never read
     spiceprobes delivered;
@@ -506,7 +557,7 @@ passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, b
             for (int n = 0; n < count; ++n)
             {
                 const int p = designOrder[n];
-                if (! wanted[p] || (isDc(p) && ! dcPair) || ! responds(p))
+                if (! wanted[p] || (isDcPath(p) && ! dcPair) || ! pathResponds(probes, wanted, p))
                     continue;
                 auto& filter = model.m_pathFilters[p];
                 if (i != 0 && filter.accepted)
@@ -534,31 +585,9 @@ passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, b
 
     passResult result;
     // no run delivered: every path keeps playing what it played
-    if (! anyRun)
-        return result;
-    probes = delivered;
-    const int ramp = blend ? (int) (0.9 * fs) : 0;
-    circuit.withLock([&] {
-        for (int n = 0; n < count; ++n)
-        {
-            const int p = publishOrder[n];
-            if (! wanted[p] || (isDc(p) && ! dcPair))
-                continue;
-            auto& filter = model.m_pathFilters[p];
-            if (! responds(p))
-            {
-                silencePath(filter, fs);
-                result.published = true;
-            }
-            else if (filter.accepted)
-            {
-                const int r = filter.sampleRate > 0.0 ? (blend ? (int) (0.9 * filter.sampleRate) : 0) : ramp;
-                if (filter.commitDesign(r))
-                    result.crossfade = true;
-                result.published = true;
-            }
-        }
-    });
+    result.ran = anyRun;
+    if (anyRun)
+        probes = delivered;
     return result;
 }
 } // namespace
@@ -577,11 +606,12 @@ bool runPoleZero(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, con
                         || wanted[SPICE_PATH_FILTER_OUTA_OUTC] || wanted[SPICE_PATH_FILTER_OUTB_OUTD]
                         || wanted[SPICE_PATH_FILTER_OUTA_OUTE] || wanted[SPICE_PATH_FILTER_INA_DCIN]
                         || wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
+    bool ranA = false, ranB = false;
+    spiceprobes probesA;
     if (wantsA && model.m_hasInA && circuit.buildNetlist(model, flagsPoleZero, model.m_poleZeroHashA, (T) 1))
     {
-        const auto r = runPass(circuit, model, blend, false, wanted, probes, pz);
-        total.published |= r.published;
-        total.crossfade |= r.crossfade;
+        ranA = runPass(circuit, model, false, wanted, probes, pz).ran;
+        probesA = probes;
     }
 
     prepareRecords(model, wanted, probes, pz);
@@ -590,10 +620,20 @@ bool runPoleZero(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, con
     if (wantsB && model.m_hasInB
         && circuit.buildNetlist(model, flagsPoleZero | NETLIST_SECOND_INPUT, model.m_poleZeroHashB, (T) 1))
     {
-        const auto r = runPass(circuit, model, blend, true, wanted, probes, pz);
-        total.published |= r.published;
-        total.crossfade |= r.crossfade;
+        ranB = runPass(circuit, model, true, wanted, probes, pz).ran;
     }
+    // Both inputs' designs land together: a switch that moves the signal from one input's
+    // paths to the other's played silence (or both at once) while the second pass ran.
+    circuit.withLock([&] {
+        for (const auto& r : { ranA ? publishPass(circuit, model, blend, false, wanted, probesA) : passResult {},
+                               ranB ? publishPass(circuit, model, blend, true, wanted, probes) : passResult {} })
+        {
+            total.published |= r.published;
+            total.crossfade |= r.crossfade;
+        }
+        if (total.published && circuit.m_switchFade && circuit.getModule() != nullptr)
+            circuit.getModule()->fadeOverSwitch();
+    });
 
     double worst = 0.0;
     for (const auto& f : circuit.m_model.m_pathFilters)
