@@ -35,6 +35,13 @@ memberForms stepOnly(bool mono)
     return { mono ? stepFor<MonoStep>() : stepFor<StereoStep>(), {}, {} };
 }
 
+// The same for steps that are already the copy for the processor (the power stages').
+template <kernelFn MonoStep, kernelFn StereoStep>
+memberForms stepOnlyAsGiven(bool mono)
+{
+    return { mono ? MonoStep : StereoStep, {}, {} };
+}
+
 // An InB that nothing drives reads its port's own zeros, the same at every sample, and one
 // wired to InA's pair reads InA's samples, so a member reading either still takes a run.
 template <typename T>
@@ -89,10 +96,10 @@ constexpr kernelFn powerStep()
 template <typename T, int Algorithm, bool Long, int Curve, bool Avx>
 memberForms powerLoopForms(bool loop, bool mono)
 {
-    return loop ? stepOnly<powerStep<T, Algorithm, Long, Curve, true, true, Avx>(),
-                           powerStep<T, Algorithm, Long, Curve, false, true, Avx>()>(mono)
-                : stepOnly<powerStep<T, Algorithm, Long, Curve, true, false, Avx>(),
-                           powerStep<T, Algorithm, Long, Curve, false, false, Avx>()>(mono);
+    return loop ? stepOnlyAsGiven<powerStep<T, Algorithm, Long, Curve, true, true, Avx>(),
+                                  powerStep<T, Algorithm, Long, Curve, false, true, Avx>()>(mono)
+                : stepOnlyAsGiven<powerStep<T, Algorithm, Long, Curve, true, false, Avx>(),
+                                  powerStep<T, Algorithm, Long, Curve, false, false, Avx>()>(mono);
 }
 
 template <typename T, int Algorithm, bool Long, bool Avx>
