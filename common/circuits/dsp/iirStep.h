@@ -61,6 +61,33 @@ __attribute__((always_inline)) inline void stepSectionsBeside(iirCascadeFilter<C
     x = _mm_cvtsd_f64(v);
     y = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
 }
+
+// Calls step with the common length n as a constant (1 for 0 and 1; 2, 3, 4 or 6 within the
+// capacity S) and returns true, or returns false for the other lengths.
+template <int S, typename Step>
+__attribute__((always_inline)) inline bool onCommonLength(int n, Step&& step) noexcept
+{
+    const auto take = [&](auto sections) __attribute__((always_inline))
+    {
+        if constexpr (decltype(sections)::value > S)
+            return false;
+        else
+        {
+            step(sections);
+            return true;
+        }
+    };
+    switch (n)
+    {
+        case 0:
+        case 1: return take(std::integral_constant<int, 1> {});
+        case 2: return take(std::integral_constant<int, 2> {});
+        case 3: return take(std::integral_constant<int, 3> {});
+        case 4: return take(std::integral_constant<int, 4> {});
+        case 6: return take(std::integral_constant<int, 6> {});
+        default: return false;
+    }
+}
 }   // namespace iirStepDetail
 
 // Filters one sample (float or double) of one channel in place; cascades of other lengths
@@ -69,43 +96,13 @@ template <int C, class P, int M, typename Sample>
 __attribute__((always_inline)) inline void iirStep(iirCascadeFilter<C, P, M>& f, Sample& sample, int channel) noexcept
 {
     using namespace iirStepDetail;
-    constexpr int S = iirCascadeFilter<C, P, M>::maxSections;
     const double x = sample;
-    switch (f.cascade.numSections)
+    const auto step = [&](auto sections) __attribute__((always_inline))
     {
-        case 0:
-        case 1: sample = static_cast<Sample>(stepSections<1>(f, x, channel)); return;
-        case 2:
-            if constexpr (S >= 2)
-            {
-                sample = static_cast<Sample>(stepSections<2>(f, x, channel));
-                return;
-            }
-            break;
-        case 3:
-            if constexpr (S >= 3)
-            {
-                sample = static_cast<Sample>(stepSections<3>(f, x, channel));
-                return;
-            }
-            break;
-        case 4:
-            if constexpr (S >= 4)
-            {
-                sample = static_cast<Sample>(stepSections<4>(f, x, channel));
-                return;
-            }
-            break;
-        case 6:
-            if constexpr (S >= 6)
-            {
-                sample = static_cast<Sample>(stepSections<6>(f, x, channel));
-                return;
-            }
-            break;
-        default: break;
-    }
-    f.processBlock(1, &sample, channel);
+        sample = static_cast<Sample>(stepSections<decltype(sections)::value>(f, x, channel));
+    };
+    if (! onCommonLength<iirCascadeFilter<C, P, M>::maxSections>(f.cascade.numSections, step))
+        f.processBlock(1, &sample, channel);
 }
 
 // iirStep on one sample of each of two cascades of one design (the same sections, as the
@@ -116,36 +113,15 @@ __attribute__((always_inline)) inline void iirStepBeside(iirCascadeFilter<C, P, 
                                                          iirCascadeFilter<C, P, M>& g, Sample& y, int gChannel) noexcept
 {
     using namespace iirStepDetail;
-    constexpr int S = iirCascadeFilter<C, P, M>::maxSections;
-    double a = x, b = y;
-    const auto beside = [&](auto sections) __attribute__((always_inline))
+    const auto step = [&](auto sections) __attribute__((always_inline))
     {
+        double a = x, b = y;
         stepSectionsBeside<decltype(sections)::value>(f, a, fChannel, g, b, gChannel);
         x = static_cast<Sample>(a);
         y = static_cast<Sample>(b);
     };
-    switch (f.cascade.numSections)
-    {
-        case 0:
-        case 1: return beside(std::integral_constant<int, 1> {});
-        case 2:
-            if constexpr (S >= 2)
-                return beside(std::integral_constant<int, 2> {});
-            break;
-        case 3:
-            if constexpr (S >= 3)
-                return beside(std::integral_constant<int, 3> {});
-            break;
-        case 4:
-            if constexpr (S >= 4)
-                return beside(std::integral_constant<int, 4> {});
-            break;
-        case 6:
-            if constexpr (S >= 6)
-                return beside(std::integral_constant<int, 6> {});
-            break;
-        default: break;
-    }
+    if (onCommonLength<iirCascadeFilter<C, P, M>::maxSections>(f.cascade.numSections, step))
+        return;
     iirStep(f, x, fChannel);
     iirStep(g, y, gChannel);
 }
