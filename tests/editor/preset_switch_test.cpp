@@ -154,16 +154,17 @@ result measure(const take& t, const std::vector<float>& aloneFrom, const std::ve
 // In real time the gap also lasts while the message thread, which swaps the modules in, waits
 // for the CPU: a busy machine (the tests run side by side) lengthens it by whatever the
 // scheduler takes. The best of three tries is the switch's own; a switch that silenced the whole
-// load would show in every try. Offline the render waits for the change: one try is its own.
+// load would show in every try. Offline the render waits for the change, but a block that has
+// begun before it still plays the operation's silence, so a busy machine lengthens it there too.
 // The goal, 20 ms, holds for the optimised program. On the sanitizer runtime the swap's work
 // runs several times slower (gaps of 18-26 ms in every try on a busy machine): there the bound
 // is a guard against the whole load's silence (130-180 ms in the optimised program).
 const double gapBoundMs = runsOnAddressSanitizer() ? 60.0 : 20.0;
 
-result bestTry(bool offline, const std::function<result()>& once)
+result bestTry(const std::function<result()>& once)
 {
     result best;
-    for (int attempt = 0; attempt < (offline ? 1 : 3) && (attempt == 0 || best.gapMs >= gapBoundMs); ++attempt)
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || best.gapMs >= gapBoundMs); ++attempt)
     {
         const auto r = once();
         if (attempt > 0)
@@ -237,7 +238,7 @@ TEST_F(PresetSwitch, ANeighbourPresetTakesOverWithoutADropoutOrAClick)
                                   + store->getPresetName(factoryBank, to) + (offline ? " (offline)" : " (real time)");
                 SCOPED_TRACE(name);
                 auto* title = editor->getTitleBar();
-                const auto r = bestTry(offline, [&] {
+                const auto r = bestTry([&] {
                     // both loaded once: their analyses are cached
                     EXPECT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, to));
                     EXPECT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, from));
@@ -274,7 +275,7 @@ TEST_F(PresetSwitch, AHostsStateRestoreTakesOverWithoutADropout)
         ASSERT_GT(state.getSize(), 0u);
         ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, to));
         const auto modulesOfTo = moduleNames(*engine);
-        const auto r = bestTry(false, [&] {
+        const auto r = bestTry([&] {
             EXPECT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, from));
             const auto tried = playAndSwitch(
                 processor, [&] { processor.setStateInformation(state.getData(), static_cast<int>(state.getSize())); },

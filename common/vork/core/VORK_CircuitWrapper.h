@@ -34,12 +34,15 @@ public:
     // does not list go nowhere. Every caller of the framework stores the value before it hands
     // it in, so without a transformation the value handed in is that stored value and is used
     // as it is; with one, the stored value is read back through it (a reapply hands in the raw
-    // value). The name is looked up before the lock is taken, in the rows listed once.
+    // value). The name is looked up before the lock is taken, in the rows the circuit declared.
     bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
-        const auto row =
-            std::find_if(coreRows.begin(), coreRows.end(), [&](const ParameterInfo& p) { return p.name == name; });
-        if (row == coreRows.end())
+        std::vector<ParameterInfo> listed;
+        if (coreRows.empty())
+            listed = core.getParameters();   // not declared yet
+        const auto& rows = coreRows.empty() ? listed : coreRows;
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ParameterInfo& p) { return p.name == name; });
+        if (row == rows.end())
             return false;
         const auto v = toCore(this->getTransformation(name).isEmpty() ? value : this->getParameterTransformed(name));
         this->underLock([&] { core.setParameter(row->name, v); });
@@ -100,6 +103,7 @@ public:
 
     void declareParameters() override
     {
+        coreRows = core.getParameters();
         for (const auto& p : coreRows)
             this->storeParameter(p.name, p.defaultValue, false);
     }
@@ -120,12 +124,9 @@ public:
         this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
     }
 
-    std::vector<ParameterInfo> getCoreParameters() override { return coreRows; }
+    std::vector<ParameterInfo> getCoreParameters() override { return core.getParameters(); }
 
     Core core;
-    // The core's rows as its constructor declares them (no core changes them later), listed once
-    // rather than copied at every change on the parameter thread.
-    const std::vector<ParameterInfo> coreRows = core.getParameters();
 
 protected:
     core_sample preparedRate() const
@@ -139,4 +140,9 @@ protected:
     {
         return v.isVoid() ? core_sample(0) : static_cast<core_sample>(static_cast<double>(v));
     }
+
+private:
+    // The core's rows as the circuit declared them (after its creator chose the core's model),
+    // listed once rather than copied at every change on the parameter thread.
+    std::vector<ParameterInfo> coreRows;
 };
