@@ -60,7 +60,8 @@ struct faceSetting
 
 // The amp with the cabinet it names (the profiler, naming none, plays the cabinet it
 // imitates); a module that cannot be inserted plays silence.
-take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase, const faceSetting* setting = nullptr)
+take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase, const faceSetting* setting = nullptr,
+                    double measuredSeconds = measuredPart)
 {
     rigEngine e(128);
     auto* amp = e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false);
@@ -71,7 +72,7 @@ take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase, const
     renderAsBounce(*e);
     if (setting != nullptr)
         amp->sendGuiCommand(setting->control, setting->value);
-    return e.play(phrase, measuredPart);
+    return e.play(phrase, measuredSeconds);
 }
 
 // The names of a selector on the module's face, in the order of its values.
@@ -156,14 +157,7 @@ TEST_P(AmpsOnGuitars, EveryAmpPlaysNearTheRigAmpsMedianBelowTheLimiter)
     std::vector<double> levels, peaks, rigLevels;
     for (const auto& a : amps)
     {
-        rigEngine e(128);
-        ASSERT_NE(e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false), nullptr) << a.name;
-        if (a.cabinet.isNotEmpty())
-        {
-            ASSERT_NE(insertCabinet(e, a.cabinet, a.microphone), nullptr) << a.name;
-        }
-        renderAsBounce(*e);
-        const auto t = e.play(di, diMeasuredSeconds);
+        const auto t = ampWithCabinet(a, di, nullptr, diMeasuredSeconds);
         levels.push_back(dB(t.rms));
         peaks.push_back(0.0);
         for (const float v : t.samples)
