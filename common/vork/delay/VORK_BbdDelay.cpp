@@ -382,22 +382,22 @@ void VORK_BBDDelay::processStereo(float& left, float& right)
     channel.process(left, right, left, right);
 }
 
-VORK_ParamTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()
+VORK_KnobTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()
 {
     using C = VORK_BBDDelay;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 335.0, 32.0, 1520.0, &S::delay },
-        { "fFeedback", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fMix", 0.45, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fInGain", 0.707, 0.0, 1.0, [](C& c, float v) { c.controls.inputLevel.set(v); } },
-        { "fLFOSpeed", 3.31, 0.0, 10.0, [](C& c, float v) { c.controls.speed.set(v); } },
-        { "fLFODepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iHiss", 0, 0, 1, [](C& c, float v) { c.controls.hiss.set(std::trunc(v) != 0.0f); } },
-        { "iTails", 0, 0, 1 },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
-        { "iSyncIndex", 10, 0, 16, &S::index },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 335.0, 32.0, 1520.0, "ms" },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.4, 0.0, 1.0, "%" },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Blend", 0.45, 0.0, 1.0, "%" },
+        { "fInGain", [](C& c, float v) { c.controls.inputLevel.set(v); }, "Level", 0.707, 0.0, 1.0 },
+        { "fLFOSpeed", [](C& c, float v) { c.controls.speed.set(v); }, "Speed", 3.31, 0.0, 10.0, "Hz" },
+        { "fLFODepth", [](C& c, float v) { c.controls.depth.set(v); }, "Depth", 0.0, 0.0, 1.0 },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iHiss", [](C& c, float v) { c.controls.hiss.set(std::trunc(v) != 0.0f); }, "Hiss", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
+        { "iSyncIndex", &S::index, "SyncIndex", 10, 0, 16 },
     };
     return rows;
 }

@@ -85,7 +85,7 @@ public:
 
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    static VORK_ParamTable<VORK_BBDDelay> parameterTable();
+    static VORK_KnobTable<VORK_BBDDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 32 .. 1520 ms
     VORK_BBDControls controls;

@@ -67,26 +67,26 @@ VORK_DynDelay::VORK_DynDelay()
     startSynced(1.0f, 4000.0f, "iSyncIndex");
 }
 
-VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
+VORK_KnobTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
 {
     using C = VORK_DynDelay;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 300.0, 1.0, 4000.0, &S::delay },
-        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
-        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "fLowCut", 80.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
-        { "fHighCut", 8000.0, 200.0, 20000.0, [](C& c, float v) { c.controls.highCutHz.set(v); } },
-        { "fEnvFbk", 0.5, -1.0, 1.0, [](C& c, float v) { c.controls.envFeedback.set(v); } },
-        { "fEnvMix", 0.1, -1.0, 1.0, [](C& c, float v) { c.controls.envMix.set(v); } },
-        { "fEnvRate", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.envRate.set(v); } },
-        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "iMode", 0, 0, 3, [](C& c, float v) { c.controls.mode.set(vorkModeByte(v)); } },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16, &S::index },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 300.0, 1.0, 4000.0, "ms" },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.5, 0.0, 1.0, "%" },
+        { "fRatio", [](C& c, float v) { c.controls.ratio.set(v); }, "Ratio", 0.5, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 1.0, 0.0, 1.0 },
+        { "fLowCut", [](C& c, float v) { c.controls.lowCutHz.set(v); }, "LowCut", 80.0, 20.0, 2000.0, "Hz" },
+        { "fHighCut", [](C& c, float v) { c.controls.highCutHz.set(v); }, "HighCut", 8000.0, 200.0, 20000.0, "Hz" },
+        { "fEnvFbk", [](C& c, float v) { c.controls.envFeedback.set(v); }, "EnvFeedback", 0.5, -1.0, 1.0 },
+        { "fEnvMix", [](C& c, float v) { c.controls.envMix.set(v); }, "EnvMix", 0.1, -1.0, 1.0 },
+        { "fEnvRate", [](C& c, float v) { c.controls.envRate.set(v); }, "EnvRate", 0.3, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.3, 0.0, 1.0, "%" },
+        { "iMode", [](C& c, float v) { c.controls.mode.set(vorkModeByte(v)); }, "Mode", 0, 0, 3 },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex", &S::index, "SyncIndex", 10, 0, 16 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

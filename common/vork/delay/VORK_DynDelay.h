@@ -33,7 +33,7 @@ class VORK_DynDelay : public VORK_StereoChannelDelay<VORK_DynDelay>
 public:
     VORK_DynDelay();
 
-    static VORK_ParamTable<VORK_DynDelay> parameterTable();
+    static VORK_KnobTable<VORK_DynDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 1 .. 4000 ms
     VORK_DynDelayChannel channel;

@@ -380,16 +380,17 @@ void VORK_Hold::processStereo(float& left, float& right)
     left = right = channel.dry * m + channel.wet * y;
 }
 
-VORK_ParamTable<VORK_Hold> VORK_Hold::parameterTable()
+VORK_KnobTable<VORK_Hold> VORK_Hold::parameterTable()
 {
     using C = VORK_Hold;
-    static constexpr VORK_Param<C> rows[] = {
-        { "iSwitchOn", 0, 0, 1, [](C& c, float v) { c.controls.switchOn.set(v != 0.0f); } },
-        { "fMix", 0.43, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fLevel", 0.0, -200.0, 12.0, [](C& c, float v) { c.controls.levelDb.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "iSwitchOn", [](C& c, float v) { c.controls.switchOn.set(v != 0.0f); }, "Hold", 0, 0, 1 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.43, 0.0, 1.0, "%" },
+        { "fLevel", [](C& c, float v) { c.controls.levelDb.set(v); }, "Level", 0.0, -200.0, 12.0, "dB" },
         // an immediate fade-in would outrun the analysis and never sound: the listed times only
-        { "iAttack", 1, 0, 2, [](C& c, float v) { c.controls.attack.set(vorkModeByte(std::clamp(v, 0.0f, 2.0f))); } },
-        { "iRelease", 1, 0, 3, [](C& c, float v) { c.controls.release.set(vorkModeByte(v)); } },
+        { "iAttack", [](C& c, float v) { c.controls.attack.set(vorkModeByte(std::clamp(v, 0.0f, 2.0f))); }, "FadeIn", 1,
+          0, 2 },
+        { "iRelease", [](C& c, float v) { c.controls.release.set(vorkModeByte(v)); }, "FadeOut", 1, 0, 3 },
     };
     return rows;
 }

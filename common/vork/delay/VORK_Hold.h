@@ -64,7 +64,7 @@ public:
     void clearState();
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    static VORK_ParamTable<VORK_Hold> parameterTable();
+    static VORK_KnobTable<VORK_Hold> parameterTable();
 
     struct VORK_HoldControls
     {

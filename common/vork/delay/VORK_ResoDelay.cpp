@@ -226,20 +226,21 @@ void VORK_ResoDelay::clearState()
     engine.clearSignal();
 }
 
-VORK_ParamTable<VORK_ResoDelay> VORK_ResoDelay::parameterTable()
+VORK_KnobTable<VORK_ResoDelay> VORK_ResoDelay::parameterTable()
 {
     using C = VORK_ResoDelay;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fThreshold", 0.8, 0.0, 1.0, [](C& c, float v) { c.controls.threshold.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fWidth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "iAttack", 0, 0, 1000, [](C& c, float v) { c.controls.attackMs.set(v); } },
-        { "fLPFrequency", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.lowPass.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fThreshold", [](C& c, float v) { c.controls.threshold.set(v); }, "Threshold", 0.8, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 0.5, 0.0, 1.0 },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.5, 0.0, 1.0 },
+        { "iAttack", [](C& c, float v) { c.controls.attackMs.set(v); }, "Attack", 0, 0, 1000 },
+        { "fLPFrequency", [](C& c, float v) { c.controls.lowPass.set(v); }, "Tone", 1.0, 0.0, 1.0 },
         // the pitch set is held where the scale table has rows and every resonator a length
-        { "iScale", 0, 0, 15, [](C& c, float v) { c.controls.scale.set(heldByte(v, 15)); } },
-        { "iKey", 0, 0, 11, [](C& c, float v) { c.controls.key.set(heldByte(v, 11)); } },
-        { "iRange", 1, 0, highestRegister, [](C& c, float v) { c.controls.octave.set(heldByte(v, highestRegister)); } },
+        { "iScale", [](C& c, float v) { c.controls.scale.set(heldByte(v, 15)); }, "Scale", 0, 0, 15 },
+        { "iKey", [](C& c, float v) { c.controls.key.set(heldByte(v, 11)); }, "Key", 0, 0, 11 },
+        { "iRange", [](C& c, float v) { c.controls.octave.set(heldByte(v, highestRegister)); }, "Range", 1, 0,
+          highestRegister },
     };
     return rows;
 }

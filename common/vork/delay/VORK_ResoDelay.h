@@ -70,7 +70,7 @@ public:
     // as a prepare at the rate in use, which allocates nothing at that rate
     void reset() override { this->prepare(this->sampleRate); }
     void clearState();
-    static VORK_ParamTable<VORK_ResoDelay> parameterTable();
+    static VORK_KnobTable<VORK_ResoDelay> parameterTable();
 
     struct VORK_ResoControls
     {

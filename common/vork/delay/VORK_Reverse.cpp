@@ -101,20 +101,20 @@ VORK_Reverse::VORK_Reverse()
     controlUpdate(1);
 }
 
-VORK_ParamTable<VORK_Reverse> VORK_Reverse::parameterTable()
+VORK_KnobTable<VORK_Reverse> VORK_Reverse::parameterTable()
 {
     using C = VORK_Reverse;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 300.0, 0.0, 4000.0, &S::delay },
-        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fLowCut", 20.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
-        { "fHighCut", 20000.0, 200.0, 20000.0, [](C& c, float v) { c.controls.highCutHz.set(v); } },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16, &S::index },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 300.0, 0.0, 4000.0, "ms" },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.5, 0.0, 1.0, "%" },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.3, 0.0, 1.0, "%" },
+        { "fLowCut", [](C& c, float v) { c.controls.lowCutHz.set(v); }, "LowCut", 20.0, 20.0, 2000.0, "Hz" },
+        { "fHighCut", [](C& c, float v) { c.controls.highCutHz.set(v); }, "HighCut", 20000.0, 200.0, 20000.0, "Hz" },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex", &S::index, "SyncIndex", 10, 0, 16 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

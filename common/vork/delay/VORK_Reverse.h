@@ -89,7 +89,7 @@ public:
     VORK_Reverse();
 
     void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
-    static VORK_ParamTable<VORK_Reverse> parameterTable();
+    static VORK_KnobTable<VORK_Reverse> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms
     VORK_ReverseChannel channels[2];

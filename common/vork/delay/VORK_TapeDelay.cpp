@@ -226,22 +226,22 @@ void VORK_TapeDelay::processStereo(float& left, float& right)
     right = static_cast<float>(static_cast<double>(right) * 1.41254);
 }
 
-VORK_ParamTable<VORK_TapeDelay> VORK_TapeDelay::parameterTable()
+VORK_KnobTable<VORK_TapeDelay> VORK_TapeDelay::parameterTable()
 {
     using C = VORK_TapeDelay;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 300.0, 20.0, 2400.0, &S::delay },
-        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fRecordLevel", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.recordLevel.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fHeadTilt", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.headTilt.set(v); } },
-        { "fWow", 0.175, 0.0, 1.0, [](C& c, float v) { c.controls.wow.set(v); } },
-        { "iHiss", 0, 0, 1, [](C& c, float v) { c.controls.hiss.set(v != 0.0f); } },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iSyncIndex_1", 10, 0, 16, &S::index },
-        { "iTails", 0, 0, 1 },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 300.0, 20.0, 2400.0, "ms" },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Repeats", 0.5, 0.0, 1.0, "%" },
+        { "fRecordLevel", [](C& c, float v) { c.controls.recordLevel.set(v); }, "Record", 0.5, 0.0, 1.0 },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fHeadTilt", [](C& c, float v) { c.controls.headTilt.set(v); }, "Tilt", 0.5, 0.0, 1.0 },
+        { "fWow", [](C& c, float v) { c.controls.wow.set(v); }, "Wow", 0.175, 0.0, 1.0 },
+        { "iHiss", [](C& c, float v) { c.controls.hiss.set(v != 0.0f); }, "Hiss", 0, 0, 1 },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iSyncIndex_1", &S::index, "SyncIndex_1", 10, 0, 16 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

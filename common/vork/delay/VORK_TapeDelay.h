@@ -91,7 +91,7 @@ public:
 
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    static VORK_ParamTable<VORK_TapeDelay> parameterTable();
+    static VORK_KnobTable<VORK_TapeDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 20 .. 2400 ms
 

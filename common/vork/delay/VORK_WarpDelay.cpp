@@ -97,19 +97,19 @@ void VORK_WarpDelay::setParameter(const juce::String& name, float value)
         vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
-VORK_ParamTable<VORK_WarpDelay> VORK_WarpDelay::parameterTable()
+VORK_KnobTable<VORK_WarpDelay> VORK_WarpDelay::parameterTable()
 {
     using C = VORK_WarpDelay;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 2400.0, 200.0, 2400.0, &S::delay },
-        { "fFeedback", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fWarp", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.warp.set(v); } },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16, &S::index },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 2400.0, 200.0, 2400.0, "ms" },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.0, 0.0, 1.0, "%" },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 1.0, 0.0, 1.0, "%" },
+        { "fWarp", [](C& c, float v) { c.controls.warp.set(v); }, "Warp", 0.0, 0.0, 1.0 },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex", &S::index, "SyncIndex", 10, 0, 16 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

@@ -37,7 +37,7 @@ public:
     VORK_WarpDelay();
 
     void setParameter(const juce::String& name, float value) override;
-    static VORK_ParamTable<VORK_WarpDelay> parameterTable();
+    static VORK_KnobTable<VORK_WarpDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 200 .. 2400 ms
     VORK_WarpChannel channels[2];

@@ -84,31 +84,33 @@ VORK_ZylDelay::VORK_ZylDelay()
     startSynced(1.0f, 4000.0f);
 }
 
-VORK_ParamTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()
+VORK_KnobTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()
 {
     using C = VORK_ZylDelay;
     using S = VORK_DelaySyncRows<C>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 300.0, 0.0, longestMs, &S::delay },
-        { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
-        { "fFeedback", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
-        { "fFeedbackLPF", 14300.0, 20.0, 20000.0, [](C& c, float v) { c.controls.feedbackLowPassHz.set(v); } },
-        { "fFdbkResFreq", 2575.0, 20.0, 20000.0, [](C& c, float v) { c.controls.resonanceHz.set(v); } },
-        { "fFdbkFilterReso", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.resonance.set(v); } },
-        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
-        { "fLowCuth", 200.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
-        { "fMix", 0.35, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fFdbkComp", -18.0, -40.0, 0.0 },
-        { "fFdbkIn", 0.0, 0.0, 1.0 },
-        { "fFdbkOut", 0.0, 0.0, 1.0 },
-        { "fLFODepth", 0.0, 0.0, 1.0 },
-        { "fLFORate", 0.3, 0.0, 10.0 },
-        { "iLowCutFB", 0, 0, 1 },
-        { "iFBClip", 0, 0, 1 },
-        { "iSync", 0, 0, 1, &S::syncOn },
-        { "iSyncIndex_1", 10, 0, 16, &S::index },
-        { "iTails", 0, 0, 1 },
-        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay", &S::delay, "Time", 300.0, 0.0, longestMs, "ms" },
+        { "fRatio", [](C& c, float v) { c.controls.ratio.set(v); }, "Ratio", 0.5, 0.0, 1.0 },
+        { "fFeedback", [](C& c, float v) { c.controls.feedback.set(v); }, "Feedback", 0.3, 0.0, 1.0, "%" },
+        { "fFeedbackLPF", [](C& c, float v) { c.controls.feedbackLowPassHz.set(v); }, "Damping", 14300.0, 20.0, 20000.0,
+          "Hz" },
+        { "fFdbkResFreq", [](C& c, float v) { c.controls.resonanceHz.set(v); }, "ResFreq", 2575.0, 20.0, 20000.0,
+          "Hz" },
+        { "fFdbkFilterReso", [](C& c, float v) { c.controls.resonance.set(v); }, "Resonance", 0.5, 0.0, 1.0 },
+        { "fWidth", [](C& c, float v) { c.controls.width.set(v); }, "Width", 1.0, 0.0, 1.0 },
+        { "fLowCuth", [](C& c, float v) { c.controls.lowCutHz.set(v); }, "LowCut", 200.0, 20.0, 2000.0, "Hz" },
+        { "fMix", [](C& c, float v) { c.controls.mix.set(v); }, "Mix", 0.35, 0.0, 1.0, "%" },
+        { "fFdbkComp", nullptr, "FdbkComp", -18.0, -40.0, 0.0 },
+        { "fFdbkIn", nullptr, "FdbkIn", 0.0, 0.0, 1.0 },
+        { "fFdbkOut", nullptr, "FdbkOut", 0.0, 0.0, 1.0 },
+        { "fLFODepth", nullptr, "LFODepth", 0.0, 0.0, 1.0 },
+        { "fLFORate", nullptr, "LFORate", 0.3, 0.0, 10.0 },
+        { "iLowCutFB", nullptr, "LowCutFB", 0, 0, 1 },
+        { "iFBClip", nullptr, "FBClip", 0, 0, 1 },
+        { "iSync", &S::syncOn, "Sync", 0, 0, 1 },
+        { "iSyncIndex_1", &S::index, "SyncIndex_1", 10, 0, 16 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "fTempo", &S::tempo, "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

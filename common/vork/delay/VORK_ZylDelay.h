@@ -73,7 +73,7 @@ class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 public:
     VORK_ZylDelay();
 
-    static VORK_ParamTable<VORK_ZylDelay> parameterTable();
+    static VORK_KnobTable<VORK_ZylDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
     VORK_ZylDelayControls controls;
