@@ -234,21 +234,22 @@ VORK_Reverb11::VORK_Reverb11()
     VORK_Reverb11Engine::update(engine, settings, 1);
 }
 
-VORK_ParamTable<VORK_Reverb11> VORK_Reverb11::parameterTable()
+VORK_KnobTable<VORK_Reverb11> VORK_Reverb11::parameterTable()
 {
     using C = VORK_Reverb11;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDecay", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.decay.set(v); } },
-        { "fTone", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.tone.set(v); } },
-        { "fPreDelay", 20.0, 0.0, maxPreDelayMs,
-          [](C& c, float v) { c.settings.preDelay.set(std::clamp(v, 0.0f, maxPreDelayMs)); } },
-        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
-        { "iMode", 1, 0, 24,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDecay", [](C& c, float v) { c.settings.decay.set(v); }, "Decay", 0.5, 0.0, 1.0 },
+        { "fTone", [](C& c, float v) { c.settings.tone.set(v); }, "Tone", 0.5, 0.0, 1.0 },
+        { "fPreDelay", [](C& c, float v) { c.settings.preDelay.set(std::clamp(v, 0.0f, maxPreDelayMs)); }, "PreDelay",
+          20.0, 0.0, maxPreDelayMs, "ms" },
+        { "fMix", [](C& c, float v) { c.settings.mix.set(v); }, "Mix", 0.3, 0.0, 1.0, "%" },
+        { "iMode",
           [](C& c, float v) {
               c.listIndex = static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
               c.settings.mode.set(vorkModeByte(v));
-          } },
-        { "iTails", 0, 0, 1 },
+          },
+          "Mode", 1, 0, 24 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
     };
     return rows;
 }

@@ -199,7 +199,7 @@ class VORK_Reverb11 : public VORK_ReservedFrameCore<VORK_Reverb11>
 public:
     VORK_Reverb11();
 
-    static VORK_ParamTable<VORK_Reverb11> parameterTable();
+    static VORK_KnobTable<VORK_Reverb11> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     // The longest knob pre-delay: with it every read of the 0.75 s early-reflection lines

@@ -249,61 +249,71 @@ void VORK_Shimmer::processStereo(float& left, float& right)
     right = l1;
 }
 
-VORK_ParamTable<VORK_Shimmer> VORK_Shimmer::parameterTable()
+VORK_KnobTable<VORK_Shimmer> VORK_Shimmer::parameterTable()
 {
     using C = VORK_Shimmer;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 50.0, 0.0, 4000.0,
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDelay",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   vorkSyncSetDelay(c.sync[k], v, c.controls[k].preDelayMs);
-          } },
-        { "fReverbTime", 0.5, 0.0, 1.0,
+          },
+          "PreDelay", 50.0, 0.0, 4000.0, "ms" },
+        { "fReverbTime",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].reverbTime.set(v * 0.6f + 0.4f);
-          } },
-        { "fMix", 0.4, 0.0, 1.0,
+          },
+          "Decay", 0.5, 0.0, 1.0 },
+        { "fMix",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].mix.set(v);
-          } },
-        { "fTone", 0.5, 0.0, 1.0,
+          },
+          "Mix", 0.4, 0.0, 1.0, "%" },
+        { "fTone",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].tone.set(v);
-          } },
-        { "fWidth", 1.0, 0.0, 1.0,
+          },
+          "Tone", 0.5, 0.0, 1.0 },
+        { "fWidth",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].width.set(v);
-          } },
-        { "fHighCut", 1100.0, 200.0, 20000.0,
+          },
+          "Width", 1.0, 0.0, 1.0 },
+        { "fHighCut",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].highCut.set(v);
-          } },
-        { "iInterval", 2, 0, 3,
+          },
+          "HighCut", 1100.0, 200.0, 20000.0, "Hz" },
+        { "iInterval",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   c.controls[k].interval.set(vorkModeByte(v));
-          } },
-        { "iSync", 0, 0, 1,
+          },
+          "Interval", 2, 0, 3 },
+        { "iSync",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   vorkSyncSetOn(c.sync[k], v, c.controls[k].preDelayMs);
-          } },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16,
+          },
+          "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   vorkSyncSetIndex(c.sync[k], v, c.controls[k].preDelayMs);
-          } },
-        { "fTempo", 120, 40.0, 240.0,
+          },
+          "SyncIndex", 10, 0, 16 },
+        { "fTempo",
           [](C& c, float v) {
               for (int k = 0; k < 2; ++k)
                   vorkSyncSetTempo(c.sync[k], v, c.controls[k].preDelayMs);
-          } },
+          },
+          "Tempo", 120, 40.0, 240.0 },
     };
     return rows;
 }

@@ -55,7 +55,7 @@ public:
     void reset() override { this->prepare(this->sampleRate); }
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    static VORK_ParamTable<VORK_Shimmer> parameterTable();
+    static VORK_KnobTable<VORK_Shimmer> parameterTable();
 
     // Each channel keeps a control block of its own that takes the same values, so the
     // right channel has the left one's configuration and its own signal state.

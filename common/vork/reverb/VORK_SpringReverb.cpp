@@ -477,18 +477,18 @@ void VORK_SpringReverb<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_SpringReverb<T>> VORK_SpringReverb<T>::parameterTable()
+VORK_KnobTable<VORK_SpringReverb<T>> VORK_SpringReverb<T>::parameterTable()
 {
     using C = VORK_SpringReverb<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fDecay", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.decay.set(v); } },
-        { "fDampingFreq", 9800.0, 200.0, 20000.0, [](C& c, T v) { c.controls.damping.set(v); } },
-        { "fDryWet", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.dryWet.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fDecay", [](C& c, T v) { c.controls.decay.set(v); }, "Decay", 0.5, 0.0, 1.0, "s" },
+        { "fDampingFreq", [](C& c, T v) { c.controls.damping.set(v); }, "Damping", 9800.0, 200.0, 20000.0, "Hz" },
+        { "fDryWet", [](C& c, T v) { c.controls.dryWet.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
         // beyond 0 .. 1 the blend of dispersed and plain signal gains more than it loses and
         // the tank grows without bound
-        { "iDiffusion", 0, 0, 1,
-          [](C& c, T v) { c.controls.diffusion.set(std::min(std::max(std::trunc(v), T(0)), T(1))); } },
-        { "fWidth", 0.0, 0.0, 2.0, [](C& c, T v) { c.controls.width.set(v); } },
+        { "iDiffusion", [](C& c, T v) { c.controls.diffusion.set(std::min(std::max(std::trunc(v), T(0)), T(1))); },
+          "Diffusion", 0, 0, 1 },
+        { "fWidth", [](C& c, T v) { c.controls.width.set(v); }, "Width", 0.0, 0.0, 2.0 },
     };
     return rows;
 }

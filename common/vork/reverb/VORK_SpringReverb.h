@@ -94,7 +94,7 @@ public:
     void clearState();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_SpringReverb> parameterTable();
+    static VORK_KnobTable<VORK_SpringReverb> parameterTable();
 
     VORK_SpringTank<T> tank;
 

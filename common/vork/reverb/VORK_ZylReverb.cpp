@@ -742,16 +742,16 @@ VORK_ZylReverb::VORK_ZylReverb()
     channel.update(settings, 1);
 }
 
-VORK_ParamTable<VORK_ZylReverb> VORK_ZylReverb::parameterTable()
+VORK_KnobTable<VORK_ZylReverb> VORK_ZylReverb::parameterTable()
 {
     using C = VORK_ZylReverb;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fTime", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.time.set(v); } },
-        { "fSize", 1.0, 0.0, 1.0, [](C& c, float v) { c.settings.size.set(v); } },
-        { "fColor", 20000.0, 20.0, 20000.0, [](C& c, float v) { c.settings.colour.set(v); } },
-        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
-        { "iMode", 0, 0, 7, [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); } },
-        { "iTails", 0, 0, 1 },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fTime", [](C& c, float v) { c.settings.time.set(v); }, "Time", 0.5, 0.0, 1.0 },
+        { "fSize", [](C& c, float v) { c.settings.size.set(v); }, "Size", 1.0, 0.0, 1.0 },
+        { "fColor", [](C& c, float v) { c.settings.colour.set(v); }, "Color", 20000.0, 20.0, 20000.0 },
+        { "fMix", [](C& c, float v) { c.settings.mix.set(v); }, "Mix", 0.3, 0.0, 1.0 },
+        { "iMode", [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); }, "Mode", 0, 0, 7 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
     };
     return rows;
 }

@@ -130,7 +130,7 @@ class VORK_ZylReverb : public VORK_ReservedFrameCore<VORK_ZylReverb>
 public:
     VORK_ZylReverb();
 
-    static VORK_ParamTable<VORK_ZylReverb> parameterTable();
+    static VORK_KnobTable<VORK_ZylReverb> parameterTable();
 
     VORK_ZylReverbSettings settings;
     VORK_ZylReverbChannel channel;
