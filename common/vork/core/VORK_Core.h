@@ -47,31 +47,6 @@ using VORK_KnobOf = VORK_Knob<void (*)(Core&, typename Core::sample_type)>;
 template <typename Core>
 using VORK_KnobTable = std::span<const VORK_KnobOf<Core>>;
 
-// A control of a core declared once: its name, default and range, and what it sets (the
-// tables of the delays, the pitch and the reverb models).
-template <typename Core>
-struct VORK_Param
-{
-    const char* name;
-    double defaultValue;
-    double minValue;
-    double maxValue;
-    void (*set)(Core&, typename Core::sample_type) = nullptr;
-};
-
-template <typename Core>
-using VORK_ParamTable = std::span<const VORK_Param<Core>>;
-
-// The setter of either kind of row.
-template <typename Row>
-constexpr auto vorkRowSetter(const Row& row) noexcept
-{
-    if constexpr (requires { row.set; })
-        return row.set;
-    else
-        return row.member;
-}
-
 // Sets the declared control of that name (the first row of that name); false when no row
 // has it.
 template <typename Core, typename Row>
@@ -80,8 +55,8 @@ bool vorkSetDeclared(Core& core, std::span<const Row> rows, const juce::String& 
     for (const auto& row : rows)
         if (name == row.name)
         {
-            if (const auto set = vorkRowSetter(row); set != nullptr)
-                set(core, value);
+            if (row.member != nullptr)
+                row.member(core, value);
             return true;
         }
     return false;

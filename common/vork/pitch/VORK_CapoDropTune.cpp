@@ -190,14 +190,14 @@ void VORK_Capo<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Capo<T>> VORK_Capo<T>::parameterTable()
+VORK_KnobTable<VORK_Capo<T>> VORK_Capo<T>::parameterTable()
 {
     using C = VORK_Capo<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mixControl.set(v); } },
-        { "fLevel", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.levelControl.set(v); } },
-        { "fPitchShift", 0.0, 0.0, 1.0 },
-        { "iCapoKind", 11, 0, 12, [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fMix", [](C& c, T v) { c.controls.mixControl.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fLevel", [](C& c, T v) { c.controls.levelControl.set(v); }, "Level", 1.0, 0.0, 1.0 },
+        { "fPitchShift", nullptr, "PitchShift", 0.0, 0.0, 1.0 },
+        { "iCapoKind", [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); }, "Capo", 11, 0, 12 },
     };
     return rows;
 }
@@ -318,13 +318,13 @@ void VORK_DropTune<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_DropTune<T>> VORK_DropTune<T>::parameterTable()
+VORK_KnobTable<VORK_DropTune<T>> VORK_DropTune<T>::parameterTable()
 {
     using C = VORK_DropTune<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mixControl.set(v); } },
-        { "fLevel", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.levelControl.set(v); } },
-        { "iDropTuneKind", 6, 0, 8, [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fMix", [](C& c, T v) { c.controls.mixControl.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fLevel", [](C& c, T v) { c.controls.levelControl.set(v); }, "Level", 1.0, 0.0, 1.0 },
+        { "iDropTuneKind", [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); }, "Drop", 6, 0, 8 },
     };
     return rows;
 }

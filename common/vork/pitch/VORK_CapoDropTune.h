@@ -68,7 +68,7 @@ public:
     void clearChannel();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_Capo> parameterTable();
+    static VORK_KnobTable<VORK_Capo> parameterTable();
 
     void updateChannel(std::uint64_t period);
     T processFrame(T left, T right) noexcept;
@@ -94,7 +94,7 @@ public:
     void clearChannels();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_DropTune> parameterTable();
+    static VORK_KnobTable<VORK_DropTune> parameterTable();
 
     void updateChannel(std::uint64_t period);
     T processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDelay<T>& dry) noexcept;

@@ -594,21 +594,21 @@ void VORK_ChordWhammy<T>::copyToRight()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_ChordWhammy<T>> VORK_ChordWhammy<T>::parameterTable()
+VORK_KnobTable<VORK_ChordWhammy<T>> VORK_ChordWhammy<T>::parameterTable()
 {
     using C = VORK_ChordWhammy<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fPitch", 1.0, 0.0, 1.0, [](C& c, T v) { c.pitchGlide.set(v); } },
-        { "fOffset", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.offset.set(v); } },
-        { "fMix", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
-        { "fDelay", 0.0, 0.0, 2000.0 },
-        { "fFdbk", 0.0, 0.0, 0.9, [](C& c, T v) { c.controls.feedback.set(v); } },
-        { "fFdbkHighCut", 6000.0, 200.0, 20000.0, [](C& c, T v) { c.controls.highCut.set(v); } },
-        { "iMode", 0, 0, 10, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
-        { "iSync", 0, 0, 1 },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16 },
-        { "fTempo", 120.0, 40.0, 240.0 },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fPitch", [](C& c, T v) { c.pitchGlide.set(v); }, "Pedal", 1.0, 0.0, 1.0 },
+        { "fOffset", [](C& c, T v) { c.controls.offset.set(v); }, "Offset", 0.0, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 1.0, 0.0, 1.0, "%" },
+        { "fDelay", nullptr, "Delay", 0.0, 0.0, 2000.0 },
+        { "fFdbk", [](C& c, T v) { c.controls.feedback.set(v); }, "Feedback", 0.0, 0.0, 0.9, "%" },
+        { "fFdbkHighCut", [](C& c, T v) { c.controls.highCut.set(v); }, "HighCut", 6000.0, 200.0, 20000.0, "Hz" },
+        { "iMode", [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); }, "Interval", 0, 0, 10 },
+        { "iSync", nullptr, "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex", nullptr, "SyncIndex", 10, 0, 16 },
+        { "fTempo", nullptr, "Tempo", 120.0, 40.0, 240.0 },
     };
     return rows;
 }

@@ -118,7 +118,7 @@ public:
 
     void prepare(T newSampleRate) override;
     void clearSides();
-    static VORK_ParamTable<VORK_ChordWhammy> parameterTable();
+    static VORK_KnobTable<VORK_ChordWhammy> parameterTable();
     bool controlTick() override;
 
     ChordWhammyChannel<T> channels[2];

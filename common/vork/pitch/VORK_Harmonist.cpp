@@ -115,14 +115,14 @@ void VORK_Harmonist<T>::processMono(T& sample)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
+VORK_KnobTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
 {
     using C = VORK_Harmonist<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fPitch", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.pedal.set(v); } },
-        { "fMix", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
-        { "fOffset", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.offset.set(v); } },
-        { "iMode", 1, 0, 9, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fPitch", [](C& c, T v) { c.controls.pedal.set(v); }, "Pedal", 0.0, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 1.0, 0.0, 1.0, "%" },
+        { "fOffset", [](C& c, T v) { c.controls.offset.set(v); }, "Offset", 0.5, 0.0, 1.0 },
+        { "iMode", [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); }, "Intervals", 1, 0, 9 },
     };
     return rows;
 }

@@ -55,7 +55,7 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
-    static VORK_ParamTable<VORK_Harmonist> parameterTable();
+    static VORK_KnobTable<VORK_Harmonist> parameterTable();
 
     VORK_HarmonistVoice<T> voice;
     VORK_HarmonistControls<T> controls;

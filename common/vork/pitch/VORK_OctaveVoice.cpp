@@ -157,14 +157,14 @@ VORK_OctavesUp<T>::VORK_OctavesUp()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_OctavesUp<T>> VORK_OctavesUp<T>::parameterTable()
+VORK_KnobTable<VORK_OctavesUp<T>> VORK_OctavesUp<T>::parameterTable()
 {
     using C = VORK_OctavesUp<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fOctaveA", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelA.set(v); } },
-        { "fOctaveB", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelB.set(v); } },
-        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
-        { "fWidth", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fOctaveA", [](C& c, T v) { c.controls.levelA.set(v); }, "Octave", 0.5, 0.0, 1.0 },
+        { "fOctaveB", [](C& c, T v) { c.controls.levelB.set(v); }, "TwoOctaves", 0.5, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 0.5, 0.0, 1.0, "%" },
+        { "fWidth", [](C& c, T v) { c.controls.width.set(v); }, "Width", 0.0, 0.0, 1.0 },
     };
     return rows;
 }

@@ -97,7 +97,7 @@ class VORK_OctavesUp final : public VORK_OctaveCore<T>
 public:
     VORK_OctavesUp();
     void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
-    static VORK_ParamTable<VORK_OctavesUp> parameterTable();
+    static VORK_KnobTable<VORK_OctavesUp> parameterTable();
 };
 
 extern template struct VORK_OctaveControls<float>;

@@ -588,23 +588,23 @@ void VORK_PitchDelay<T>::copyToRight()
 }
 
 template <typename T>
-VORK_ParamTable<VORK_PitchDelay<T>> VORK_PitchDelay<T>::parameterTable()
+VORK_KnobTable<VORK_PitchDelay<T>> VORK_PitchDelay<T>::parameterTable()
 {
     using C = VORK_PitchDelay<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fPitch", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.pitch.set(v); } },
-        { "fMix", 0.43, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
-        { "fDelay", 300.0, 1.0, 2000.0 },
-        { "fFdbk", 0.5, 0.0, 0.9, [](C& c, T v) { c.controls.feedback.set(v); } },
-        { "fLoCut", 20.0, 20.0, 2000.0, [](C& c, T v) { c.controls.loCut.set(v); } },
-        { "fHiCut", 11225.0, 200.0, 20000.0, [](C& c, T v) { c.controls.hiCut.set(v); } },
-        { "fLevel", 0.909, 0.0, 1.0, [](C& c, T v) { c.controls.level.set(v); } },
-        { "fWidth", 1.0, -1.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
-        { "iMode", 0, 0, 27, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
-        { "iSync", 0, 0, 1 },
-        { "iTails", 0, 0, 1 },
-        { "iSyncIndex", 10, 0, 16 },
-        { "fTempo", 120.0, 40.0, 240.0 },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fPitch", [](C& c, T v) { c.controls.pitch.set(v); }, "Pitch", 0.0, 0.0, 1.0 },
+        { "fMix", [](C& c, T v) { c.controls.mix.set(v); }, "Mix", 0.43, 0.0, 1.0, "%" },
+        { "fDelay", nullptr, "Time", 300.0, 1.0, 2000.0, "ms" },
+        { "fFdbk", [](C& c, T v) { c.controls.feedback.set(v); }, "Feedback", 0.5, 0.0, 0.9, "%" },
+        { "fLoCut", [](C& c, T v) { c.controls.loCut.set(v); }, "LowCut", 20.0, 20.0, 2000.0, "Hz" },
+        { "fHiCut", [](C& c, T v) { c.controls.hiCut.set(v); }, "HighCut", 11225.0, 200.0, 20000.0, "Hz" },
+        { "fLevel", [](C& c, T v) { c.controls.level.set(v); }, "Level", 0.909, 0.0, 1.0 },
+        { "fWidth", [](C& c, T v) { c.controls.width.set(v); }, "Width", 1.0, -1.0, 1.0 },
+        { "iMode", [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); }, "Interval", 0, 0, 27 },
+        { "iSync", nullptr, "Sync", 0, 0, 1 },
+        { "iTails", nullptr, "Tails", 0, 0, 1 },
+        { "iSyncIndex", nullptr, "SyncIndex", 10, 0, 16 },
+        { "fTempo", nullptr, "Tempo", 120.0, 40.0, 240.0 },
     };
     return rows;
 }

@@ -118,7 +118,7 @@ public:
 
     void prepare(T newSampleRate) override;
     void clearSides();
-    static VORK_ParamTable<VORK_PitchDelay> parameterTable();
+    static VORK_KnobTable<VORK_PitchDelay> parameterTable();
 
     VORK_PitchDelayEngine<T> engines[2];
     VORK_PitchDelayControls<T> controls;

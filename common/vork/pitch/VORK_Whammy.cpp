@@ -129,13 +129,13 @@ void VORK_Whammy<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-VORK_ParamTable<VORK_Whammy<T>> VORK_Whammy<T>::parameterTable()
+VORK_KnobTable<VORK_Whammy<T>> VORK_Whammy<T>::parameterTable()
 {
     using C = VORK_Whammy<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fPitchShift", 0.0, 0.0, 1.0, [](C& c, T v) { c.pedalSmoother.set(v); } },
-        { "fOffset", 0.0, 0.0, 1.0, [](C& c, T v) { c.channelParams.offset.set(v); } },
-        { "iWhammyKind", 7, 0, 10, [](C& c, T v) { c.channelParams.kind.set(vorkModeByte(v)); } },
+    static constexpr VORK_KnobOf<C> rows[] = {
+        { "fPitchShift", [](C& c, T v) { c.pedalSmoother.set(v); }, "Pedal", 0.0, 0.0, 1.0 },
+        { "fOffset", [](C& c, T v) { c.channelParams.offset.set(v); }, "Offset", 0.0, 0.0, 1.0 },
+        { "iWhammyKind", [](C& c, T v) { c.channelParams.kind.set(vorkModeByte(v)); }, "Interval", 7, 0, 10 },
     };
     return rows;
 }

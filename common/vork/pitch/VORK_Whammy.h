@@ -37,7 +37,7 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    static VORK_ParamTable<VORK_Whammy> parameterTable();
+    static VORK_KnobTable<VORK_Whammy> parameterTable();
     bool controlTick() override;
 
     // The pitch ratio a pedal position, offset and kind give.
