@@ -141,17 +141,23 @@ protected:
 
     // Plays `input` (repeated) for `samples` and keeps what comes out from sample `from` on;
     // `atBlock(n)` runs before the block that starts at sample n - from.
+    // `rightInput`, where given, plays on the right side instead of `input`.
     template <typename F>
-    stereo play(const std::vector<float>& input, int samples, int from, F&& atBlock)
+    stereo play(const std::vector<float>& input, int samples, int from, F&& atBlock,
+                const std::vector<float>* rightInput = nullptr)
     {
         std::vector<float> left(block), right(block);
         float* channels[] = { left.data(), right.data() };
+        const auto& other = rightInput != nullptr ? *rightInput : input;
         stereo out;
         for (int start = 0; start < samples; start += block)
         {
             atBlock(start - from);
             for (int n = 0; n < block; ++n)
-                left[(size_t) n] = right[(size_t) n] = input[(size_t) (start + n) % input.size()];
+            {
+                left[(size_t) n] = input[(size_t) (start + n) % input.size()];
+                right[(size_t) n] = other[(size_t) (start + n) % other.size()];
+            }
             engine->processEngineBlock(channels, block);
             if (start >= from)
             {
@@ -181,15 +187,33 @@ const std::vector<float>& guitar()
     static const auto v = pluckedGuitarSignal(2.0, 0.1, rate);
     return v;
 }
+// Half a second of a sine at the DI's level (a whole number of cycles at `hz`).
+std::vector<float> steadySine(double hz)
+{
+    std::vector<float> s((size_t) (rate / 2));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = (float) (0.1 * std::sqrt(2.0) * std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+    return s;
+}
 const std::vector<float>& sine()
 {
-    static const auto v = [] {
-        std::vector<float> s((size_t) (rate / 2));
+    static const auto v = steadySine(440.0);
+    return v;
+}
+
+// What the right side plays where the two sides differ: the guitar half a phrase on (other
+// notes, other attacks) and a sine at 330 Hz (another period for a pitch detector).
+const std::vector<float>& otherSide(const std::vector<float>& input)
+{
+    static const auto guitarRight = [] {
+        const auto& g = guitar();
+        std::vector<float> s(g.size());
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] = (float) (0.1 * std::sqrt(2.0) * std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate));
+            s[i] = g[(i + g.size() / 2) % g.size()];
         return s;
     }();
-    return v;
+    static const auto sineRight = steadySine(330.0);
+    return &input == &guitar() ? guitarRight : sineRight;
 }
 
 // ---------------------------------------------------------------- what the face sets is played
@@ -325,6 +349,8 @@ struct movingRow
     const char* module;
     const char* control;
     const char* settings;
+    // run in stereo, the two sides playing different signals
+    bool twoSides = false;
 };
 const movingRow movingRows[] = {
     { "Super Pan.sa", "Pan", "" },
@@ -346,8 +372,8 @@ const movingRow movingRows[] = {
     { "Cabinets/Cabinet.sa", "OffAxis", "" },
     { "Rotary Speaker.sa", "Cabinet", "" },
     { "Chord Whammy.sa", "Interval", "" },
-    { "Capo Pedal.sa", "Capo", "" },
-    { "DropTune Pedal.sa", "Drop", "" },
+    { "Capo Pedal.sa", "Capo", "", true },
+    { "DropTune Pedal.sa", "Drop", "", true },
     { "Reso Delay.sa", "Mix", "" },
     // a netlist amplifier: its channel switch redesigns the simulated stage's two inputs' paths
     { "Amplifiers/Orvund QX14.sa", "Channel", "" },
@@ -385,7 +411,16 @@ class MovingControl : public FaceTest, public ::testing::WithParamInterface<movi
 TEST_P(MovingControl, AddsNoBuzzAndNoClick)
 {
     const auto& row = GetParam();
-    open(row.module, row.settings);
+    // a stereo input kept stereo, the module run in stereo from its menu
+    const auto openRow = [&] {
+        open(row.module, row.settings);
+        if (row.twoSides && module != nullptr)
+        {
+            engine->setEngineValue("monoize", 0, true, true);
+            module->setChannelsInUse(2);
+        }
+    };
+    openRow();
     const auto* found = control(row.control);
     ASSERT_NE(found, nullptr) << row.control << " is no control of the face";
     const auto c = *found;
@@ -401,27 +436,32 @@ TEST_P(MovingControl, AddsNoBuzzAndNoClick)
     for (const auto* input : { &guitar(), &sine() })
     {
         const char* signal = input == &guitar() ? "guitar" : "sine";
+        const auto* right = row.twoSides ? &otherSide(*input) : nullptr;
         measures held;
         for (const double v : heldAt)
         {
-            open(row.module, row.settings);
+            openRow();
             send(c.name, v);
-            const auto m = measure(play(*input, settle + take, settle));
+            const auto m = measure(play(
+                *input, settle + take, settle, [](int) {}, right));
             held.highEnergy = std::max(held.highEnergy, m.highEnergy);
             held.largestStep = std::max(held.largestStep, m.largestStep);
         }
         const auto moved = [&](auto&& valueAt) {
-            open(row.module, row.settings);
+            openRow();
             send(c.name, c.min);
             double last = c.min;
-            return measure(play(*input, settle + take, settle, [&](int n) {
-                if (n < 0)
-                    return;
-                const double v = valueAt(n);
-                if (v != last)
-                    module->handleGuiMessage(c.name, v, false);
-                last = v;
-            }));
+            return measure(play(
+                *input, settle + take, settle,
+                [&](int n) {
+                    if (n < 0)
+                        return;
+                    const double v = valueAt(n);
+                    if (v != last)
+                        module->handleGuiMessage(c.name, v, false);
+                    last = v;
+                },
+                right));
         };
         const int tenth = (int) (0.1 * rate), half = (int) (0.5 * rate), fast = (int) (0.05 * rate);
         const struct

@@ -213,7 +213,7 @@ VORK_DropTune<T>::VORK_DropTune()
     controls.rateControl.changed = true;
     updateChannel(1);
     updateChannel(1);
-    takeOverRight();
+    takeOverRight(true);
     rightChannel.reset();
     VORK_TunePedalControls<T>::configureDry(rightDryDelay, controls.rateControl.current);
 }
@@ -253,9 +253,9 @@ void VORK_DropTune<T>::updateChannel(std::uint64_t period)
 }
 
 template <typename T>
-void VORK_DropTune<T>::takeOverRight()
+void VORK_DropTune<T>::takeOverRight(bool rebuilt)
 {
-    rightChannel.copyConfiguration(channel);
+    rightChannel.copyConfiguration(channel, rebuilt);
     vorkPitch::takeCrossfade(rightDryDelay, dryDelay);
 }
 
@@ -266,7 +266,7 @@ void VORK_DropTune<T>::prepare(T newSampleRate)
     // both sides are rebuilt here, where allocating is allowed
     controls.rateControl.set(fs);
     updateChannel(4);
-    takeOverRight();
+    takeOverRight(true);
     clearChannels();
     this->startAtRate(fs);
 }
@@ -289,14 +289,13 @@ T VORK_DropTune<T>::processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDela
 }
 
 template <typename T>
-bool VORK_DropTune<T>::controlStep()
+int VORK_DropTune<T>::controlStep()
 {
-    if (this->controlTick() && controls.controlsChanged())
-    {
-        updateChannel(4);
-        return true;
-    }
-    return false;
+    if (! (this->controlTick() && controls.controlsChanged()))
+        return 0;
+    const bool rebuilds = controls.rateControl.changed;
+    updateChannel(4);
+    return rebuilds ? 2 : 1;
 }
 
 template <typename T>
@@ -310,8 +309,8 @@ void VORK_DropTune<T>::processMono(T& sample)
 template <typename T>
 void VORK_DropTune<T>::processStereo(T& left, T& right)
 {
-    if (controlStep())
-        takeOverRight();
+    if (const int step = controlStep(); step != 0)
+        takeOverRight(step == 2);
     controls.wetDip.next();
     left = processFrame(left, channel, dryDelay);
     right = processFrame(right, rightChannel, rightDryDelay);

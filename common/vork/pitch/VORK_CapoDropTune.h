@@ -98,8 +98,9 @@ public:
 
     void updateChannel(std::uint64_t period);
     T processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDelay<T>& dry) noexcept;
-    // The right side following the left one's configuration after an update.
-    void takeOverRight();
+    // The right side following the left one's configuration after an update; its taps only
+    // after a rebuild.
+    void takeOverRight(bool rebuilt);
 
     VORK_TuneChannel<T> channel { VORK_TuneVariant::dropTune };
     VORK_TuneChannel<T> rightChannel { VORK_TuneVariant::dropTune };
@@ -108,7 +109,8 @@ public:
     VORK_CrossfadeDelay<T> dryDelay, rightDryDelay;
 
 private:
-    bool controlStep();
+    // 0: no update, 1: an update, 2: an update that rebuilt the channel
+    int controlStep();
 };
 
 extern template class VORK_Capo<float>;

@@ -246,7 +246,7 @@ void VORK_TuneChannel<T>::reset() noexcept
 }
 
 template <typename T>
-void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
+void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from, bool withTaps)
 {
     if (this == &from)
         return;
@@ -265,16 +265,19 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
     vorkPitch::copyEnvelope(detectorFollower, from.detectorFollower);
     vorkPitch::copyTables(detectorFir, window, fadeTable, from.detectorFir, from.window, from.fadeTable);
     k = from.k;
-    lowTap = from.lowTap;
-    lowTapOld = from.lowTapOld;
-    highTap = from.highTap;
-    highTapOld = from.highTapOld;
-    period = from.period;
+    if (withTaps)
+    {
+        lowTap = from.lowTap;
+        lowTapOld = from.lowTapOld;
+        highTap = from.highTap;
+        highTapOld = from.highTapOld;
+        period = from.period;
+        detector.ringIndex = from.detector.ringIndex;
+    }
     rateOffset = from.rateOffset;
     semitones = from.semitones;
     appliedSemitones = from.appliedSemitones;
     level = from.level;
-    detector.ringIndex = from.detector.ringIndex;
     if (newBand)
         warmHighBand();   // on this side's own input
 }

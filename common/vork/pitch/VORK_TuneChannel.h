@@ -92,7 +92,10 @@ struct VORK_TuneChannel
     T processSample(T x) noexcept;
     // Clears the running state, keeps sizes, coefficients, constants and tap delays.
     void reset() noexcept;
-    void copyConfiguration(const VORK_TuneChannel& from);
+    // The other channel's sizes, coefficients and constants; its taps and detected period only
+    // with `withTaps` (after a rebuild, where both start from the defaults): a side playing its
+    // own input keeps its own, or its taps would jump at every control update.
+    void copyConfiguration(const VORK_TuneChannel& from, bool withTaps);
 
 private:
     void rebuild(VORK_TuneSettings<T>& settings);
