@@ -1,6 +1,14 @@
 #pragma once
 // The VORK cores whose knob rows the module tables (vork_*_modules.h) read; included before
 // the tables, which their includers place inside a namespace.
+#include "common/vork/delay/VORK_BbdDelay.h"
+#include "common/vork/delay/VORK_DynDelay.h"
+#include "common/vork/delay/VORK_Hold.h"
+#include "common/vork/delay/VORK_ResoDelay.h"
+#include "common/vork/delay/VORK_Reverse.h"
+#include "common/vork/delay/VORK_TapeDelay.h"
+#include "common/vork/delay/VORK_WarpDelay.h"
+#include "common/vork/delay/VORK_ZylDelay.h"
 #include "common/vork/drive/VORK_BossDS1.h"
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
@@ -39,3 +47,12 @@
 #include "common/vork/mod/VORK_ModWah.h"
 #include "common/vork/mod/VORK_ModZylFilter.h"
 #include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/pitch/VORK_CapoDropTune.h"
+#include "common/vork/pitch/VORK_ChordWhammy.h"
+#include "common/vork/pitch/VORK_Harmonist.h"
+#include "common/vork/pitch/VORK_OctaveVoice.h"
+#include "common/vork/pitch/VORK_PitchDelay.h"
+#include "common/vork/pitch/VORK_Whammy.h"
+#include "common/vork/reverb/VORK_Reverb11.h"
+#include "common/vork/reverb/VORK_Shimmer.h"
+#include "common/vork/reverb/VORK_SpringReverb.h"

@@ -1,5 +1,13 @@
 // The modules of the VORK pitch effects; included by make_module_archives.cpp inside its
 // namespace. One module each, with a usable default sound.
+// The knob rows the faces below read, declared beside their cores.
+const auto whammyRows = VORK_Whammy<float>::parameterTable();
+const auto dropTuneRows = VORK_DropTune<float>::parameterTable();
+const auto capoRows = VORK_Capo<float>::parameterTable();
+const auto harmonistRows = VORK_Harmonist<float>::parameterTable();
+const auto chordWhammyRows = VORK_ChordWhammy<float>::parameterTable();
+const auto pitchDelayRows = VORK_PitchDelay<float>::parameterTable();
+const auto octavesUpRows = VORK_OctavesUp<float>::parameterTable();
 // An interval's name by its semitones.
 inline juce::String intervalName(int semitones)
 {
@@ -55,28 +63,30 @@ const rig::moduleDefinition vorkPitchModules[] = {
                     "Expression-pedal pitch shifter: the pedal bends from unchanged to the chosen interval.",
                     {},
                     { { "whammyVORK_circuit", "In=in Out=out", "", "fPitchShift=1 fOffset=0 iWhammyKind=1" } } },
-                  { faceSelector("iWhammyKind", "Interval", whammyKindNames()), faceKnob("fPitchShift", "Pedal", 0, 1),
-                    faceKnob("fOffset", "Offset", 0, 1) }),
+                  { rig::faceSelectorOf(whammyRows, "iWhammyKind", whammyKindNames()),
+                    rig::faceKnobOf(whammyRows, "fPitchShift"), rig::faceKnobOf(whammyRows, "fOffset") }),
     // the model's last kind is its first again: one semitone down
-    rig::withFace({ "DropTune Pedal.sa",
-                    "68b9544bcbe64a94badc5127a8728ca1",
-                    "DropTune Pedal",
-                    "Pitch",
-                    "Lowers the pitch by one to eight semitones, as a guitar tuned down, mixed with the dry signal.",
-                    {},
-                    { { "dropTuneVORK_circuit", "In=in Out=out", "", "fMix=1 fLevel=0.9 iDropTuneKind=0" } } },
-                  { faceSelector("iDropTuneKind", "Drop", intervalNames({ -1, -2, -3, -4, -5, -6, -7, -8, -1 })),
-                    faceKnob("fMix", "Mix", 0, 1, "%"), faceKnob("fLevel", "Level", 0, 1) }),
-    rig::withFace({ "Capo Pedal.sa",
-                    "d269bc673b1d445ba8b5d6b240af9fc9",
-                    "Capo Pedal",
-                    "Pitch",
-                    "Raises the pitch by one to twelve semitones, as a capo on the neck, mixed with the dry signal.",
-                    {},
-                    { { "capoVORK_circuit", "In=in Out=out", "", "fMix=1 fLevel=0.9 fPitchShift=0 iCapoKind=1" } } },
-                  { faceSelector("iCapoKind", "Capo", intervalNames({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12 })),
-                    faceKnob("fMix", "Mix", 0, 1, "%"), faceKnob("fLevel", "Level", 0, 1) },
-                  { { "fPitchShift", "listed by the model but sets nothing: the Capo selector gives the interval" } }),
+    rig::withFace(
+        { "DropTune Pedal.sa",
+          "68b9544bcbe64a94badc5127a8728ca1",
+          "DropTune Pedal",
+          "Pitch",
+          "Lowers the pitch by one to eight semitones, as a guitar tuned down, mixed with the dry signal.",
+          {},
+          { { "dropTuneVORK_circuit", "In=in Out=out", "", "fMix=1 fLevel=0.9 iDropTuneKind=0" } } },
+        { rig::faceSelectorOf(dropTuneRows, "iDropTuneKind", intervalNames({ -1, -2, -3, -4, -5, -6, -7, -8, -1 })),
+          rig::faceKnobOf(dropTuneRows, "fMix"), rig::faceKnobOf(dropTuneRows, "fLevel") }),
+    rig::withFace(
+        { "Capo Pedal.sa",
+          "d269bc673b1d445ba8b5d6b240af9fc9",
+          "Capo Pedal",
+          "Pitch",
+          "Raises the pitch by one to twelve semitones, as a capo on the neck, mixed with the dry signal.",
+          {},
+          { { "capoVORK_circuit", "In=in Out=out", "", "fMix=1 fLevel=0.9 fPitchShift=0 iCapoKind=1" } } },
+        { rig::faceSelectorOf(capoRows, "iCapoKind", intervalNames({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12 })),
+          rig::faceKnobOf(capoRows, "fMix"), rig::faceKnobOf(capoRows, "fLevel") },
+        { { "fPitchShift", "listed by the model but sets nothing: the Capo selector gives the interval" } }),
     rig::withFace({ "Harmonist.sa",
                     "178b3276de014ef6b11e8440af189ddc",
                     "Harmonist",
@@ -84,8 +94,9 @@ const rig::moduleDefinition vorkPitchModules[] = {
                     "One harmony voice swept by the pedal between two intervals, mixed with the dry signal.",
                     {},
                     { { "Harmony_circuit", "In=in Out=out", "", "fPitch=1 fMix=0.5 fOffset=0.5 iMode=5" } } },
-                  { faceSelector("iMode", "Intervals", harmonistModeNames()), faceKnob("fPitch", "Pedal", 0, 1),
-                    faceKnob("fOffset", "Offset", 0, 1), faceKnob("fMix", "Mix", 0, 1, "%") }),
+                  { rig::faceSelectorOf(harmonistRows, "iMode", harmonistModeNames()),
+                    rig::faceKnobOf(harmonistRows, "fPitch"), rig::faceKnobOf(harmonistRows, "fOffset"),
+                    rig::faceKnobOf(harmonistRows, "fMix") }),
     rig::withFace(
         { "Chord Whammy.sa",
           "45347243adf04389b11404f24b4140e3",
@@ -96,9 +107,9 @@ const rig::moduleDefinition vorkPitchModules[] = {
           { { "ChordWhammycircuit", "In=in Out=out", "",
               "fPitch=1 fOffset=0 fMix=0.5 fDelay=0 fFdbk=0 fFdbkHighCut=6000 iMode=1 iSync=0 iTails=0 iSyncIndex=10 "
               "fTempo=120" } } },
-        { faceSelector("iMode", "Interval", whammyKindNames()), faceKnob("fPitch", "Pedal", 0, 1),
-          faceKnob("fOffset", "Offset", 0, 1), faceKnob("fMix", "Mix", 0, 1, "%"),
-          faceKnob("fFdbk", "Feedback", 0, 0.9, "%"), faceKnob("fFdbkHighCut", "HighCut", 200, 20000, "Hz") },
+        { rig::faceSelectorOf(chordWhammyRows, "iMode", whammyKindNames()), rig::faceKnobOf(chordWhammyRows, "fPitch"),
+          rig::faceKnobOf(chordWhammyRows, "fOffset"), rig::faceKnobOf(chordWhammyRows, "fMix"),
+          rig::faceKnobOf(chordWhammyRows, "fFdbk"), rig::faceKnobOf(chordWhammyRows, "fFdbkHighCut") },
         { { "fDelay", "listed by the model but sets nothing: the repeats' delay is fixed in the model" },
           { "iSync", "tempo sync: listed by the model but sets nothing" },
           { "iSyncIndex", "the note value of tempo sync: listed by the model but sets nothing" },
@@ -113,15 +124,11 @@ const rig::moduleDefinition vorkPitchModules[] = {
                     { { "PitchDelaycircuit", "In=in Out=out", "",
                         "fPitch=0.5 fMix=0.35 fDelay=350 fFdbk=0.35 fLoCut=80 fHiCut=8000 fLevel=0.85 fWidth=1 iMode=6 "
                         "iSync=0 iTails=0 iSyncIndex=10 fTempo=120" } } },
-                  { { "iMode", "Interval", rig::faceControl::selector, 0, 27, "", pitchDelayIntervalNames() },
-                    { "fPitch", "Pitch", rig::faceControl::knob, 0, 1, "" },
-                    { "fDelay", "Time", rig::faceControl::knob, 1, 2000, "ms" },
-                    { "fFdbk", "Feedback", rig::faceControl::knob, 0, 0.9, "%" },
-                    { "fLoCut", "LowCut", rig::faceControl::knob, 20, 2000, "Hz" },
-                    { "fHiCut", "HighCut", rig::faceControl::knob, 200, 20000, "Hz" },
-                    { "fWidth", "Width", rig::faceControl::knob, -1, 1, "" },
-                    { "fLevel", "Level", rig::faceControl::knob, 0, 1, "" },
-                    { "fMix", "Mix", rig::faceControl::knob, 0, 1, "%" } },
+                  { rig::faceSelectorOf(pitchDelayRows, "iMode", pitchDelayIntervalNames()),
+                    rig::faceKnobOf(pitchDelayRows, "fPitch"), rig::faceKnobOf(pitchDelayRows, "fDelay"),
+                    rig::faceKnobOf(pitchDelayRows, "fFdbk"), rig::faceKnobOf(pitchDelayRows, "fLoCut"),
+                    rig::faceKnobOf(pitchDelayRows, "fHiCut"), rig::faceKnobOf(pitchDelayRows, "fWidth"),
+                    rig::faceKnobOf(pitchDelayRows, "fLevel"), rig::faceKnobOf(pitchDelayRows, "fMix") },
                   { { "iSync", "tempo sync: the module plays free time, the host gives no tempo to follow" },
                     { "iSyncIndex", "the note value of tempo sync, which the module does not use" },
                     { "fTempo", "the tempo of tempo sync, which the module does not use" },
@@ -133,6 +140,6 @@ const rig::moduleDefinition vorkPitchModules[] = {
                     "Voices one and two octaves above the input, each with its own level, mixed with the dry signal.",
                     {},
                     { { "OctavesUp_circuit", "In=in Out=out", "", "fOctaveA=0.6 fOctaveB=0.3 fMix=0.5 fWidth=0" } } },
-                  { faceKnob("fOctaveA", "Octave", 0, 1), faceKnob("fOctaveB", "TwoOctaves", 0, 1),
-                    faceKnob("fMix", "Mix", 0, 1, "%"), faceKnob("fWidth", "Width", 0, 1) }),
+                  { rig::faceKnobOf(octavesUpRows, "fOctaveA"), rig::faceKnobOf(octavesUpRows, "fOctaveB"),
+                    rig::faceKnobOf(octavesUpRows, "fMix"), rig::faceKnobOf(octavesUpRows, "fWidth") }),
 };
