@@ -374,6 +374,10 @@ const movingRow movingRows[] = {
     { "Chord Whammy.sa", "Interval", "" },
     { "Capo Pedal.sa", "Capo", "", true },
     { "DropTune Pedal.sa", "Drop", "", true },
+    { "Digital Whammy.sa", "Pedal", "", true },
+    { "Digital Whammy.sa", "Interval", "", true },
+    // at the toe the offset leaves the interval whole: the pedal half down
+    { "Digital Whammy.sa", "Offset", "Pedal=0.5", true },
     { "Reso Delay.sa", "Mix", "" },
     // a netlist amplifier: its channel switch redesigns the simulated stage's two inputs' paths
     { "Amplifiers/Orvund QX14.sa", "Channel", "" },

@@ -249,7 +249,7 @@ VORK_PitchShifter<T>& VORK_PitchShifter<T>::operator=(const VORK_PitchShifter& o
 }
 
 template <typename T>
-void VORK_PitchShifter<T>::copyConfiguration(const VORK_PitchShifter& from)
+void VORK_PitchShifter<T>::copyConfiguration(const VORK_PitchShifter& from, bool withTaps)
 {
     if (this == &from)
         return;
@@ -258,9 +258,12 @@ void VORK_PitchShifter<T>::copyConfiguration(const VORK_PitchShifter& from)
     vorkPitch::copyCoefficients(preFilter, from.preFilter, 2);
     vorkPitch::copyEnvelope(envelope, from.envelope);
     vorkPitch::copyTables(analysisFilter, window, fadeTable, from.analysisFilter, from.window, from.fadeTable);
-    window.position = from.window.position;
-    tapDelay = from.tapDelay;
-    previousTapDelay = from.previousTapDelay;
+    if (withTaps)
+    {
+        window.position = from.window.position;
+        tapDelay = from.tapDelay;
+        previousTapDelay = from.previousTapDelay;
+    }
     rateOffset = from.rateOffset;
     maxDelay = from.maxDelay;
     minDelay = from.minDelay;

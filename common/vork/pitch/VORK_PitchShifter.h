@@ -64,8 +64,10 @@ struct VORK_PitchShifter
     T refine(T candidate, T best, T d, std::int32_t length, std::int32_t step, bool rising) noexcept;
 
     // Channel 1 of a stereo model following channel 0: lengths, coefficients, tables and
-    // tap settings; its own histories, envelope level and crossfade stay.
-    void copyConfiguration(const VORK_PitchShifter& from);
+    // rate; its own histories, envelope level and crossfade stay. Its taps and window position
+    // only with `withTaps` (after a rebuild, where both start from the defaults): a side playing
+    // its own input keeps its own, or its taps would jump at every control update.
+    void copyConfiguration(const VORK_PitchShifter& from, bool withTaps);
 
     // Puts the taps back where a rebuild leaves them, without touching the buffers.
     void restartTaps() noexcept;

@@ -79,7 +79,7 @@ void VORK_Whammy<T>::prepare(T newSampleRate)
     channelParams.kind.changed = true;
     updateChannel(channels[0], channelParams);
     channels[1] = channels[0];
-    channels[1].copyConfiguration(channels[0]);
+    channels[1].copyConfiguration(channels[0], true);
     this->startAtRate(fs);
 }
 
@@ -102,14 +102,13 @@ bool VORK_Whammy<T>::controlTick()
 }
 
 template <typename T>
-bool VORK_Whammy<T>::controlStep()
+int VORK_Whammy<T>::controlStep()
 {
-    if (controlTick() && channelParams.detectChanges())
-    {
-        updateChannel(channels[0], channelParams);
-        return true;
-    }
-    return false;
+    if (! (controlTick() && channelParams.detectChanges()))
+        return 0;
+    const bool rebuilds = channelParams.sampleRate.changed;
+    updateChannel(channels[0], channelParams);
+    return rebuilds ? 2 : 1;
 }
 
 template <typename T>
@@ -122,8 +121,8 @@ void VORK_Whammy<T>::processMono(T& sample)
 template <typename T>
 void VORK_Whammy<T>::processStereo(T& left, T& right)
 {
-    if (controlStep())
-        channels[1].copyConfiguration(channels[0]);
+    if (const int step = controlStep(); step != 0)
+        channels[1].copyConfiguration(channels[0], step == 2);
     left = channels[0].processSample(left);
     right = channels[1].processSample(right);
 }

@@ -50,7 +50,8 @@ public:
     VORK_SmoothedParam<T> pedalSmoother { T(0) };
 
 private:
-    bool controlStep();
+    // 0: no update, 1: an update, 2: an update that rebuilt the shifter
+    int controlStep();
 };
 
 extern template class VORK_Whammy<float>;
