@@ -451,16 +451,27 @@ struct passResult
     bool crossfade = false;
 };
 
-// The order in which a pass publishes its paths, and their count.
-const int* publishOrderOf(bool inputB, int& count)
+// The paths of a pass in the order it designs them, or publishes them (input A publishes its DC
+// pair last), and their count.
+const int* pathOrderOf(bool inputB, bool publishing, int& count)
 {
+    static const int designOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
+                                        SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
+                                        SPICE_PATH_FILTER_INA_DCIN,  SPICE_PATH_FILTER_DCIN_DCOUT,
+                                        SPICE_PATH_FILTER_OUTA_OUTE };
     static const int publishOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
                                          SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
                                          SPICE_PATH_FILTER_OUTA_OUTE, SPICE_PATH_FILTER_INA_DCIN,
                                          SPICE_PATH_FILTER_DCIN_DCOUT };
     static const int orderB[] = { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB, SPICE_PATH_FILTER_OUTB_OUTE };
     count = inputB ? 3 : 7;
-    return inputB ? orderB : publishOrderA;
+    return inputB ? orderB : publishing ? publishOrderA : designOrderA;
+}
+
+// Both DC paths wanted: they are designed and published as a pair.
+bool wantsDcPair(const bool wanted[SPICE_PATH_FILTER_COUNT])
+{
+    return wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
 }
 
 bool isDcPath(int p)
@@ -471,9 +482,8 @@ bool isDcPath(int p)
 // Whether the probes of a pass's last delivered run hold a response of path p.
 bool pathResponds(const spiceprobes& probes, const bool wanted[SPICE_PATH_FILTER_COUNT], int p)
 {
-    const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
     if (isDcPath(p))
-        return dcPair && hasResponse(probes, SPICE_PATH_FILTER_INA_DCIN)
+        return wantsDcPair(wanted) && hasResponse(probes, SPICE_PATH_FILTER_INA_DCIN)
                && hasResponse(probes, SPICE_PATH_FILTER_DCIN_DCOUT);
     return hasResponse(probes, p);
 }
@@ -487,8 +497,8 @@ passResult publishPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blen
     passResult result;
     result.ran = true;
     int count = 0;
-    const int* publishOrder = publishOrderOf(inputB, count);
-    const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
+    const int* publishOrder = pathOrderOf(inputB, true, count);
+    const bool dcPair = wantsDcPair(wanted);
     const double fs = designRate(circuit);
     const int ramp = blend ? (int) (0.9 * fs) : 0;
     for (int n = 0; n < count; ++n)
@@ -518,18 +528,13 @@ template <typename T>
 passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool inputB,
                    const bool wanted[SPICE_PATH_FILTER_COUNT], spiceprobes& probes, spicepolezero& pz)
 {
-    static const int designOrderA[] = { SPICE_PATH_FILTER_INA_OUTA,  SPICE_PATH_FILTER_INA_OUTB,
-                                        SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD,
-                                        SPICE_PATH_FILTER_INA_DCIN,  SPICE_PATH_FILTER_DCIN_DCOUT,
-                                        SPICE_PATH_FILTER_OUTA_OUTE };
-    static const int orderB[] = { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB, SPICE_PATH_FILTER_OUTB_OUTE };
-    const int* designOrder = inputB ? orderB : designOrderA;
-    const int count = inputB ? 3 : 7;
+    int count = 0;
+    const int* designOrder = pathOrderOf(inputB, false, count);
 
     auto& lines = inputB ? model.m_poleZeroLinesB : model.m_poleZeroLinesA;
     auto& hash = inputB ? model.m_poleZeroHashB : model.m_poleZeroHashA;
     const double fs = designRate(circuit);
-    const bool dcPair = wanted[SPICE_PATH_FILTER_INA_DCIN] && wanted[SPICE_PATH_FILTER_DCIN_DCOUT];
+    const bool dcPair = wantsDcPair(wanted);
 
     // the probes of the last run that delivered; a failed run's record is never read
     spiceprobes delivered;
