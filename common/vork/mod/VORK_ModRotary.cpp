@@ -248,20 +248,28 @@ void VORK_RotaryChannel::updateRotors(VORK_RotorSettings& s, std::uint64_t block
 
 // The wet path's dip around a change: it fades out, `apply` makes the change at silence, and it
 // fades in again. A change that comes while the path fades in waits for its end.
+namespace
+{
+// The wet path's fade gain step a sample, out (the gain falls by it) or back in.
+float fadeStepOf(const VORK_RotarySettings& s) noexcept
+{
+    return 1.0f / static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
+}
+}   // namespace
+
 template <typename Apply>
 void VORK_RotaryChannel::fadeAround(const VORK_RotarySettings& s, Apply&& apply)
 {
-    const float n = static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
     if (! fading)
     {
         fading = true;
-        fadeStep = 1.0f / n;   // fade out first
+        fadeStep = fadeStepOf(s);   // fade out first
         return;
     }
     if (fade <= 0.0f)
     {
         apply();
-        fadeStep = -1.0f / n;
+        fadeStep = -fadeStepOf(s);
     }
 }
 
@@ -284,7 +292,7 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
     if (next == now)
     {
         if (fading && ! s.cabinet.changed)
-            fadeStep = -1.0f / static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));   // back up to full gain
+            fadeStep = -fadeStepOf(s);   // back up to full gain
         else
             s.speedState.changed = false;
         return;
