@@ -37,6 +37,10 @@ scanResult scan(const juce::File& what, const juce::File& home)
                                    "LD_LIBRARY_PATH=/usr/lib/ardour7" };
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
+    // the plug-in opens the X display; without DISPLAY it would take ":0", whatever server
+    // another program runs there, and die when that server ends
+    if (const char* display = std::getenv("DISPLAY"))
+        env.push_back(std::string("DISPLAY=") + display);
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -93,6 +97,8 @@ struct ArdourScan : ::testing::Test
     {
         ASSERT_TRUE(scanner.existsAsFile()) << "Ardour's VST3 scanner is missing: run scripts/install-deps.sh";
         ASSERT_TRUE(bundle.isDirectory()) << bundle.getFullPathName();
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display != nullptr && *display != 0) << "runs under an X display: scripts/test.sh starts Xvfb";
     }
     void TearDown() override { homeFolder.getFile().deleteRecursively(); }
 };
