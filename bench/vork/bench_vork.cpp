@@ -203,11 +203,11 @@ void BM_VorkDrivePedalMono48k(benchmark::State& state)
     state.counters["ns_per_sample"] = ns;
     state.counters["ratio_to_400ns_budget"] = ns / 400.0;
 }
-// The modulation models, one row each: time per stereo sample at 48 kHz
-// ("sec_per_sample"), run per sample as a module runs them.
+// The modulation models, one row each of the family's registration table: time per stereo
+// sample at 48 kHz ("sec_per_sample"), run per sample as a module runs them.
 void BM_VorkModulationPerSample48k(benchmark::State& state)
 {
-    const char* type = vorkBench::modulationTypes[state.range(0)];
+    const char* type = vorkModulationTypes()[static_cast<std::size_t>(state.range(0))].typeName;
     state.SetLabel(type);
     registerAllCircuitTypes();
     std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
@@ -228,20 +228,14 @@ void BM_VorkModulationPerSample48k(benchmark::State& state)
         }
     perSample(state);
 }
-// The dynamics, EQ and utility effects, one row each, run as a module runs them (one
-// call per stereo sample) at 48 kHz; "sec_per_sample" is the time per stereo sample.
-const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit", "AutoSwell_circuit", "Gate_circuit",
-                                          "GraphicEQ_circuit", "ParaEQVORK_circuit",
-                                          // the utility effects, the Ross compressor, the noise and envelope filters
-                                          "FeedbackGen_circuit", "Volume_circuit", "AcousticSimulator_circuit",
-                                          "BassEQ_circuit", "CrybabyWah_circuit", "RossComp_circuit",
-                                          "NoiseFilter_circuit", "DODEnvFilter_circuit" };
-
+// The dynamics, EQ and utility effects, one row each of the family's registration table, run
+// as a module runs them (one call per stereo sample) at 48 kHz; "sec_per_sample" is the time
+// per stereo sample.
 void BM_VorkDynamicsPerSampleStereo48k(benchmark::State& state)
 {
     registerAllCircuitTypes();
     const bool doublePrecision = state.range(1) != 0;
-    const juce::String type = vorkDynamicsTypes[state.range(0)];
+    const juce::String type = vorkDynamicsTypes()[static_cast<std::size_t>(state.range(0))].typeName;
     std::unique_ptr<II_circuit> c(doublePrecision
                                       ? createCircuitDouble(type, 1, juce::ValueTree("circuit"), nullptr, nullptr)
                                       : createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
@@ -270,7 +264,7 @@ BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
 BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, drivePedalCount() - 1);
-BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(vorkBench::modulationTypes)) - 1);
+BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(vorkModulationTypes().size()) - 1);
 BENCHMARK(BM_VorkDynamicsPerSampleStereo48k)
-    ->ArgsProduct({ benchmark::CreateDenseRange(0, static_cast<int>(std::size(vorkDynamicsTypes)) - 1, 1), { 0, 1 } });
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, static_cast<int>(vorkDynamicsTypes().size()) - 1, 1), { 0, 1 } });
 BENCHMARK_MAIN();

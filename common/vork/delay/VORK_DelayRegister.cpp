@@ -1,3 +1,4 @@
+#include "common/vork/delay/VORK_DelayRegister.h"
 #include "common/vork/core/VORK_Registration.h"
 #include "common/vork/delay/VORK_BbdDelay.h"
 #include "common/vork/delay/VORK_DynDelay.h"
@@ -9,7 +10,7 @@
 #include "common/vork/delay/VORK_ZylDelay.h"
 
 // The delays, in catalogue order.
-void registerVorkDelayCircuits(circuitRegistry& registry)
+std::span<const VORK_TypeRow> vorkDelayTypes()
 {
     static const VORK_TypeRow rows[] = {
         vorkCircuitType<bbdDelayVORK_circuit>("bbdDelayVORK_circuit", "Memory Man BBD Delay", "BBD Delay Circuit",
@@ -25,5 +26,10 @@ void registerVorkDelayCircuits(circuitRegistry& registry)
         vorkCircuitType<ZylDelayVORK_circuit>("ZylDelayVORK_circuit", "ZYL Delay", "ZYL Delay", "220913"),
         vorkCircuitType<TapeDelayVORK_circuit>("TapeDelayVORK_circuit", "Tape Delay", "Tape Delay", "220913"),
     };
-    vorkRegisterTypes(registry, rows);
+    return rows;
+}
+
+void registerVorkDelayCircuits(circuitRegistry& registry)
+{
+    vorkRegisterTypes(registry, vorkDelayTypes());
 }

@@ -1,3 +1,4 @@
+#include "common/vork/dyn/VORK_DynRegister.h"
 #include "common/vork/core/VORK_Registration.h"
 #include "common/vork/dyn/VORK_DynAcoustic.h"
 #include "common/vork/dyn/VORK_DynCompressor.h"
@@ -11,7 +12,7 @@
 #include "common/vork/dyn/VORK_Swell.h"
 
 // The dynamics, EQ and utility effects, in catalogue order.
-void registerVorkDynamicsCircuits(circuitRegistry& registry)
+std::span<const VORK_TypeRow> vorkDynamicsTypes()
 {
     static const VORK_TypeRow rows[] = {
         vorkCircuitType<FeedbackGen_circuit>("FeedbackGen_circuit", "Feedback Generator", "Feedback Gen Circuit",
@@ -38,5 +39,10 @@ void registerVorkDynamicsCircuits(circuitRegistry& registry)
         vorkCircuitType<DODEnvFilter_circuit>("DODEnvFilter_circuit", "DOD EnvFilter", "DOD EnvFilter Circuit",
                                               "221110"),
     };
-    vorkRegisterTypes(registry, rows);
+    return rows;
+}
+
+void registerVorkDynamicsCircuits(circuitRegistry& registry)
+{
+    vorkRegisterTypes(registry, vorkDynamicsTypes());
 }

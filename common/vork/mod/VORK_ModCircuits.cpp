@@ -1,3 +1,4 @@
+#include "common/vork/mod/VORK_ModRegister.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_Registration.h"
 #include "common/vork/mod/VORK_ModPhasers.h"
@@ -93,11 +94,9 @@ template class VORK_ReadoutCircuit<double, VORK_SmartHarm>;
 template class VORK_ReadoutCircuit<float, VORK_Dim_Chorus, true>;
 template class VORK_ReadoutCircuit<double, VORK_Dim_Chorus, true>;
 
-namespace
+std::span<const VORK_TypeRow> vorkModulationTypes()
 {
-const std::vector<VORK_TypeRow>& modulationTypes()
-{
-    static const std::vector<VORK_TypeRow> types = {
+    static const VORK_TypeRow types[] = {
         vorkCoreType<VORK_SmallStonePhaser>("stone_phaser_VORK_circuit", "Small Stone Phaser",
                                             "Small Stone Phaser Circuit", "220509"),
         vorkCoreType<VORK_MuTronPhaser>("mutron_phaser_VORK_circuit", "MuTron Phaser", "Small Stone Phaser Circuit",
@@ -137,9 +136,7 @@ const std::vector<VORK_TypeRow>& modulationTypes()
     return types;
 }
 
-}   // namespace
-
 void registerVorkModulationCircuits(circuitRegistry& registry)
 {
-    vorkRegisterTypes(registry, modulationTypes());
+    vorkRegisterTypes(registry, vorkModulationTypes());
 }

@@ -1,3 +1,4 @@
+#include "common/vork/reverb/VORK_ReverbRegister.h"
 #include "common/vork/core/VORK_Registration.h"
 #include "common/vork/reverb/VORK_Reverb11.h"
 #include "common/vork/reverb/VORK_Shimmer.h"
@@ -5,7 +6,7 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
 
 // The reverbs, in catalogue order.
-void registerVorkReverbCircuits(circuitRegistry& registry)
+std::span<const VORK_TypeRow> vorkReverbTypes()
 {
     static const VORK_TypeRow rows[] = {
         vorkCircuitType<springReverbVORK_circuit>("springReverbVORK_circuit", "Spring Reverb Pedal",
@@ -15,5 +16,10 @@ void registerVorkReverbCircuits(circuitRegistry& registry)
         vorkCircuitType<reverb11VORK_circuit>("reverb11VORK_circuit", "Duzivi Reverb", "Duzivi Reverb Circuit",
                                               "220809"),
     };
-    vorkRegisterTypes(registry, rows);
+    return rows;
+}
+
+void registerVorkReverbCircuits(circuitRegistry& registry)
+{
+    vorkRegisterTypes(registry, vorkReverbTypes());
 }
