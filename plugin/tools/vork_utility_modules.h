@@ -43,8 +43,6 @@ const rig::moduleDefinition vorkUtilityModules[] = {
         { rig::faceSelectorOf(acousticRows, "iMode", { "Dreadnought", "Jumbo", "Parlour", "Nylon" }),
           rig::faceKnobOf(acousticRows, "fBody"), rig::faceKnobOf(acousticRows, "fTone"),
           rig::faceKnobOf(acousticRows, "fLevel") }),
-    // the model's frequency position runs down the band: the knob turns it round, so that
-    // turning up moves the cut up
     rig::withFace({ "Simple Bass EQ.sa",
                     "fb0ca53511f1467fa269abdb317fbb3f",
                     "Simple Bass EQ",
@@ -53,7 +51,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     {},
                     { { "BassEQ_circuit", "In=in Out=out", "", "fFrequency=0.5 fLevel=0.7692307692307693 iKind=0", "",
                         "fFrequency=10-x*10" } } },
-                  { faceKnob("fFrequency", "Frequency", 10, 0, "%"), rig::faceKnobOf(bassEqRows, "fLevel"),
+                  { rig::faceKnobOf(bassEqRows, "fFrequency"), rig::faceKnobOf(bassEqRows, "fLevel"),
                     rig::faceSwitchOf(bassEqRows, "iKind") }),
     rig::withFace({ "Black Wah.sa",
                     "ae75125054a548478c8ac79c5714caf6",

@@ -20,7 +20,8 @@ struct ParameterInfo
 };
 
 // A knob, declared once beside its core: the parameter name, what it sets, the label its
-// face shows, and the default, range and unit the core declares and the face turns over.
+// face shows, and the default, range and unit the core declares and the face turns over
+// (from the top down when reversed: a law that runs against the knob's turn).
 // What it sets is a control of a pedal's controls (drive/VORK_PedalCore.h) or a setter on
 // the core (`VORK_KnobOf`), which holds the knob's law; the law stays finite for any value,
 // also past the range. A setter of nullptr lists the knob and sets nothing.
@@ -34,6 +35,7 @@ struct VORK_Knob
     double minValue = 0.0;
     double maxValue = 1.0;
     const char* unit = "";
+    bool reversed = false;
 };
 
 template <typename Member, typename... Rest>

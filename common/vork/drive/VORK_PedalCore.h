@@ -15,6 +15,7 @@ struct VORK_KnobRow
     const char* label;
     double defaultValue, minValue, maxValue;
     const char* unit;
+    bool reversed;
 };
 
 // The knob rows of a pedal's controls, in their order.
@@ -24,7 +25,7 @@ constexpr auto vorkKnobRows()
     return std::apply(
         [](const auto&... k) {
             return std::array<VORK_KnobRow, sizeof...(k)> { VORK_KnobRow { k.name, k.label, k.defaultValue, k.minValue,
-                                                                           k.maxValue, k.unit }... };
+                                                                           k.maxValue, k.unit, k.reversed }... };
         },
         Controls::knobs);
 }

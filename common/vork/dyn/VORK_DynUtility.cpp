@@ -273,8 +273,10 @@ VORK_KnobTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
         // +12 dB (26 x value - 20 dB), above which a guitar goes past full scale
         { "fLevel", [](C& c, T v) { c.settings.level.set(std::min(v, T(80.0 / 26.0))); }, "Level", 0.7692307692307693,
           0.0, 32.0 / 26.0 },
-        { "fFrequency", [](C& c, T v) { c.settings.frequency.set(v); }, "Frequency", 0.3333333333333333, 0.0, 10.0,
-          "%" },
+        // the position runs down the band: the face turns it round, so that turning up moves
+        // the cut up
+        { "fFrequency", [](C& c, T v) { c.settings.frequency.set(v); }, "Frequency", 0.3333333333333333, 0.0, 10.0, "%",
+          true },
         // only the two kinds exist: any other value is the wide cut
         { "iKind", [](C& c, T v) { c.settings.kind.set(vorkModeByte(v) == 1 ? 1 : 0); }, "Deep", 0, 0, 1 },
     };

@@ -122,12 +122,14 @@ const auto& knobRowNamed(const Rows& rows, const char* name)
         throw std::logic_error(std::string("no knob row for ") + name);
     return *row;
 }
-// A knob over its row's range in its unit, with its row's label.
+// A knob over its row's range in its unit (from the top down when the row is reversed), with its
+// row's label.
 template <typename Rows>
 faceControl faceKnobOf(const Rows& rows, const char* name)
 {
     const auto& row = knobRowNamed(rows, name);
-    return faceKnob(row.name, row.label, row.minValue, row.maxValue, row.unit);
+    return row.reversed ? faceKnob(row.name, row.label, row.maxValue, row.minValue, row.unit)
+                        : faceKnob(row.name, row.label, row.minValue, row.maxValue, row.unit);
 }
 // The knobs of a core's rows, in the order the face shows them.
 template <typename Rows>
