@@ -175,6 +175,18 @@ void VORK_EightBitCrush::setCustomMode(int slot, float value) noexcept
     applyPreset(11);
 }
 
+// The rows of bit n (1 to 8): its mode, taken while the custom preset plays, and four switches
+// set nowhere. Their names are stored in presets: "iBit_" n "_Mode", "_Thru", "_Mute", "_Inv",
+// "_Posi", labelled without the "i".
+// clang-format off
+#define TW_BIT_ROWS(n)                                                                                                 \
+    { "iBit_" #n "_Mode", [](C& c, float v) { c.setCustomMode(n - 1, v); }, "Bit_" #n "_Mode", 0, 0, 3 },              \
+    { "iBit_" #n "_Thru", nullptr, "Bit_" #n "_Thru", 1, 0, 1 },                                                       \
+    { "iBit_" #n "_Mute", nullptr, "Bit_" #n "_Mute", 0, 0, 1 },                                                       \
+    { "iBit_" #n "_Inv", nullptr, "Bit_" #n "_Inv", 0, 0, 1 },                                                         \
+    { "iBit_" #n "_Posi", nullptr, "Bit_" #n "_Posi", 0, 0, 1 }
+// clang-format on
+
 VORK_KnobTable<VORK_EightBitCrush> VORK_EightBitCrush::parameterTable()
 {
     using C = VORK_EightBitCrush;
@@ -199,50 +211,18 @@ VORK_KnobTable<VORK_EightBitCrush> VORK_EightBitCrush::parameterTable()
         { "iBitModePreset",
           [](C& c, float v) { c.applyPreset(std::clamp(static_cast<int>(std::clamp(v, -1.0f, 100.0f)), 0, 11)); },
           "Pattern", 0, 0, 11 },
-        // each bit: its mode (taken while the custom preset plays) and four switches set nowhere
-        { "iBit_1_Mode", [](C& c, float v) { c.setCustomMode(0, v); }, "Bit_1_Mode", 0, 0, 3 },
-        { "iBit_1_Thru", nullptr, "Bit_1_Thru", 1, 0, 1 },
-        { "iBit_1_Mute", nullptr, "Bit_1_Mute", 0, 0, 1 },
-        { "iBit_1_Inv", nullptr, "Bit_1_Inv", 0, 0, 1 },
-        { "iBit_1_Posi", nullptr, "Bit_1_Posi", 0, 0, 1 },
-        { "iBit_2_Mode", [](C& c, float v) { c.setCustomMode(1, v); }, "Bit_2_Mode", 0, 0, 3 },
-        { "iBit_2_Thru", nullptr, "Bit_2_Thru", 1, 0, 1 },
-        { "iBit_2_Mute", nullptr, "Bit_2_Mute", 0, 0, 1 },
-        { "iBit_2_Inv", nullptr, "Bit_2_Inv", 0, 0, 1 },
-        { "iBit_2_Posi", nullptr, "Bit_2_Posi", 0, 0, 1 },
-        { "iBit_3_Mode", [](C& c, float v) { c.setCustomMode(2, v); }, "Bit_3_Mode", 0, 0, 3 },
-        { "iBit_3_Thru", nullptr, "Bit_3_Thru", 1, 0, 1 },
-        { "iBit_3_Mute", nullptr, "Bit_3_Mute", 0, 0, 1 },
-        { "iBit_3_Inv", nullptr, "Bit_3_Inv", 0, 0, 1 },
-        { "iBit_3_Posi", nullptr, "Bit_3_Posi", 0, 0, 1 },
-        { "iBit_4_Mode", [](C& c, float v) { c.setCustomMode(3, v); }, "Bit_4_Mode", 0, 0, 3 },
-        { "iBit_4_Thru", nullptr, "Bit_4_Thru", 1, 0, 1 },
-        { "iBit_4_Mute", nullptr, "Bit_4_Mute", 0, 0, 1 },
-        { "iBit_4_Inv", nullptr, "Bit_4_Inv", 0, 0, 1 },
-        { "iBit_4_Posi", nullptr, "Bit_4_Posi", 0, 0, 1 },
-        { "iBit_5_Mode", [](C& c, float v) { c.setCustomMode(4, v); }, "Bit_5_Mode", 0, 0, 3 },
-        { "iBit_5_Thru", nullptr, "Bit_5_Thru", 1, 0, 1 },
-        { "iBit_5_Mute", nullptr, "Bit_5_Mute", 0, 0, 1 },
-        { "iBit_5_Inv", nullptr, "Bit_5_Inv", 0, 0, 1 },
-        { "iBit_5_Posi", nullptr, "Bit_5_Posi", 0, 0, 1 },
-        { "iBit_6_Mode", [](C& c, float v) { c.setCustomMode(5, v); }, "Bit_6_Mode", 0, 0, 3 },
-        { "iBit_6_Thru", nullptr, "Bit_6_Thru", 1, 0, 1 },
-        { "iBit_6_Mute", nullptr, "Bit_6_Mute", 0, 0, 1 },
-        { "iBit_6_Inv", nullptr, "Bit_6_Inv", 0, 0, 1 },
-        { "iBit_6_Posi", nullptr, "Bit_6_Posi", 0, 0, 1 },
-        { "iBit_7_Mode", [](C& c, float v) { c.setCustomMode(6, v); }, "Bit_7_Mode", 0, 0, 3 },
-        { "iBit_7_Thru", nullptr, "Bit_7_Thru", 1, 0, 1 },
-        { "iBit_7_Mute", nullptr, "Bit_7_Mute", 0, 0, 1 },
-        { "iBit_7_Inv", nullptr, "Bit_7_Inv", 0, 0, 1 },
-        { "iBit_7_Posi", nullptr, "Bit_7_Posi", 0, 0, 1 },
-        { "iBit_8_Mode", [](C& c, float v) { c.setCustomMode(7, v); }, "Bit_8_Mode", 0, 0, 3 },
-        { "iBit_8_Thru", nullptr, "Bit_8_Thru", 1, 0, 1 },
-        { "iBit_8_Mute", nullptr, "Bit_8_Mute", 0, 0, 1 },
-        { "iBit_8_Inv", nullptr, "Bit_8_Inv", 0, 0, 1 },
-        { "iBit_8_Posi", nullptr, "Bit_8_Posi", 0, 0, 1 },
+        TW_BIT_ROWS(1),
+        TW_BIT_ROWS(2),
+        TW_BIT_ROWS(3),
+        TW_BIT_ROWS(4),
+        TW_BIT_ROWS(5),
+        TW_BIT_ROWS(6),
+        TW_BIT_ROWS(7),
+        TW_BIT_ROWS(8),
     };
     return rows;
 }
+#undef TW_BIT_ROWS
 
 bool VORK_EightBitCrush::getValue(const juce::String& name, float& value)
 {
