@@ -7,8 +7,8 @@
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/own_shared_folder.h"
-#include "tests/support/sanitizer_runtime.h"
 #include "tests/support/simulator_helper.h"
+#include "tests/support/switch_gap.h"
 #include "tests/editor/preset_store_fixture.h"
 #include <gtest/gtest.h>
 
@@ -151,28 +151,13 @@ result measure(const take& t, const std::vector<float>& aloneFrom, const std::ve
     return r;
 }
 
-// In real time the gap also lasts while the message thread, which swaps the modules in, waits
-// for the CPU: a busy machine (the tests run side by side) lengthens it by whatever the
-// scheduler takes. The best of three tries is the switch's own; a switch that silenced the whole
-// load would show in every try. Offline the render waits for the change, but a block that has
-// begun before it still plays the operation's silence, so a busy machine lengthens it there too.
-// The goal, 20 ms, holds for the optimised program. On the sanitizer runtime the swap's work
-// runs several times slower (gaps of 18-26 ms in every try on a busy machine): there the bound
-// is a guard against the whole load's silence (130-180 ms in the optimised program).
-const double gapBoundMs = runsOnAddressSanitizer() ? 60.0 : 20.0;
+// Offline the render waits for the change, but a block that has begun before it still plays the
+// operation's silence, so a busy machine lengthens the gap there too (see switch_gap.h).
+const double gapBoundMs = switchGapBoundMs();
 
 result bestTry(const std::function<result()>& once)
 {
-    result best;
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || best.gapMs >= gapBoundMs); ++attempt)
-    {
-        const auto r = once();
-        if (attempt > 0)
-            std::printf("  tried again: gap %5.1f ms\n", r.gapMs);
-        if (attempt == 0 || r.gapMs < best.gapMs)
-            best = r;
-    }
-    return best;
+    return bestTryOf(once, [](const result& r) { return r.gapMs; });
 }
 
 // The grid's modules by name, chain by chain, sub-chain by sub-chain.
