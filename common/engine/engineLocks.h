@@ -1,6 +1,8 @@
 #pragma once
 #include <juce_core/juce_core.h>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 // Leaves a mutex on destruction when one was entered (possibly none).
 class ScopedSectionLock
@@ -141,7 +143,10 @@ private:
                     return;
                 }
             }
-            juce::Thread::sleep(1);
+            // a fine poll: the gap between the block that ends the fade and the next one is
+            // about a block long (1.3 ms at 64 samples); a raise that misses it holds the output
+            // at zero for a block more
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
 };

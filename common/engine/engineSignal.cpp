@@ -151,14 +151,21 @@ void jcEngine::applyOperationFade(float* L, float* R, int n, int c) noexcept
     if (operationFadeGain != target)
     {
         const float step = 1.0f / std::max(1.0f, operationFadeSeconds * sampleRate);
+        // A fade-out that would reach zero inside this block ends with it instead, one gentler
+        // step above zero: the silence the operation needs starts with the next block, not in
+        // a run of zeros at the end of this one.
+        const bool lastOut = target == 0.0f && operationFadeGain <= step * (float) n;
+        const float outStep = lastOut ? operationFadeGain / (float) (n + 1) : step;
         for (int i = 0; i < n; ++i)
         {
-            operationFadeGain = target > operationFadeGain ? std::min(target, operationFadeGain + step)
-                                                           : std::max(target, operationFadeGain - step);
+            operationFadeGain = target > 0.0f ? std::min(target, operationFadeGain + step)
+                                              : std::max(target, operationFadeGain - outStep);
             L[i] *= operationFadeGain;
             if (c == 2 && R != nullptr)
                 R[i] *= operationFadeGain;
         }
+        if (lastOut)
+            operationFadeGain = 0.0f;
     }
     else if (target == 0.0f)
     {

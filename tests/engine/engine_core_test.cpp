@@ -196,7 +196,7 @@ struct pacedAudioThread
 
 // An operation while the audio thread plays: the output glides to silence before the
 // silent blocks and back after them, no sample step larger than the fade's, whatever
-// the host's block size.
+// the host's block size; the glide ends where the silent blocks begin.
 TEST(EngineLocks, OperationFadesTheOutputOutBeforeItsSilenceAndInAfterIt)
 {
     for (const int block : { 32, 128, 512 })
@@ -221,6 +221,9 @@ TEST(EngineLocks, OperationFadesTheOutputOutBeforeItsSilenceAndInAfterIt)
         ASSERT_EQ(y.back(), level) << "the output did not come back";
         const auto firstZero = std::find(y.begin(), y.end(), 0.0f) - y.begin();
         ASSERT_LT(firstZero, (long) y.size()) << "no silent block";
+        // the fade ends with a block: the silence is the operation's blocks, no run of zeros
+        // at the end of the block the fade reached zero in
+        EXPECT_EQ(firstZero % block, 0) << "silent from sample " << firstZero << ", inside a block";
         for (size_t i = 1; i < y.size(); ++i)
         {
             // out: one ramp; back in: the input's and the output's ramps together, whose

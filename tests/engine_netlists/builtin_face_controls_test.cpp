@@ -519,10 +519,16 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MovingControl, ::testing::ValuesIn(movingRows)
 // position on the picture, a cabinet or a microphone from its list) crossfades from the one that
 // played: the output never stays at exact zero for longer than a block. The whole output was
 // faded out and held silent until the rebuilding thread ran again (most of a second of this take).
+// With an amplifier in front, another cabinet also hands the amplifier its speaker's impedance,
+// which the engine does inside an operation (the output fades out and back in around it); played
+// in real time (a block every 64 samples' time, as a device calls) on the DI, the output passes
+// through the fade and back without sitting at exact zero: the fade ended 16 samples before its
+// block did, and the rest of that block was silent.
 struct switchRow
 {
     const char* control;
     juce::var from, to;
+    const char* front = nullptr;   // in front of the cabinet, played in real time on the DI
 };
 
 TEST_F(ShippedModuleFace, CabinetSwitchesPlayOn)
@@ -536,25 +542,49 @@ TEST_F(ShippedModuleFace, CabinetSwitchesPlayOn)
         { "Cabinet", "1x12 Open Back", "4x12 Closed" },
         { "Microphone", "Dynamic 57", "Condenser 87" },
         { "Microphone", "Condenser 87", "Dynamic 57" },
+        { "Cabinet", "4x12 Closed", "1x12 Open Back", "Amplifiers/KR77 Lead.sa" },
+        { "Cabinet", "1x12 Open Back", "4x12 Closed", "Amplifiers/KR77 Lead.sa" },
     };
     const auto settled = [this] {
         for (int i = 0; i < 2000 && ! engine->getParamThread().isIdle(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return engine->getParamThread().isIdle();
     };
-    // the sine repeats every half second, so takes of that length join without a step
-    const int half = (int) sine().size();
+    const auto period = std::chrono::microseconds((long long) (1e6 * block / rate));
     for (const auto& row : rows)
     {
-        const auto what = juce::String(row.control) + " " + row.from.toString() + " -> " + row.to.toString();
+        const auto what = juce::String(row.control) + " " + row.from.toString() + " -> " + row.to.toString()
+                          + (row.front != nullptr ? juce::String(" behind ") + row.front : juce::String());
         open("Cabinets/Cabinet.sa");
+        if (row.front != nullptr)
+        {
+            const auto cabinet = source.file;
+            source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(row.front);
+            const auto meta = jSimpleArchive(source.file.getFullPathName()).loadXml("meta.xml");
+            ASSERT_NE(meta, nullptr) << what;
+            ASSERT_NE(engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, 0, false, false),
+                      nullptr)
+                << what;
+            source.file = cabinet;
+        }
         ASSERT_TRUE(module->handleGuiMessage(row.control, row.from, false)) << what;
         ASSERT_TRUE(settled()) << what;
-        play(sine(), 2 * half);
+        // the sine repeats every half second and the DI every two, so takes of that length join
+        // without a step
+        const auto& input = row.front != nullptr ? guitar() : sine();
+        const int length = (int) input.size();
+        play(input, 2 * length);
         // the switch, then takes until the rebuild and what it queued are done, then one more
         std::vector<float> out;
+        auto due = std::chrono::steady_clock::now();
         auto take = [&](bool switching) {
-            auto s = play(sine(), half, 0, [&](int n) {
+            auto s = play(input, length, 0, [&](int n) {
+                if (row.front != nullptr)
+                {
+                    // a device that falls behind does not catch up with a burst of blocks
+                    due = std::max(due + period, std::chrono::steady_clock::now());
+                    std::this_thread::sleep_until(due);
+                }
                 if (switching && n == 0)
                     module->handleGuiMessage(row.control, row.to, false);
             });
@@ -566,14 +596,34 @@ TEST_F(ShippedModuleFace, CabinetSwitchesPlayOn)
             take(false);
         ASSERT_TRUE(engine->getParamThread().isIdle()) << what << ": the rebuild never ended";
         take(false);
-        int longest = 0, run = 0;
-        for (const float v : out)
+        // runs of exact zero: the longest, and whether one fills only part of a block
+        int longest = 0, run = 0, partial = -1;
+        for (size_t n = 0; n <= out.size(); ++n)
         {
-            run = v == 0.0f ? run + 1 : 0;
+            if (n < out.size() && out[n] == 0.0f)
+            {
+                ++run;
+                continue;
+            }
+            if (run > 0 && (run % block != 0 || (n - (size_t) run) % block != 0))
+                partial = run;
             longest = std::max(longest, run);
+            run = 0;
         }
-        EXPECT_LE(longest, block) << what << ": " << longest << " samples of exact zero (" << 1000.0 * longest / rate
-                                  << " ms)";
+        const auto zeros = ": " + juce::String(longest) + " samples of exact zero in a row ("
+                           + juce::String(1000.0 * longest / rate, 2) + " ms)";
+        if (row.front == nullptr)
+            EXPECT_LE(longest, block) << what << zeros;
+        else
+        {
+            // The operation's own silence comes in whole blocks, and only when the parameter
+            // thread misses the gap between two blocks (a busy machine); the fade ends with a
+            // block, so no run of zeros is part of one.
+            EXPECT_EQ(partial, -1) << what << ": a run of " << partial << " zeros inside a block";
+            // a bound for a busy machine, not today's figure (none): the hand-over itself takes
+            // microseconds, a stall of the parameter thread costs whole blocks
+            EXPECT_LE(longest, 16 * block) << what << zeros;
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
 }
