@@ -140,10 +140,8 @@ TEST(AmpModuleLevels, EveryAmpPlaysNearTheRigAmpsMedian)
 // The same on guitars of other kinds (guitar_kinds.h), at peaks of -3 dBFS: every amp module at its
 // defaults, with its cabinet, within 4 dB of the rig amps' median on each, and none at the output
 // limiter. The amps' trims are fitted on the first two guitars; the 4 dB and the limiter are the
-// goals, not fitted bounds. One known fault is left out and printed: the Dorid Lead plays linear at
-// a guitar's level (under 1 dB of compression on a 12 dB step) with a crest of 16 to 22 dB, so no
-// trim keeps it near the compressing amps on both plucked notes and chords and below the limiter;
-// it waits for its lead voicing.
+// goals, not fitted bounds. An amp that plays linear with a guitar's crest (the Dorid Lead once did,
+// under 1 dB of compression on a 12 dB step) cannot meet both on plucked notes and on chords.
 class AmpsOnGuitars : public ::testing::TestWithParam<guitarKind>
 {
 };
@@ -176,8 +174,6 @@ TEST_P(AmpsOnGuitars, EveryAmpPlaysNearTheRigAmpsMedianBelowTheLimiter)
         lowest = std::min(lowest, from), highest = std::max(highest, from);
         table << amps[i].name << ": " << juce::String(from, 1) << " dB from the median, peak "
               << juce::String(peaks[i], 3) << "\n";
-        if (amps[i].name == "Dorid Lead")
-            continue;
         if (std::abs(from) > toleranceDb)
             ++off, faults << amps[i].name << ": " << juce::String(from, 1) << " dB from the rig amps\n";
         if (peaks[i] >= limiterPeak)
@@ -190,6 +186,29 @@ TEST_P(AmpsOnGuitars, EveryAmpPlaysNearTheRigAmpsMedianBelowTheLimiter)
               << juce::String(lowest, 1) << " to +" << juce::String(highest, 1) << " dB, " << off
               << " more than 4 dB off, " << hits << " at the limiter\n";
     EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The Dorid Lead at its defaults, with its cabinet, compresses a 12 dB step of each guitar by at least
+// 8 dB, halfway from the factory bank's crunch presets (median 6 dB) to its leads (10.3 dB): a goal,
+// not a fitted bound. Its lead side once divided the signal down so far that the amp played linear
+// at every gain (under 1 dB).
+TEST_P(AmpsOnGuitars, TheDoridLeadCompressesLikeALead)
+{
+    constexpr double stepDb = 12.0, leastDb = 8.0;
+    const auto amps = shippedAmps();
+    const auto dorid =
+        std::find_if(amps.begin(), amps.end(), [](const shippedAmp& a) { return a.name == "Dorid Lead"; });
+    ASSERT_NE(dorid, amps.end()) << "the Dorid Lead module is missing from the shared data folder";
+    const auto loud = GetParam().di();
+    auto quiet = loud;
+    for (auto& v : quiet)
+        v *= (float) std::pow(10.0, -stepDb / 20.0);
+    const double loudDb = dB(ampWithCabinet(*dorid, loud, nullptr, diMeasuredSeconds).rms),
+                 quietDb = dB(ampWithCabinet(*dorid, quiet, nullptr, diMeasuredSeconds).rms);
+    const double compression = stepDb - (loudDb - quietDb);
+    std::cout << GetParam().name << ": the Dorid Lead compresses a " << stepDb << " dB step by "
+              << juce::String(compression, 1) << " dB\n";
+    EXPECT_GE(compression, leastDb);
 }
 
 INSTANTIATE_TEST_SUITE_P(AmpModuleLevels, AmpsOnGuitars, ::testing::ValuesIn(guitarKinds),

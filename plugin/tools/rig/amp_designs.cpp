@@ -277,9 +277,12 @@ const ampDesign designs[] = {
     // The Dorid's lead channel 4: the four-way input stage on its fourth network, the lead
     // gain stage, the lead side of the dual tone stack, the merge stage on its lead input,
     // the effect-loop driver, the recovery triode, the splitter on its lead master and its
-    // own power stage, on the KR77's supply (it has none of its own). The lead side
-    // of the tone stack divides its signal down before the last stages, so at a guitar's level
-    // the amp plays nearly clean: presets that drive it lower the master as for the clean amps.
+    // own power stage, on the KR77's supply (it has none of its own). The lead side of the tone
+    // stack divides its signal down before the last stages, and the merge stage's first lead
+    // network (1 MOhm into 33 kOhm) some 26 dB more: on it the amp played linear at any gain. It
+    // takes the lead through its second network (2.2 nF into 1 MOhm, 2.2 nF and 220 kOhm into
+    // 1 MOhm, near lossless in the band), with the lead volume and the splitter's lead master
+    // open and the mids forward, so the last stages and the power stage compress like a lead's.
     { "Dorid Lead",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0c",
       "lead",
@@ -288,24 +291,23 @@ const ampDesign designs[] = {
       "push-pull power stage on the KR77's supply.",
       "4x12_Closed",
       "Dynamic_57",
-      { { "dorid_2", "InA=in OutA=d2", "POSITION_RPOT_GAIN4=Gain", "SWITCH_CHANNEL=3 POSITION_RPOT_GAIN4=0.6" },
+      { { "dorid_2", "InA=in OutA=d2", "POSITION_RPOT_GAIN4=Gain", "SWITCH_CHANNEL=3 POSITION_RPOT_GAIN4=1" },
         { "dorid_3", "InA=d2 OutA=d3" },
         { "dorid_tonestack", "InA=d3 OutA=ts",
           "POSITION_RPOT_TREBLE_LEAD=Treble POSITION_RPOT_BASS_LEAD=Bass POSITION_RPOT_MID_LEAD=Mid "
           "POSITION_RPOT_LEAD_VOLUME4=Volume",
           "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_TREBLE_LEAD=0.5 POSITION_RPOT_BASS_LEAD=0.5 "
-          "POSITION_RPOT_MID_LEAD=0.5 POSITION_RPOT_LEAD_VOLUME4=0.7" },
-        { "dorid_4", "InA=d2 InB=ts OutA=d4" },
+          "POSITION_RPOT_MID_LEAD=0.7 POSITION_RPOT_LEAD_VOLUME4=1" },
+        { "dorid_4", "InA=d2 InB=ts OutA=d4", "", "SWITCH_MPNQ=1" },
         { "dorid_5", "InA=d4 OutA=d5" },
         { "dorid_6", "InA=d5 OutA=pre" } },
       { "dorid_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence",
-        "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_PRESENCE=0.5" },
+        "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_MASTERB=1 POSITION_RPOT_PRESENCE=0.5" },
       "dorid_power",
       "",
       "powersupply_KR77",
-      -11.0,
-      0.0,
-      -12.0 },
+      -51.5,
+      4.0 },
     // The designs below ship as modules without factory presets (the bank's levels and styles
     // are tuned preset by preset).
     //

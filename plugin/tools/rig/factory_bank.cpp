@@ -131,11 +131,11 @@ const std::pair<const char*, double> levelTrims[] = {
     { "KR77 Plus Clean Pushed", 2.4 },
     { "KR77 Plus Clean Lead", -8.0 },
     { "KR77 Plus Clean Ambient", 9.5 },
-    { "Dorid Lead", -17.9 },
-    { "Dorid Lead Bright", -0.9 },
-    { "Dorid Lead Pushed", -4.3 },
-    { "Dorid Lead Lead", -13.9 },
-    { "Dorid Lead Ambient", 2.8 },
+    { "Dorid Lead", -8.7 },
+    { "Dorid Lead Bright", -1.4 },
+    { "Dorid Lead Pushed", -5.0 },
+    { "Dorid Lead Lead", -9.5 },
+    { "Dorid Lead Ambient", -7.6 },
     { "Bass 1x15 Bass", -12.0 },
     { "Bass 4x10 Bass", -12.3 },
 };
@@ -153,7 +153,8 @@ double levelTrimDb(const juce::String& presetName)
 // Where the shared variations miss a preset's style word, the amp's own settings for it:
 // a master change, circuit settings ("parameter=value" words) and, where the amp itself
 // stays linear or clips from its first stage, a pedal in place of the variation's (a drive
-// for linear amps, a level trim for the guitar's volume turned back on hot ones). The style
+// for linear amps, a level trim for the guitar's volume turned back on hot ones, none where
+// the amp drives itself). The style
 // is measured as the compression of a 24 dB step of a plucked-string DI (peak -6 dBFS):
 // clean under 3 dB, crunch 3 to 12, lead and high gain above 12.
 struct styleTuning
@@ -166,6 +167,8 @@ struct styleTuning
 };
 const char* const overdrive = "Greener Overdrive.sa";
 const char* const volumeBack = "Level Trim.sa";
+// in place of the variation's pedal, none: the amp drives itself
+const char* const noPedal = "none";
 // clang-format off
 const styleTuning styleTunings[] = {
     { "F30 Top Boost", -14, "POSITION_RPOT_GAIN=0.2" },
@@ -194,11 +197,15 @@ const styleTuning styleTunings[] = {
     { "Demon Pushed", -10, "POSITION_RPOT_GAIN=0.03", volumeBack, "m_fGainDb=-2" },
     { "KR77 Plus Clean Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
     { "KR77 Plus Clean Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
-    { "Dorid Lead", 0, "POSITION_RPOT_TREBLE_LEAD=0.4", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
-    { "Dorid Lead Pushed", 0, "POSITION_RPOT_TREBLE_LEAD=0.4", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
-    // the lead channel's treble and mid with the 4x12's bite made these sounds' level follow the guitar's top
-    { "Dorid Lead Bright", 0, "POSITION_RPOT_TREBLE_LEAD=0.6" },
-    { "Dorid Lead Lead", 0, "POSITION_RPOT_TREBLE_LEAD=0.25 POSITION_RPOT_MID_LEAD=0.4", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+    // The Dorid's lead channel compresses by itself: an overdrive in front cut its low end (9 to 15 dB
+    // under the bank below 80 Hz), so its drive is its own gain, with a flat boost for the lead, and
+    // its low-gain sounds take the bass up. The treble stays back: with the 4x12's bite the level
+    // followed the guitar's top.
+    { "Dorid Lead", 2, "POSITION_RPOT_TREBLE_LEAD=0.4" },
+    { "Dorid Lead Pushed", 0, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=0.65", noPedal },
+    { "Dorid Lead Bright", 0, "POSITION_RPOT_TREBLE_LEAD=0.6 POSITION_RPOT_GAIN4=0.15 POSITION_RPOT_BASS_LEAD=1" },
+    { "Dorid Lead Lead", 2, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=1", "Clean Boost.sa", "m_fGainDb=10" },
+    { "Dorid Lead Ambient", 0, "POSITION_RPOT_GAIN4=0.6 POSITION_RPOT_BASS_LEAD=1" },
 };
 // clang-format on
 
@@ -336,8 +343,9 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             for (const auto& [control, value] : tone)
                 if (const auto parameter = parameterFor(amp, control); parameter.isNotEmpty() && value >= 0.0)
                     changes.emplace_back(parameter, value);
-            const bool driven = juce::String(v.pedal).isNotEmpty();
             const auto* tuning = styleTuningOf(p.name);
+            const bool unpedalled = tuning != nullptr && juce::String(tuning->pedal) == noPedal;
+            const bool driven = juce::String(v.pedal).isNotEmpty() && ! unpedalled;
             if (tuning != nullptr)
                 for (const auto& change : settingWords(tuning->settings))
                     changes.push_back(change);
@@ -348,10 +356,10 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
                                                juce::String(v.suffix) == " Bright" ? 1 : 0, levelTrimDb(p.name)),
                                   ampChain });
-            if (tuning != nullptr && *tuning->pedal != 0)
+            if (tuning != nullptr && *tuning->pedal != 0 && ! unpedalled)
                 p.modules.push_back(
                     { moduleState(modulesFolder, tuning->pedal, settingWords(tuning->pedalSettings)), stompChain });
-            else if (*v.pedal != 0)
+            else if (*v.pedal != 0 && ! unpedalled)
                 p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
             if (style == "ambient")
             {
