@@ -11,7 +11,8 @@
 
 // The factory bank as a recording engineer hears it on a plucked-string DI (peak -6 dBFS,
 // and 24 dB lower): every preset near the bank's median level, none at the output
-// limiter, and each compressing the 24 dB step as its style word says.
+// limiter, and each compressing the 24 dB step as its style word says; and the same on guitars
+// of other kinds with a 12 dB step, with the low end of each near the bank's.
 using namespace rigtest;
 
 namespace
@@ -22,8 +23,10 @@ constexpr double diSeconds = 2.0, measuredSeconds = 1.0, quieterDb = 24.0, limit
 struct presetMeasurement
 {
     juce::String name, style;
+    double stepDb = quieterDb;   // how much quieter the quiet take is played
     double loudDb = -300.0, quietDb = -300.0, peak = 0.0;
-    double compression() const { return quieterDb - (loudDb - quietDb); }
+    double lowDb = 0.0;   // the energy below 80 Hz re the whole take's
+    double compression() const { return stepDb - (loudDb - quietDb); }
 };
 
 // The style word of a preset: its description reads "Factory <style> sound: ...".
@@ -87,21 +90,44 @@ TEST(FactoryBankSound, PresetsShareOneLevelBelowTheLimiter)
     EXPECT_TRUE(faults.isEmpty()) << faults;
 }
 
+// The compression a style word stands for, by the step it is measured on: [low, high) in dB.
+// Clean follows the guitar, crunch compresses part of the step and a lead most of it; an ambient
+// sound is not saturated. The bands are the bank's goals, not fitted bounds.
+struct styleBand
+{
+    double stepDb;
+    const char* style;
+    double low, high;
+};
+// clang-format off
+const styleBand styleBands[] = {
+    { 24.0, "clean", -1.0, 3.0 },
+    { 24.0, "crunch", 3.0, 12.0 },
+    { 24.0, "lead", 12.0, 99.0 },
+    { 24.0, "high gain", 12.0, 99.0 },
+    { 12.0, "clean", -1.0, 2.5 },
+    { 12.0, "crunch", 2.5, 8.0 },
+    { 12.0, "lead", 8.0, 99.0 },
+    { 12.0, "high gain", 8.0, 99.0 },
+    { 12.0, "ambient", -1.0, 10.0 },
+};
+// clang-format on
+
+juce::String styleFaults(const std::vector<presetMeasurement>& measured)
+{
+    juce::String faults;
+    for (const auto& m : measured)
+        for (const auto& b : styleBands)
+            if (b.stepDb == m.stepDb && m.style == b.style && (m.compression() < b.low || m.compression() >= b.high))
+                faults << m.name << ": " << juce::String(m.compression(), 1) << " dB of compression on a "
+                       << juce::String(m.stepDb, 0) << " dB step for " << m.style << "\n";
+    return faults;
+}
+
 TEST(FactoryBankSound, CompressionMatchesTheStyleWord)
 {
     ASSERT_GE(bank().size(), 50u);
-    // compression on the 24 dB step, by style word: [low, high)
-    const std::map<juce::String, std::pair<double, double>> styles = { { "clean", { -1.0, 3.0 } },
-                                                                       { "crunch", { 3.0, 12.0 } },
-                                                                       { "lead", { 12.0, 99.0 } },
-                                                                       { "high gain", { 12.0, 99.0 } } };
-    juce::String faults;
-    for (const auto& m : bank())
-        if (const auto s = styles.find(m.style); s != styles.end())
-            if (m.compression() < s->second.first || m.compression() >= s->second.second)
-                faults << m.name << ": " << juce::String(m.compression(), 1) << " dB of compression for " << m.style
-                       << "\n";
-    EXPECT_TRUE(faults.isEmpty()) << faults;
+    EXPECT_TRUE(styleFaults(bank()).isEmpty()) << styleFaults(bank());
 }
 
 // The bank on guitars of other kinds (guitar_kinds.h): the level trims are fitted on the first
@@ -110,22 +136,68 @@ class BankOnGuitars : public ::testing::TestWithParam<guitarKind>
 {
 };
 
-TEST_P(BankOnGuitars, PresetsShareOneLevelBelowTheLimiter)
+// The energy below 80 Hz re the whole, in dB: two second-order 80 Hz low-passes in a row.
+double lowEndDb(const std::vector<float>& x)
 {
-    const auto di = GetParam().di();
-    std::vector<presetMeasurement> measured;
+    const double w = 2 * M_PI * 80.0 / rate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
+    const double a0 = 1 + alpha, b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    double s[2][4] = {}, low = 0, all = 1e-30;
+    for (const float v : x)
+    {
+        double y = v;
+        for (auto& z : s)
+        {
+            const double out = b0 * y + b1 * z[0] + b0 * z[1] - a1 * z[2] - a2 * z[3];
+            z[1] = z[0], z[0] = y, z[3] = z[2], z[2] = out;
+            y = out;
+        }
+        low += y * y, all += (double) v * v;
+    }
+    return 10 * std::log10(std::max(low, 1e-30) / all);
+}
+
+// The guitar's own loud take and the same take this much quieter, for the compression by style.
+constexpr double guitarStepDb = 12.0;
+
+// Every preset rendered once per guitar, loud and one step quieter, for the checks below.
+const std::vector<presetMeasurement>& bankOn(const guitarKind& g)
+{
+    static std::map<std::string, std::vector<presetMeasurement>> renders;
+    auto& measured = renders[g.name];
+    if (! measured.empty())
+        return measured;
+    const auto loud = g.di();
+    auto quiet = loud;
+    for (auto& v : quiet)
+        v *= (float) std::pow(10.0, -guitarStepDb / 20.0);
     for (const auto& p : factoryPresets())
     {
-        rigEngine e(levelBlock);
-        ASSERT_TRUE(restorePresetState(*e, p.data, true, "Factory.sa", p.id)) << p.name;
-        renderAsBounce(*e);
-        const auto t = e.play(di, diMeasuredSeconds);
-        presetMeasurement m { p.name, {} };
-        m.loudDb = dB(t.rms);
-        for (const float v : t.samples)
-            m.peak = std::max(m.peak, (double) std::abs(v));
+        presetMeasurement m { p.name, styleOf(p), guitarStepDb };
+        for (const bool isLoud : { true, false })
+        {
+            rigEngine e(levelBlock);
+            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+            {
+                ADD_FAILURE() << p.name << " does not load";
+                break;
+            }
+            renderAsBounce(*e);
+            const auto t = e.play(isLoud ? loud : quiet, diMeasuredSeconds);
+            (isLoud ? m.loudDb : m.quietDb) = dB(t.rms);
+            if (! isLoud)
+                continue;
+            for (const float v : t.samples)
+                m.peak = std::max(m.peak, (double) std::abs(v));
+            m.lowDb = lowEndDb(t.samples);
+        }
         measured.push_back(m);
     }
+    return measured;
+}
+
+TEST_P(BankOnGuitars, PresetsShareOneLevelBelowTheLimiter)
+{
+    const auto& measured = bankOn(GetParam());
     ASSERT_GE(measured.size(), 50u);
     std::vector<double> levels;
     for (const auto& m : measured)
@@ -146,6 +218,38 @@ TEST_P(BankOnGuitars, PresetsShareOneLevelBelowTheLimiter)
               << juce::String(*std::max_element(levels.begin(), levels.end()), 1) << ", " << off
               << " more than 3 dB off, " << hits << " at the limiter\n";
     EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The guitar presets' low end: the share of energy below 80 Hz within 8 dB of the guitar presets'
+// median (a goal, not a fitted bound); the bass presets are a family of their own and left out.
+TEST_P(BankOnGuitars, LowEndNearTheGuitarPresetsMedian)
+{
+    const auto& measured = bankOn(GetParam());
+    ASSERT_GE(measured.size(), 50u);
+    std::vector<double> lows;
+    for (const auto& m : measured)
+        if (m.style != "bass")
+            lows.push_back(m.lowDb);
+    const double middle = median(lows);
+    juce::String table, faults;
+    for (const auto& m : measured)
+        if (m.style != "bass")
+        {
+            table << m.name << ": " << juce::String(m.lowDb, 1) << " dB below 80 Hz ("
+                  << juce::String(m.lowDb - middle, 1) << ")\n";
+            if (std::abs(m.lowDb - middle) > 8.0)
+                faults << m.name << ": " << juce::String(m.lowDb - middle, 1) << " dB from the median below 80 Hz\n";
+        }
+    std::cout << table << GetParam().name << ": median " << juce::String(middle, 1) << " dB below 80 Hz\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The style words on each guitar's own take and the take 12 dB lower.
+TEST_P(BankOnGuitars, CompressionMatchesTheStyleWord)
+{
+    const auto& measured = bankOn(GetParam());
+    ASSERT_GE(measured.size(), 50u);
+    EXPECT_TRUE(styleFaults(measured).isEmpty()) << styleFaults(measured);
 }
 
 INSTANTIATE_TEST_SUITE_P(FactoryBankSound, BankOnGuitars, ::testing::ValuesIn(guitarKinds),

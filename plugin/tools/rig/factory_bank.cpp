@@ -81,8 +81,8 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
 // distances from the bank's median, so one guitar's spectrum does not set the bank's levels.
 // clang-format off
 const std::pair<const char*, double> levelTrims[] = {
-    { "F30 Top Boost", 5.0 },
-    { "F30 Top Boost Bright", 7.7 },
+    { "F30 Top Boost", 9.7 },
+    { "F30 Top Boost Bright", 9.3 },
     { "F30 Top Boost Pushed", -4.9 },
     { "F30 Top Boost Lead", -9.0 },
     { "F30 Top Boost Ambient", -10.6 },
@@ -90,21 +90,21 @@ const std::pair<const char*, double> levelTrims[] = {
     { "KR77 Lead Bright", 3.8 },
     { "KR77 Lead Pushed", -6.4 },
     { "KR77 Lead Lead", -8.1 },
-    { "KR77 Lead Ambient", -11.8 },
+    { "KR77 Lead Ambient", -7.6 },
     { "Orvund QX14", -9.8 },
     { "Orvund QX14 Bright", -6.0 },
-    { "Orvund QX14 Pushed", -9.1 },
+    { "Orvund QX14 Pushed", -10.4 },
     { "Orvund QX14 Lead", -11.2 },
     { "Orvund QX14 Ambient", -3.1 },
-    { "Basic 100", -9.0 },
+    { "Basic 100", -5.6 },
     { "Basic 100 Bright", -3.8 },
     { "Basic 100 Pushed", -11.3 },
     { "Basic 100 Lead", -13.5 },
     { "Basic 100 Ambient", 2.0 },
     { "Flathill Dual", -11.4 },
-    { "Flathill Dual Bright", 8.3 },
-    { "Flathill Dual Pushed", -10.1 },
-    { "Flathill Dual Lead", -11.7 },
+    { "Flathill Dual Bright", 7.3 },
+    { "Flathill Dual Pushed", -8.1 },
+    { "Flathill Dual Lead", -10.7 },
     { "Flathill Dual Ambient", -1.0 },
     { "Cindral Plexi", -6.0 },
     { "Cindral Plexi Bright", 5.8 },
@@ -121,23 +121,23 @@ const std::pair<const char*, double> levelTrims[] = {
     { "ACM 900 Pushed", -2.7 },
     { "ACM 900 Lead", -10.4 },
     { "ACM 900 Ambient", -4.2 },
-    { "Demon", -7.9 },
-    { "Demon Bright", 22.7 },
+    { "Demon", -4.9 },
+    { "Demon Bright", 20.8 },
     { "Demon Pushed", 14.6 },
-    { "Demon Lead", -7.6 },
-    { "Demon Ambient", -1.7 },
-    { "KR77 Plus Clean", -10.3 },
-    { "KR77 Plus Clean Bright", 6.1 },
+    { "Demon Lead", -5.8 },
+    { "Demon Ambient", 3.0 },
+    { "KR77 Plus Clean", -8.6 },
+    { "KR77 Plus Clean Bright", 6.8 },
     { "KR77 Plus Clean Pushed", 2.4 },
-    { "KR77 Plus Clean Lead", -8.0 },
-    { "KR77 Plus Clean Ambient", 9.5 },
+    { "KR77 Plus Clean Lead", 0.2 },
+    { "KR77 Plus Clean Ambient", 11.4 },
     { "Dorid Lead", -8.7 },
     { "Dorid Lead Bright", -1.4 },
     { "Dorid Lead Pushed", -5.0 },
     { "Dorid Lead Lead", -9.5 },
     { "Dorid Lead Ambient", -7.6 },
     { "Bass 1x15 Bass", -12.0 },
-    { "Bass 4x10 Bass", -12.3 },
+    { "Bass 4x10 Bass", -12.4 },
 };
 // clang-format on
 
@@ -156,7 +156,8 @@ double levelTrimDb(const juce::String& presetName)
 // for linear amps, a level trim for the guitar's volume turned back on hot ones, none where
 // the amp drives itself). The style
 // is measured as the compression of a 24 dB step of a plucked-string DI (peak -6 dBFS):
-// clean under 3 dB, crunch 3 to 12, lead and high gain above 12.
+// clean under 3 dB, crunch 3 to 12, lead and high gain above 12; and of a 12 dB step of guitars'
+// own takes (peaks -3 dBFS): clean under 2.5, crunch 2.5 to 8, lead 8 and above, ambient under 10.
 struct styleTuning
 {
     const char* preset;
@@ -167,23 +168,26 @@ struct styleTuning
 };
 const char* const overdrive = "Greener Overdrive.sa";
 const char* const volumeBack = "Level Trim.sa";
+const char* const lowCut = "Graphic EQ.sa";
+const char* const lowCutSettings = "fLoGain=-4 fMidGain=0 fHiMidGain=0 fHiGain=0";   // the 100 Hz shelf only
 // in place of the variation's pedal, none: the amp drives itself
 const char* const noPedal = "none";
 // clang-format off
 const styleTuning styleTunings[] = {
-    { "F30 Top Boost", -14, "POSITION_RPOT_GAIN=0.2" },
+    // the cleans were dark through the open back: the treble up, the bass a little back
+    { "F30 Top Boost", -14, "POSITION_RPOT_GAIN=0.2 POSITION_RPOT_TREBLE=0.9 POSITION_RPOT_BASS=0.35" },
     { "Orvund QX14", 4, "" },
-    { "F30 Top Boost Bright", -14, "POSITION_RPOT_GAIN=0.2" },
+    { "F30 Top Boost Bright", -14, "POSITION_RPOT_GAIN=0.2 POSITION_RPOT_TREBLE=1 POSITION_RPOT_BASS=0.3" },
     { "F30 Top Boost Pushed", -8, "" },
     { "KR77 Lead Bright", -16, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.1" },
     { "KR77 Lead Pushed", 0, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.15" },
     { "Basic 100 Pushed", 6, "" },
     { "Basic 100 Lead", 6, "" },
-    { "Flathill Dual", 6, "POSITION_RPOT_RED=1" },
+    { "Flathill Dual", 6, "POSITION_RPOT_RED=1 POSITION_RPOT_RED_BASS=1" },
     // the low gain settings' bright cap and a high treble made these sounds' level follow the guitar's
     // top end (9 dB between a dark and a bright DI): more gain turned back in front, less treble
-    { "Flathill Dual Bright", -8, "POSITION_RPOT_RED=0.7 POSITION_RPOT_RED_TREBLE=0.15", volumeBack, "m_fGainDb=-20" },
-    { "Flathill Dual Ambient", 0, "POSITION_RPOT_RED=0.8 POSITION_RPOT_RED_TREBLE=0.15", volumeBack, "m_fGainDb=-14" },
+    { "Flathill Dual Bright", -8, "POSITION_RPOT_RED=0.7 POSITION_RPOT_RED_TREBLE=0.15 POSITION_RPOT_RED_BASS=1", volumeBack, "m_fGainDb=-20" },
+    { "Flathill Dual Ambient", 0, "POSITION_RPOT_RED=0.8 POSITION_RPOT_RED_TREBLE=0.15 POSITION_RPOT_RED_BASS=1", volumeBack, "m_fGainDb=-14" },
     { "Cindral Plexi", -6, "POSITION_RPOT_VOLUME=0.4" },
     { "Cindral Plexi Bright", -12, "POSITION_RPOT_VOLUME=0.5", volumeBack, "m_fGainDb=-16" },
     // the boost drove these crunch sounds as hard as the leads: the guitar's volume turned back instead
@@ -193,10 +197,30 @@ const styleTuning styleTunings[] = {
     { "Ostrel 45 Pushed", -8, "POSITION_RPOT_GAIN=0 POSITION_RPOT_A=0.1" },
     { "ACM 900 Bright", -14, "POSITION_RPOT_GAIN=0.1 POSITION_RPOT_SENS=0.05 POSITION_RPOT_TREBLE=0.4" },
     { "ACM 900 Pushed", 0, "POSITION_RPOT_GAIN=0.2 POSITION_RPOT_SENS=0.3" },
-    { "Demon Bright", -10, "POSITION_RPOT_GAIN=0.05 POSITION_RPOT_TREBLE_CH1=0.3 POSITION_RPOT_PRESENCE=0.3", volumeBack, "m_fGainDb=-24" },
+    { "Demon Bright", -10, "POSITION_RPOT_GAIN=0.05 POSITION_RPOT_TREBLE_CH1=0.3 POSITION_RPOT_PRESENCE=0.3 POSITION_RPOT_BASS_CH1=0.8", volumeBack, "m_fGainDb=-24" },
     { "Demon Pushed", -10, "POSITION_RPOT_GAIN=0.03", volumeBack, "m_fGainDb=-2" },
-    { "KR77 Plus Clean Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
-    { "KR77 Plus Clean Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+    { "KR77 Plus Clean Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.6 POSITION_RPOT@5=1" },
+    // the clean channel stays linear: a lead from it takes a distortion, not an overdrive at full drive
+    { "KR77 Plus Clean Lead", 0, "", "DS1 Distortion.sa", "fDrive=0.4" },
+    // these carried 8 to 9 dB more of their energy below 80 Hz than the bank: the bass back, and for
+    // the clean channel, whose tone stack hardly reaches below 80 Hz, a low shelf in front
+    { "Demon", 0, "POSITION_RPOT_BASS_CH1=0.15" },
+    { "Demon Lead", 0, "POSITION_RPOT_BASS_CH1=0.2" },
+    { "Demon Ambient", 0, "POSITION_RPOT_BASS_CH1=0.15 POSITION_RPOT_GAIN=0.1" },
+    { "KR77 Plus Clean", 0, "POSITION_RPOT_BASS=0.15", lowCut, lowCutSettings },
+    { "KR77 Plus Clean Bright", 0, "", lowCut, lowCutSettings },
+    { "KR77 Plus Clean Ambient", 0, "POSITION_RPOT_BASS=0.05", lowCut, lowCutSettings },
+    // the Flathill's lead channel was 8 to 13 dB thin below 80 Hz: its bass up; the pushed sound's
+    // boost drove it like a lead, the guitar's volume a little back instead, with less treble so its
+    // level does not follow the guitar's top end
+    { "Flathill Dual Pushed", 0, "POSITION_RPOT_RED_BASS=1 POSITION_RPOT_RED_TREBLE=0.3", volumeBack, "m_fGainDb=-2" },
+    { "Flathill Dual Lead", 0, "POSITION_RPOT_RED_BASS=1 POSITION_RPOT_RED_MID=0.2 POSITION_RPOT_RED_TREBLE=0.25" },
+    // the compression a style word stands for on a guitar's own take: a clean with the volume back,
+    // a crunch and a lead driven harder, an ambient sound on the rhythm channel instead of saturated
+    { "Basic 100", 0, "POSITION_RPOT_VOLUME=0.5" },
+    { "Orvund QX14 Pushed", 4, "" },
+    { "Orvund QX14 Lead", 0, "", overdrive, "POSITION_RPOT@3=0.8 POSITION_RPOT@5=1" },
+    { "KR77 Lead Ambient", 0, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.2" },
     // The Dorid's lead channel compresses by itself: an overdrive in front cut its low end (9 to 15 dB
     // under the bank below 80 Hz), so its drive is its own gain, with a flat boost for the lead, and
     // its low-gain sounds take the bass up. The treble stays back: with the 4x12's bite the level
