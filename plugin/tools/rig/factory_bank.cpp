@@ -83,58 +83,58 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
 const std::pair<const char*, double> levelTrims[] = {
     { "F30 Top Boost", 9.7 },
     { "F30 Top Boost Bright", 9.3 },
-    { "F30 Top Boost Pushed", -4.9 },
-    { "F30 Top Boost Lead", -9.0 },
+    { "F30 Top Boost Pushed", -5.8 },
+    { "F30 Top Boost Lead", -9.5 },
     { "F30 Top Boost Ambient", -10.6 },
-    { "KR77 Lead", -8.1 },
+    { "KR77 Lead", -10.7 },
     { "KR77 Lead Bright", 3.8 },
-    { "KR77 Lead Pushed", -6.4 },
-    { "KR77 Lead Lead", -8.1 },
+    { "KR77 Lead Pushed", -8.8 },
+    { "KR77 Lead Lead", -10.5 },
     { "KR77 Lead Ambient", -7.6 },
-    { "Orvund QX14", -9.8 },
+    { "Orvund QX14", -10.5 },
     { "Orvund QX14 Bright", -6.0 },
-    { "Orvund QX14 Pushed", -10.4 },
-    { "Orvund QX14 Lead", -11.2 },
+    { "Orvund QX14 Pushed", -11.1 },
+    { "Orvund QX14 Lead", -11.4 },
     { "Orvund QX14 Ambient", -3.1 },
     { "Basic 100", -5.6 },
     { "Basic 100 Bright", -3.8 },
-    { "Basic 100 Pushed", -11.3 },
-    { "Basic 100 Lead", -13.5 },
+    { "Basic 100 Pushed", -13.7 },
+    { "Basic 100 Lead", -15.9 },
     { "Basic 100 Ambient", 2.0 },
-    { "Flathill Dual", -11.4 },
+    { "Flathill Dual", -13.7 },
     { "Flathill Dual Bright", 7.3 },
-    { "Flathill Dual Pushed", -8.1 },
-    { "Flathill Dual Lead", -10.7 },
+    { "Flathill Dual Pushed", -10.3 },
+    { "Flathill Dual Lead", -13.2 },
     { "Flathill Dual Ambient", -1.0 },
-    { "Cindral Plexi", -6.0 },
+    { "Cindral Plexi", -7.4 },
     { "Cindral Plexi Bright", 5.8 },
-    { "Cindral Plexi Pushed", 3.3 },
-    { "Cindral Plexi Lead", -8.0 },
+    { "Cindral Plexi Pushed", 1.9 },
+    { "Cindral Plexi Lead", -9.2 },
     { "Cindral Plexi Ambient", -10.6 },
-    { "Ostrel 45", -6.8 },
+    { "Ostrel 45", -6.9 },
     { "Ostrel 45 Bright", 2.5 },
-    { "Ostrel 45 Pushed", -6.8 },
-    { "Ostrel 45 Lead", -8.8 },
+    { "Ostrel 45 Pushed", -6.9 },
+    { "Ostrel 45 Lead", -8.3 },
     { "Ostrel 45 Ambient", -10.6 },
-    { "ACM 900", -8.9 },
+    { "ACM 900", -11.5 },
     { "ACM 900 Bright", 13.5 },
-    { "ACM 900 Pushed", -2.7 },
-    { "ACM 900 Lead", -10.4 },
+    { "ACM 900 Pushed", -4.8 },
+    { "ACM 900 Lead", -13.1 },
     { "ACM 900 Ambient", -4.2 },
-    { "Demon", -4.9 },
+    { "Demon", -5.1 },
     { "Demon Bright", 20.8 },
-    { "Demon Pushed", 14.6 },
-    { "Demon Lead", -5.8 },
+    { "Demon Pushed", 14.4 },
+    { "Demon Lead", -6.2 },
     { "Demon Ambient", 3.0 },
     { "KR77 Plus Clean", -8.6 },
     { "KR77 Plus Clean Bright", 6.8 },
-    { "KR77 Plus Clean Pushed", 2.4 },
-    { "KR77 Plus Clean Lead", 0.2 },
+    { "KR77 Plus Clean Pushed", 1.3 },
+    { "KR77 Plus Clean Lead", -0.3 },
     { "KR77 Plus Clean Ambient", 11.4 },
-    { "Dorid Lead", -8.7 },
+    { "Dorid Lead", -11.1 },
     { "Dorid Lead Bright", -1.4 },
-    { "Dorid Lead Pushed", -5.0 },
-    { "Dorid Lead Lead", -9.5 },
+    { "Dorid Lead Pushed", -7.8 },
+    { "Dorid Lead Lead", -11.7 },
     { "Dorid Lead Ambient", -7.6 },
     { "Bass 1x15 Bass", -12.0 },
     { "Bass 4x10 Bass", -12.4 },
@@ -261,6 +261,18 @@ juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String
     return state;
 }
 
+// The recording position of a preset's microphone (0 at the cone's centre; 1 and 2 farther out,
+// where the cone's top falls earlier). A clipping stage's harmonics fall only 6 dB an octave and
+// nothing after it in the amp rolls them off, so at the centre the distorted sounds kept 13 to 27 dB
+// more of their energy above 6 kHz than the cleans (fizz). They are miked off the centre, as a
+// distorted cabinet is, which takes 15 to 19 dB of it; the bright variation sits one step out.
+int micPosition(const juce::String& suffix, const juce::String& style)
+{
+    if (style == "crunch" || style == "lead" || style == "high gain")
+        return 2;
+    return suffix == " Bright" ? 1 : 0;
+}
+
 juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const preset& p)
 {
     using namespace presetStream;
@@ -378,7 +390,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                                   + (tuning != nullptr ? tuning->masterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
-                                               juce::String(v.suffix) == " Bright" ? 1 : 0, levelTrimDb(p.name)),
+                                               micPosition(v.suffix, style), levelTrimDb(p.name)),
                                   ampChain });
             if (tuning != nullptr && *tuning->pedal != 0 && ! unpedalled)
                 p.modules.push_back(
