@@ -26,6 +26,7 @@ struct presetMeasurement
     double stepDb = quieterDb;   // how much quieter the quiet take is played
     double loudDb = -300.0, quietDb = -300.0, peak = 0.0;
     double lowDb = 0.0;   // the energy below 80 Hz re the whole take's
+    double topDb = 0.0;   // the energy above 6 kHz re the whole take's
     double compression() const { return stepDb - (loudDb - quietDb); }
 };
 
@@ -136,24 +137,47 @@ class BankOnGuitars : public ::testing::TestWithParam<guitarKind>
 {
 };
 
-// The energy below 80 Hz re the whole, in dB: two second-order 80 Hz low-passes in a row.
-double lowEndDb(const std::vector<float>& x)
+// The energy beyond a corner re the whole, in dB: second-order sections of the given quality
+// factors at the corner in a row, low-pass (the energy below) or high-pass (above).
+double bandShareDb(const std::vector<float>& x, double hz, bool above, std::initializer_list<double> qualities)
 {
-    const double w = 2 * M_PI * 80.0 / rate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
-    const double a0 = 1 + alpha, b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-    double s[2][4] = {}, low = 0, all = 1e-30;
+    struct section
+    {
+        double b0, b1, a1, a2, z[4];
+    };
+    std::vector<section> sections;
+    const double w = 2 * M_PI * hz / rate, c = std::cos(w);
+    for (const double q : qualities)
+    {
+        const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha, edge = (above ? 1 + c : 1 - c) / 2 / a0;
+        sections.push_back({ edge, (above ? -2 : 2) * edge, -2 * c / a0, (1 - alpha) / a0, {} });
+    }
+    double band = 0, all = 1e-30;
     for (const float v : x)
     {
         double y = v;
-        for (auto& z : s)
+        for (auto& f : sections)
         {
-            const double out = b0 * y + b1 * z[0] + b0 * z[1] - a1 * z[2] - a2 * z[3];
-            z[1] = z[0], z[0] = y, z[3] = z[2], z[2] = out;
+            const double out = f.b0 * y + f.b1 * f.z[0] + f.b0 * f.z[1] - f.a1 * f.z[2] - f.a2 * f.z[3];
+            f.z[1] = f.z[0], f.z[0] = y, f.z[3] = f.z[2], f.z[2] = out;
             y = out;
         }
-        low += y * y, all += (double) v * v;
+        band += y * y, all += (double) v * v;
     }
-    return 10 * std::log10(std::max(low, 1e-30) / all);
+    return 10 * std::log10(std::max(band, 1e-30) / all);
+}
+
+// The energy below 80 Hz re the whole, in dB: two second-order 80 Hz low-passes in a row.
+double lowEndDb(const std::vector<float>& x)
+{
+    return bandShareDb(x, 80.0, false, { M_SQRT1_2, M_SQRT1_2 });
+}
+
+// The energy above 6 kHz re the whole, in dB: an eighth-order Butterworth high-pass at 6 kHz, 20 dB
+// down at 4.5 kHz, so the strong band under it hardly leaks in.
+double topEndDb(const std::vector<float>& x)
+{
+    return bandShareDb(x, 6000.0, true, { 0.5098, 0.6013, 0.9000, 2.5629 });
 }
 
 // The guitar's own loud take and the same take this much quieter, for the compression by style.
@@ -189,6 +213,7 @@ const std::vector<presetMeasurement>& bankOn(const guitarKind& g)
             for (const float v : t.samples)
                 m.peak = std::max(m.peak, (double) std::abs(v));
             m.lowDb = lowEndDb(t.samples);
+            m.topDb = topEndDb(t.samples);
         }
         measured.push_back(m);
     }
@@ -241,6 +266,53 @@ TEST_P(BankOnGuitars, LowEndNearTheGuitarPresetsMedian)
                 faults << m.name << ": " << juce::String(m.lowDb - middle, 1) << " dB from the median below 80 Hz\n";
         }
     std::cout << table << GetParam().name << ": median " << juce::String(middle, 1) << " dB below 80 Hz\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The distorted presets' top end: a mic'd cabinet rolls a distorted sound's top off as it does a
+// clean one's. On every guitar the crunch, lead and high-gain presets' median share of energy above
+// 6 kHz is within 5 dB of the clean presets' median (the goal), and each of them within the guitar's
+// bound: the goal's 5 dB where every preset meets it, elsewhere a regression guard (the worst preset
+// as measured, plus about 2 dB). A clipping stage makes a top the guitar lacks, most of all on the dark
+// humbuckers, whose clean takes keep next to nothing above 6 kHz.
+TEST_P(BankOnGuitars, DistortedTopEndNearTheCleanPresets)
+{
+    const std::map<std::string, double> boundDb = { { "PluckedNotes", 13.0 },
+                                                    { "StrummedSingleCoil", 5.0 },
+                                                    { "StrummedHumbucker", 16.0 },
+                                                    { "PluckedHumbucker", 14.0 } };
+    const auto& measured = bankOn(GetParam());
+    ASSERT_GE(measured.size(), 50u);
+    ASSERT_EQ(boundDb.count(GetParam().name), 1u) << "no bound for this guitar";
+    const auto distorted = [](const presetMeasurement& m) {
+        return m.style == "crunch" || m.style == "lead" || m.style == "high gain";
+    };
+    std::vector<double> cleans, tops;
+    for (const auto& m : measured)
+    {
+        if (m.style == "clean")
+            cleans.push_back(m.topDb);
+        if (distorted(m))
+            tops.push_back(m.topDb);
+    }
+    ASSERT_GE(cleans.size(), 10u);
+    ASSERT_GE(tops.size(), 20u);
+    const double clean = median(cleans), bound = boundDb.at(GetParam().name);
+    juce::String table, faults;
+    for (const auto& m : measured)
+        if (distorted(m))
+        {
+            table << m.name << ": " << juce::String(m.topDb, 1) << " dB above 6 kHz ("
+                  << juce::String(m.topDb - clean, 1) << ")\n";
+            if (m.topDb - clean > bound)
+                faults << m.name << ": " << juce::String(m.topDb - clean, 1)
+                       << " dB more of its energy above 6 kHz than the clean presets' median\n";
+        }
+    if (median(tops) - clean > 5.0)
+        faults << "the distorted presets' median: " << juce::String(median(tops) - clean, 1)
+               << " dB more of its energy above 6 kHz than the clean presets'\n";
+    std::cout << table << GetParam().name << ": clean presets' median " << juce::String(clean, 1)
+              << " dB above 6 kHz, distorted presets' " << juce::String(median(tops), 1) << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults;
 }
 
