@@ -753,20 +753,38 @@ bool jcCircuit<T>::takePendingRtguiText(juce::String& nameOut, juce::String& tex
 
 namespace
 {
-template <typename T>
+// Sections > 0: both filters have that many sections (checked by the caller), the length a
+// constant instead of dispatched at each of the three steps; the same operations either way.
+template <typename T, int Sections = 0>
 __attribute__((always_inline)) inline void oversampledMono(jcCircuit<T>& c) noexcept
 {
+    using namespace iirStepDetail;
+    const auto step = [](iirCascadeFilter<1> & f, float& sample) __attribute__((always_inline))
+    {
+        if constexpr (Sections > 0)
+            sample = static_cast<float>(stepSections<Sections>(f, static_cast<double>(sample), 0));
+        else
+            iirStep(f, sample, 0);
+    };
     float s0 = 2.0f * c.wrapperSource->value[0];
     float s1 = 0.0f;
-    iirStep(c.upFilterMono, s0, 0);
+    step(c.upFilterMono, s0);
     c.privateInput[0] = s0;
     c.innerProcess();
     // the first output down and the zero up side by side: neither reads the other, and the
     // inner step reads neither filter
-    iirStepBeside(c.downFilterMono, c.outputs[0].value[0], 0, c.upFilterMono, s1, 0);
+    if constexpr (Sections > 0)
+    {
+        double a = c.outputs[0].value[0], b = s1;
+        stepSectionsBeside<Sections>(c.downFilterMono, a, 0, c.upFilterMono, b, 0);
+        c.outputs[0].value[0] = static_cast<float>(a);
+        s1 = static_cast<float>(b);
+    }
+    else
+        iirStepBeside(c.downFilterMono, c.outputs[0].value[0], 0, c.upFilterMono, s1, 0);
     c.privateInput[0] = s1;
     c.innerProcess();
-    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+    step(c.downFilterMono, c.outputs[0].value[0]);
 }
 
 template <typename T>
@@ -790,11 +808,20 @@ __attribute__((always_inline)) inline void oversampledStereo(jcCircuit<T>& c) no
     iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
 }
 
-// The same compiled for AVX (taken where the processor has it; the same values).
+// The wrapper's sixth-order filters are three sections each.
+constexpr int wrapperSections = 3;
+
+// The same compiled for AVX (taken where the processor has it; the same values), the mono
+// one with the filters' length a constant where it is the wrapper's.
 template <typename T>
 __attribute__((target("avx"))) void oversampledMonoAvx(void* p) noexcept
 {
-    oversampledMono(*static_cast<jcCircuit<T>*>(p));
+    auto& c = *static_cast<jcCircuit<T>*>(p);
+    if (c.upFilterMono.cascade.numSections == wrapperSections
+        && c.downFilterMono.cascade.numSections == wrapperSections) [[likely]]
+        oversampledMono<T, wrapperSections>(c);
+    else
+        oversampledMono(c);
 }
 
 template <typename T>
