@@ -66,9 +66,6 @@ float splashScale(float desktopScale, float factor)
 theApp::theApp()
 {
     standaloneFlag = true;
-    // the display gets the window manager's atoms before the desktop first opens it
-    prepareDisplayForWindows();
-    installTarnwickLookAndFeel();
 }
 
 theApp::~theApp()
@@ -123,6 +120,10 @@ void theApp::initialise(const juce::String&)
     signals = std::make_unique<signalWatch>();
     int status = 0;
     const auto findFolder = [] {
+        // only after the display check: the desktop, which the look and feel opens, would take
+        // ":0" when DISPLAY is not set. The display gets the window manager's atoms first.
+        prepareDisplayForWindows();
+        installTarnwickLookAndFeel();
         setupResourceArchive();
         return juce::File(getSharedFolderPath());
     };
