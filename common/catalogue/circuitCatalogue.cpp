@@ -1,6 +1,12 @@
 #include "common/catalogue/circuitCatalogue.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/registration.h"
+#include "common/vork/delay/VORK_DelayRegister.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/dyn/VORK_DynRegister.h"
+#include "common/vork/mod/VORK_ModRegister.h"
+#include "common/vork/pitch/VORK_PitchRegister.h"
+#include "common/vork/reverb/VORK_ReverbRegister.h"
 
 // the Greener overdrive stages (common/netlists)
 void registerOverdrivePedalCircuits(circuitRegistry& registry);
@@ -9,14 +15,6 @@ void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
 // the digital utility, modulation and dynamics circuits (common/digital)
 void registerDigitalCircuits(circuitRegistry& registry);
-// the VORK dynamics, EQ and utility effects (common/vork/dyn)
-void registerVorkDynamicsCircuits(circuitRegistry& registry);
-// the VORK delays (common/vork/delay) and reverbs (common/vork/reverb)
-void registerVorkDelayCircuits(circuitRegistry& registry);
-void registerVorkReverbCircuits(circuitRegistry& registry);
-// the VORK drive pedals (common/vork/drive) and pitch models (common/vork/pitch)
-void registerVorkDriveCircuits(circuitRegistry& registry);
-void registerVorkPitchCircuits(circuitRegistry& registry);
 // the Moldaven amplifiers (common/amps/moldaven)
 void registerMoldavenAmpCircuits(circuitRegistry& registry);
 

@@ -16,8 +16,6 @@ void registerChorusAndSoftClipCircuits(circuitRegistry& registry);
 void registerWahAndBbdCircuits(circuitRegistry& registry);
 void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
-// the VORK modulation models (common/vork/mod/VORK_ModCircuits.cpp)
-void registerVorkModulationCircuits(circuitRegistry& registry);
 // the qevRD amplifiers and the combo's chorus (common/qevrd)
 void registerGk400rbCircuit(circuitRegistry& registry);
 void registerJc120hCircuit(circuitRegistry& registry);
