@@ -85,10 +85,12 @@ TEST(NetlistAmps, HighNoteFoldsStayFortyDecibelsDown)
     // The 13 kHz line's bound is a goal: 40 dB under the note, below the -36 dBc median of
     // the Moldaven amps played hard (at this level their median lies lower still).
     // The worst lines are a regression guard: today's with 1.5 dB. The power stages and
-    // splitters still run at the module's rate (they close their feedback loop within the
-    // sample and take two signals, which the 2x wrapper cannot carry), and where they clip
-    // (Cindral Plexi, Dorid Lead, Flathill Dual, KR77 Lead, ts25) a 7 kHz note's 11th and 13th
-    // harmonics fold to 19 and 5 kHz at -23 to -29 dBc.
+    // splitters still run at the module's rate: the 2x wrapper gives every input it carries
+    // the same signal, and a power stage takes two drives (a splitter with feedback two
+    // inputs). Where they clip (Cindral Plexi, Dorid Lead, Flathill Dual, KR77 Lead, ts25) a
+    // 7 kHz note's 11th, 13th and 15th harmonics fold to 19, 5 and 9 kHz at -23 to -29 dBc,
+    // made by the power stage's curve (Cindral Plexi, Flathill Dual, ts25 with the splitter
+    // linear or not) and in KR77 Lead as much by its splitter's.
     constexpr double goal = -40.0;
     struct row
     {
