@@ -130,17 +130,27 @@ const std::pair<const char*, double> levelCorrections[] = {
     { "85BoogieMkIIC Amp", -1.0 },
     { "99Ranvik3Chan Amp", 5.0 },
     { "BognerXTC3Chan Amp", 9.0 },
-    { "JCM800 3-Channel Amp", 6.0 },
+    { "JCM800 3-Channel Amp", 2.5 },
     { "Lead800 2-Channel Amp", 1.5 },
     { "MS30 Amp", 0.5 },
     { "MV 68 Plexi 50W", 3.0 },
     { "MV 68 Plexi EL84 Mod", 4.5 },
     { "MV 69 Plexi 100W", 2.5 },
     { "MV Plexi-Variac", 3.0 },
-    { "Plexi 3-Channel Amp", 3.0 },
+    { "Plexi 3-Channel Amp", 2.0 },
     { "SLO 100 3-Channel Amp", 2.0 },
     { "SLO 100 Ext Range Amp", 4.5 },
     { "moldaven_92DualRectifier Amp", 5.0 },
+};
+
+// The multi-channel amplifiers whose first channel also ships alone, as a module of its own
+// with the same engine model and knobs: at the model's defaults both would play one sound under
+// two names. The multi-channel module starts with its shared gain up a step, a sound of its own
+// on the first channel of its switch; the single channel keeps the model's defaults.
+const std::pair<const char*, float> ownDefaultGains[] = {
+    { "moldaven_plexi_3chan", 0.6f },
+    { "moldaven_JCM800_3chan", 0.6f },
+    { "moldaven_Lead800_2chan", 0.6f },
 };
 
 double levelCorrectionDb(const char* displayName)
@@ -268,6 +278,15 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         if (atDefaults.rmsDb >= quietestDefaultDb || g > 0.95f)
             preset = raised;
     }
+    // The face is measured from these defaults, so a multi-channel amplifier shows the panel its
+    // first channel's own module shows; its own gain is where its knob starts, and its trim.
+    const settings panelDefaults = preset;
+    for (const auto& [type, gain] : ownDefaultGains)
+        if (juce::String(type) == e.typeName)
+        {
+            preset.push_back({ "fGain1", gain });
+            atDefaults = play(e.modelId, preset, 1.0);
+        }
     // the spring reverb keeps building up past the measured second
     const float margin = core->springReverbOn ? reverbLimiterMargin : limiterMargin;
     const double trimDb = std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0)
@@ -314,7 +333,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     juce::String controls, transforms, defaults;
     std::vector<rig::faceControl> face;
     std::vector<rig::internalParameter> internal;
-    settings turnedUp = preset;
+    settings turnedUp = panelDefaults;
     float tremoloDepth = 1.0f;
     const auto channels = channelsOf(e.modelId);
     for (const auto& [parameter, label, kind] : panel)
@@ -368,7 +387,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
                 internal.push_back(
                     { parameter, "measured: turned on with the knobs turned up, the output reaches the limiter" });
             else if (! apart(turnedUp, plus(turnedUp, parameter, 1.0f))
-                     && ! apart(preset, plus(preset, parameter, 1.0f)))
+                     && ! apart(panelDefaults, plus(panelDefaults, parameter, 1.0f)))
                 internal.push_back({ parameter, "measured: changes neither level nor shape of the test tones" });
             else
             {
@@ -397,7 +416,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         // the reverb is measured from the default preset: a player sets it on its own, and with
         // every knob turned up its build-up passes the limiter the default sound never reaches
         const bool fromPreset = reverb;
-        const auto base = fromPreset ? preset : turnedUp;
+        const auto base = fromPreset ? panelDefaults : turnedUp;
         // the model's value at a knob position
         const bool turned = runsAgainstItsName(e.modelId, parameter);
         const auto at = [turned](float knob) { return turned ? 1.0f - knob : knob; };
@@ -436,7 +455,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         // audible with the knobs before it turned up, or at the defaults (a bright switch or a
         // bass control acts where the stages are not driven to their limits)
         if (! apart(plus(base, parameter, at(0.25f * top)), plus(base, parameter, at(top)))
-            && ! apart(plus(preset, parameter, at(0.25f * top)), plus(preset, parameter, at(top))))
+            && ! apart(plus(panelDefaults, parameter, at(0.25f * top)), plus(panelDefaults, parameter, at(top))))
         {
             internal.push_back({ parameter, "measured: changes neither level nor shape of the test tones" });
             continue;

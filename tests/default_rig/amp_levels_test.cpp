@@ -5,6 +5,7 @@
 #include "common/engine/jcModule.h"
 #include "common/spice/spicecircuit.h"
 #include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
 #include <algorithm>
 #include <complex>
 
@@ -209,6 +210,77 @@ TEST_P(AmpsOnGuitars, TheDoridLeadCompressesLikeALead)
     std::cout << GetParam().name << ": the Dorid Lead compresses a " << stepDb << " dB step by "
               << juce::String(compression, 1) << " dB\n";
     EXPECT_GE(compression, leastDb);
+}
+
+// Third-octave band levels (dB) of a take from 80 Hz to 8 kHz: the power of Hann-windowed frames
+// of 8192 samples, half overlapped, averaged, as an analyser shows a played phrase.
+std::vector<double> thirdOctaveLevelsDb(const std::vector<float>& x)
+{
+    constexpr int order = 13, size = 1 << order;
+    juce::dsp::FFT fft(order);
+    std::vector<float> frame(2 * size);
+    std::vector<double> power(size / 2 + 1, 0.0);
+    for (size_t start = 0; start + size <= x.size(); start += size / 2)
+    {
+        std::fill(frame.begin(), frame.end(), 0.0f);
+        for (int n = 0; n < size; ++n)
+            frame[(size_t) n] = x[start + (size_t) n] * (float) (0.5 - 0.5 * std::cos(2.0 * M_PI * n / size));
+        fft.performFrequencyOnlyForwardTransform(frame.data(), true);
+        for (size_t k = 0; k < power.size(); ++k)
+            power[k] += (double) frame[k] * frame[k];
+    }
+    std::vector<double> out;
+    for (double centre = 80.0; centre <= 8000.0 * 1.0001; centre *= std::pow(2.0, 1.0 / 3.0))
+    {
+        const double lo = centre * std::pow(2.0, -1.0 / 6.0), hi = centre * std::pow(2.0, 1.0 / 6.0);
+        double sum = 1e-30;
+        for (size_t k = 0; k < power.size(); ++k)
+            if (const double hz = (double) k * rate / size; hz >= lo && hz < hi)
+                sum += power[k];
+        out.push_back(10.0 * std::log10(sum));
+    }
+    return out;
+}
+
+// Two names, two sounds: every pair of amp modules at their defaults, each with its cabinet, lies
+// at least a quarter dB RMS apart over the third octaves once their levels are matched. Three
+// multi-channel amplifiers once started on the channel that also ships alone as its own module,
+// bit for bit alike with it (0.00 dB); the closest two different models, the Plexi at 50 W and on
+// its variac, lie 0.36-0.53 dB apart on these guitars. The quarter dB is a guard between the two,
+// not a goal.
+TEST_P(AmpsOnGuitars, NoTwoAmpsSoundAlikeAtTheirDefaults)
+{
+    constexpr double leastApartDb = 0.25;
+    const auto amps = shippedAmps();
+    ASSERT_GE(amps.size(), 50u) << "the amp modules are missing from the shared data folder";
+    const auto di = GetParam().di();
+    std::vector<std::vector<double>> levels;
+    for (const auto& a : amps)
+    {
+        const auto t = ampWithCabinet(a, di, nullptr, diMeasuredSeconds);
+        ASSERT_GT(t.rms, 0.0) << a.name << " plays nothing";
+        levels.push_back(
+            thirdOctaveLevelsDb({ t.samples.end() - (std::ptrdiff_t)(diMeasuredSeconds * rate), t.samples.end() }));
+    }
+    double closest = HUGE_VAL;
+    juce::String closestPair;
+    for (size_t i = 0; i < amps.size(); ++i)
+        for (size_t j = i + 1; j < amps.size(); ++j)
+        {
+            const auto &a = levels[i], &b = levels[j];
+            double mean = 0.0, sum = 0.0;
+            for (size_t k = 0; k < a.size(); ++k)
+                mean += (a[k] - b[k]) / (double) a.size();
+            for (size_t k = 0; k < a.size(); ++k)
+                sum += juce::square(a[k] - b[k] - mean);
+            const double apart = std::sqrt(sum / (double) a.size());
+            if (apart < closest)
+                closest = apart, closestPair = amps[i].name + " and " + amps[j].name;
+            EXPECT_GE(apart, leastApartDb) << amps[i].name << " and " << amps[j].name << " sound alike at their "
+                                           << "defaults (" << juce::String(apart, 2) << " dB apart)";
+        }
+    std::cout << GetParam().name << ": the closest pair, " << closestPair << ", " << juce::String(closest, 2)
+              << " dB apart\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(AmpModuleLevels, AmpsOnGuitars, ::testing::ValuesIn(guitarKinds),

@@ -578,6 +578,37 @@ TEST(MoldavenFaces, ThePanelShowsToneControlsTremoloAndChannels)
     }
 }
 
+// Two types that play one engine model show one panel: the multi-channel amplifier whose first
+// channel also ships alone keeps that module's controls, travels and channel names, and only its
+// defaults differ. Measured from its own defaults (a gain up a step, which drives its power stage
+// harder), its face once left out the presence its single channel shows.
+TEST(MoldavenFaces, TypesOfOneModelShowOnePanel)
+{
+    const auto faceOf = [](const moldaven::catalogueEntry& e) {
+        const auto file = juce::File(TW_BUILT_MODULES_DIR)
+                              .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa");
+        jSimpleArchive archive(file.getFullPathName());
+        juce::StringArray rows;
+        if (auto face = archive.loadXml("face.xml"))
+            for (auto* c : face->getChildWithTagNameIterator("control"))
+                rows.add(c->getStringAttribute("parameter") + " " + c->getStringAttribute("control") + " "
+                         + c->getStringAttribute("kind") + " " + c->getStringAttribute("min") + ".."
+                         + c->getStringAttribute("max") + " " + c->getStringAttribute("names"));
+        return rows.joinIntoString("\n");
+    };
+    int pairs = 0;
+    for (const auto& a : moldaven::catalogue)
+        for (const auto& b : moldaven::catalogue)
+            if (&a < &b && a.modelId == b.modelId)
+            {
+                ++pairs;
+                const auto shown = faceOf(a);
+                EXPECT_FALSE(shown.isEmpty()) << a.displayName << " has no declared face";
+                EXPECT_EQ(shown, faceOf(b)) << a.displayName << " and " << b.displayName;
+            }
+    EXPECT_EQ(pairs, 3) << "the catalogue's types that share a model";
+}
+
 std::vector<juce::String> builtModules()
 {
     std::vector<juce::String> names;
