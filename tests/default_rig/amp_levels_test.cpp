@@ -413,3 +413,83 @@ TEST(AmpFeedbackLoop, DN58DampingPositionsPlayTheLoopTheirSimulatedFeedbackClose
     EXPECT_LT(loopGain, 10.0);
 }
 }   // namespace
+
+namespace
+{
+// The gain of a filter's last design at one frequency, in dB.
+template <typename T>
+double designGainDb(const genfilter<T>& f, double hz)
+{
+    const auto z = std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * hz / f.sampleRate);
+    return dB(std::abs((f.b0 + f.b1 * z + f.b2 * z * z) / (f.a0 + f.a1 * z + f.a2 * z * z)));
+}
+
+// The power stage of a module, in either precision, handed to the visitor.
+template <typename Visit>
+bool visitPowerStage(jcModule& m, Visit&& visit)
+{
+    for (auto* c : m.getCircuits())
+    {
+        if (auto* s = dynamic_cast<spicecircuit<float>*>(c); s != nullptr && s->m_model.m_kind == SPICE_KIND_POWERSTAGE)
+            return visit(*s), true;
+        if (auto* s = dynamic_cast<spicecircuit<double>*>(c);
+            s != nullptr && s->m_model.m_kind == SPICE_KIND_POWERSTAGE)
+            return visit(*s), true;
+    }
+    return false;
+}
+}   // namespace
+
+// A power stage plays into the load of the speaker that follows it: behind a rig amp every cabinet
+// hands its impedance curve (a bass resonance and a rising top) to the power stage, which designs a
+// filter of it for each entry, and turning the speaker interaction off changes what the amp plays.
+// A curve written in type names the filters do not know once left every amp playing as into a
+// resistor, bit for bit alike at any interaction.
+TEST(CabinetLevel, EveryCabinetLoadsTheRigAmpsPowerStage)
+{
+    const char* const cabinets[] = { "1x12 Open Back", "2x12 Open Back", "2x12 Closed",
+                                     "4x12 Closed",    "4x10 Bass",      "1x15 Bass" };
+    const auto amps = shippedAmps();
+    const auto amp =
+        std::find_if(amps.begin(), amps.end(), [](const shippedAmp& a) { return a.name == "F30 Top Boost"; });
+    ASSERT_NE(amp, amps.end()) << "the F30 Top Boost module is missing from the shared data folder";
+    const auto phrase = guitarDi(phraseSeconds, -18.0);
+    for (const auto* cabinet : cabinets)
+    {
+        take played[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            rigEngine e(128);
+            auto* m = e->insertModule(nullptr, amp->uuid, 0, 1, {}, {}, -1, false, false);
+            ASSERT_NE(m, nullptr);
+            ASSERT_NE(insertCabinet(e, cabinet, "Dynamic 57"), nullptr) << cabinet;
+            renderAsBounce(*e);
+            if (k == 0)
+            {
+                // both entries designed: a filter that moves its own frequency by a dB or more
+                const bool found = visitPowerStage(*m, [&](auto& s) {
+                    for (int i = 0; i < 2; ++i)
+                    {
+                        const auto& f = s.m_speakerFilters[0][i];
+                        EXPECT_GT(std::abs(designGainDb(f, f.frequency)), 1.0)
+                            << cabinet << ": speaker filter " << i << " of type \"" << f.type << "\" is not designed";
+                    }
+                });
+                ASSERT_TRUE(found) << "the amp has no power stage";
+            }
+            m->setCircuitParameter("fSpeakerInteraction", k == 0 ? 1.0 : 0.0);
+            played[k] = e.play(phrase, measuredPart);
+            ASSERT_GT(played[k].rms, 0.0) << cabinet;
+        }
+        ASSERT_EQ(played[0].samples.size(), played[1].samples.size());
+        double difference = 0.0;
+        for (size_t n = 0; n < played[0].samples.size(); ++n)
+            difference += juce::square((double) played[0].samples[n] - played[1].samples[n]);
+        difference = std::sqrt(difference / (double) played[0].samples.size());
+        const double changeDb = dB(difference) - dB(played[0].rms);
+        std::cout << cabinet << ": interaction off changes the output by " << changeDb << " dB of its RMS, level "
+                  << dB(played[1].rms) - dB(played[0].rms) << " dB\n";
+        // a speaker load moves the tone by several dB in its bands, far above a rounding difference
+        EXPECT_GT(changeDb, -30.0) << cabinet << ": the speaker interaction does not reach the sound";
+    }
+}

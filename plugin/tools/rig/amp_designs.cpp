@@ -57,7 +57,7 @@ const ampDesign designs[] = {
       "standard_powerstage_f",
       "POSITION_RPOT_TONECUT=Cut",
       "powersupply_f",
-      -54.0,
+      -54.9,
       -18.0 },
     // The KR77's V1A, its tone stack, the channel-switched V1B and the lead cascade.
     { "KR77 Lead",
@@ -88,7 +88,7 @@ const ampDesign designs[] = {
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -53.5 },
+      -53.6 },
     // The Orvund's gain stage, its dual-drive second stage (the drive channel plays
     // from InB), the tone stack driver and the tone stack with its master.
     { "Orvund QX14",
@@ -112,7 +112,7 @@ const ampDesign designs[] = {
       "standard_powerstage_01",
       "",
       "powersupply_orvund_qx14",
-      -49.5 },
+      -51.9 },
     // A triode gain stage into the guitar channel's tone stack and the merging
     // section with its volume.
     { "Basic 100",
@@ -132,7 +132,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -47.0 },
+      -47.7 },
     // Triode stage, the dual passive gain network, a second triode, the cathode
     // follower and the dual tone stack.
     { "Flathill Dual",
@@ -156,7 +156,7 @@ const ampDesign designs[] = {
       "standard_powerstage_flathill_dual",
       "",
       "powersupply_flathill_dual",
-      -48.3 },
+      -48.5 },
     // Two triode stages into a British tone stack and the Cindral's splitter.
     { "Cindral Plexi",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06",
@@ -174,7 +174,7 @@ const ampDesign designs[] = {
       "standard_powerstage_cindral",
       "",
       "powersupply_cindral",
-      -55.5,
+      -57.5,
       -6.0 },
     // The Ostrel 45's nine stages: its two-way second stage feeds the gain branch and,
     // at OutB, the merge of the sixth; the ninth is its phase splitter.
@@ -199,7 +199,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -55.5 },
+      -56.9 },
     // The ACM 900: two triodes, the diode clipper with the gain, a third triode and the
     // tone stack with its driver. The second triode's feedback input stays open: the speaker
     // feedback through its 10 pF, handed on a sample late over the whole preamp, rang on
@@ -222,7 +222,7 @@ const ampDesign designs[] = {
       "standard_powerstage_jcm900",
       "",
       "powersupply_b100",
-      -47.5 },
+      -48.8 },
     // The Demon's input stage, its three gain stages, the mid cut, the last triode and
     // the first channel of its triple tone stack, the splitter with presence and deep and
     // its own three-tube power stage, on the Basic 100's supply (it has none of its own).
@@ -249,7 +249,7 @@ const ampDesign designs[] = {
       "standard_powerstage_h",
       "",
       "powersupply_b100",
-      -35.5 },
+      -36.6 },
     // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
     // cathode follower into the dual-presence splitter on its clean side.
     { "KR77 Plus Clean",
@@ -271,7 +271,7 @@ const ampDesign designs[] = {
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -14.0,
+      -18.3,
       0.0,
       -14.0 },
     // The Dorid's lead channel 4: the four-way input stage on its fourth network, the lead
@@ -306,7 +306,7 @@ const ampDesign designs[] = {
       "dorid_power",
       "",
       "powersupply_KR77",
-      -51.5,
+      -52.4,
       4.0 },
     // The designs below ship as modules without factory presets (the bank's levels and styles
     // are tuned preset by preset).
@@ -340,13 +340,13 @@ const ampDesign designs[] = {
       "standard_powerstage_ordov",
       "",
       "powersupply_KR77",
-      -37.0,
+      -39.3,
       0.0,
       0.0,
       false },
     // The DN58's ultra channel, in the Ordo V's arrangement with the DN58's networks. Its
     // splitter's damping switch is on the face, at its own default, the first position (1 Ohm
-    // from the speaker, the most feedback: about 6 dB below the third, 1 MOhm); the trim makes
+    // from the speaker, the most feedback: about 12 dB below the third, 1 MOhm); the trim makes
     // up what each position's feedback takes, in whole decibels (a selector's value may arrive
     // as a whole number, and the transformation then rounds). Neither its triode gain
     // stages nor its power stage or supply are among the stages: plain 12AX7 stages and the
@@ -364,23 +364,25 @@ const ampDesign designs[] = {
           "SWITCH_CHANNEL=2 POSITION_RPOT_ULTRA_GAIN=0.8" },
         { "tubecircuit_standard_01", "InA=ch OutA=v2" },
         { "tubecircuit_standard_01", "InA=v2 OutA=v3" },
+        // its bass back: into the closed 2x12's resonance a low single note played some 5 dB louder
+        // against a strummed chord than through the other amps
         { "tonestack_DN58", "InA=v3 OutA=pre",
           "POSITION_RPOT_ULTRA_TREBLE=Treble POSITION_RPOT_ULTRA_BASS=Bass POSITION_RPOT_ULTRA_MID=Mid "
           "POSITION_RPOT_ULTRA_VOLUME=Volume",
-          "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.5 "
+          "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.3 "
           "POSITION_RPOT_ULTRA_MID=0.5 POSITION_RPOT_ULTRA_VOLUME=0.5" } },
       { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "SWITCH_DAMPING=Damping",
         "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=0" },
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -39.5,
+      -37.5,
       0.0,
       0.0,
       false,
       "SWITCH_DAMPING",
       { "High", "Medium", "Low" },
-      { 0.0, -3.0, -6.0 } },
+      { 0.0, -5.0, -12.0 } },
     // The MP 50: a triode, the volume with its treble bleed, a second triode, a Californian
     // tone stack, the reverb merger (no reverb: its return stays open) and the MP splitter. Its
     // tone stack, power stage and supply are not among the stages: the Californian stack, the
@@ -408,7 +410,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -53.5,
+      -54.1,
       0.0,
       0.0,
       false },
@@ -433,7 +435,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -52.5,
+      -53.2,
       0.0,
       0.0,
       false },
@@ -455,7 +457,7 @@ const ampDesign designs[] = {
         { "tonestack_passive_lh1000", "InA=t OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
           "SWITCH_BRIGHT=Bright",
-          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.3 POSITION_RPOT_MID=0.8 POSITION_RPOT_VOLUME=0.5" },
+          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.2 POSITION_RPOT_MID=0.8 POSITION_RPOT_VOLUME=0.5" },
         { "lh1000_preoutbuffer", "InA=ts OutA=po" },
         { "lh_postlimiter", "InA=po OutA=pl" },
         { "lh_lastdriver", "InA=pl OutA=pre" } },
@@ -463,7 +465,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -13.3,
+      -13.7,
       0.0,
       0.0,
       false },

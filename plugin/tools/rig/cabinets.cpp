@@ -184,12 +184,12 @@ struct cabinet
 
 // clang-format off
 const cabinet cabinets[] = {
-    { "1x12 Open Back", 1, ceramic12, true, 0, 44, 22, "t=peak f=95 q=2.5 db=14,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Open Back", 2, alnico12, true, 0, 70, 27, "t=peak f=90 q=2.5 db=13,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Closed", 2, midrange12, false, 58, 70, 26, "t=peak f=110 q=3 db=14,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x12 Closed", 4, bite12, false, 126, 76, 36, "t=peak f=100 q=3 db=15,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x10 Bass", 4, bass10, false, 125, 60, 40, "t=peak f=70 q=2.5 db=12,t=highshelf f=3500 q=0.5 db=5" },
-    { "1x15 Bass", 1, bass15, false, 89, 55, 36, "t=peak f=55 q=2.5 db=12,t=highshelf f=2500 q=0.5 db=5" },
+    { "1x12 Open Back", 1, ceramic12, true, 0, 44, 22, "t=eq f=95 q=2.5 db=14, t=hs f=3000 q=0.5 db=6" },
+    { "2x12 Open Back", 2, alnico12, true, 0, 70, 27, "t=eq f=90 q=2.5 db=13, t=hs f=3000 q=0.5 db=6" },
+    { "2x12 Closed", 2, midrange12, false, 58, 70, 26, "t=eq f=110 q=3 db=14, t=hs f=3000 q=0.5 db=7" },
+    { "4x12 Closed", 4, bite12, false, 126, 76, 36, "t=eq f=100 q=3 db=15, t=hs f=3000 q=0.5 db=7" },
+    { "4x10 Bass", 4, bass10, false, 125, 60, 40, "t=eq f=70 q=2.5 db=12, t=hs f=3500 q=0.5 db=5" },
+    { "1x15 Bass", 1, bass15, false, 89, 55, 36, "t=eq f=55 q=2.5 db=12, t=hs f=2500 q=0.5 db=5" },
 };
 // clang-format on
 
