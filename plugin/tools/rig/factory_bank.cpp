@@ -125,11 +125,11 @@ const std::pair<const char*, double> levelTrims[] = {
     { "Demon Bright", 22.4 },
     { "Demon Pushed", 15.7 },
     { "Demon Lead", -4.5 },
-    { "Demon Ambient", 4.5 },
+    { "Demon Ambient", 4.6 },
     { "KR77 Plus Clean", -5.4 },
     { "KR77 Plus Clean Bright", 9.1 },
     { "KR77 Plus Clean Pushed", 3.6 },
-    { "KR77 Plus Clean Lead", 2.4 },
+    { "KR77 Plus Clean Lead", 2.1 },
     { "KR77 Plus Clean Ambient", 14.5 },
     { "Dorid Lead", -10.4 },
     { "Dorid Lead Bright", -0.6 },
@@ -137,7 +137,7 @@ const std::pair<const char*, double> levelTrims[] = {
     { "Dorid Lead Lead", -10.8 },
     { "Dorid Lead Ambient", -6.7 },
     { "Bass 1x15 Bass", -11.2 },
-    { "Bass 4x10 Bass", -11.6 },
+    { "Bass 4x10 Bass", -11.5 },
 };
 // clang-format on
 
