@@ -876,13 +876,25 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
 
 // ---------------------------------------------------------------- reference triode stages alone
 // The two plain triode stages the rig's amps borrow most, alone against .tran of their own
-// full decks from a small swing to one past the grid's conduction. The goal is H1 to H3
-// within 3 dB (a player hears a 3 dB change of a harmonic); an H3 more than 70 dB under H1 in
-// the deck is left out (a fitted table's own ripple lies near there). Where the goal is not
-// reached the row's bound is a regression guard, today's difference with 1 dB: the stages'
-// H2 lies 3-6 dB under their decks' at small swings with the grid sweep's points on both
-// sides of the bias (1-4 dB without them, where jcm_b's H2 lies 3.4 dB over its deck), and
-// stage 01's 3.3 dB over at 10 V with either sweep.
+// full decks from a small swing to one past the grid's conduction, and beside them their
+// siblings without the cathode bypass capacitor (03 is 01 without it, 07 is 05 without it and
+// with its gain control at 1). The goal is H1 to H3 within 3 dB (a player hears a 3 dB change
+// of a harmonic); an H3 more than 70 dB under H1 in the deck is left out (a fitted table's own
+// ripple lies near there). Where the goal is not reached the row's bound is a regression
+// guard, today's difference with 1 dB:
+// - 01 and 05 play their H2 2.9-5.9 dB under their decks' at small swings. Their curve is swept on
+//   their DC text, which keeps the cathode resistor and not the capacitor that bypasses it at
+//   1 kHz, so it bends as an unbypassed stage does: less than the bypassed tube by the cathode
+//   resistor's feedback, 1 + (mu + 1) R3 / (rp + R4), 1.9 in 05. The siblings, whose DC text is
+//   their circuit, meet their decks' H2 within 1.2 dB there, as jcm_b does: the grid sweep is
+//   not what misses (a sweep without its points beside the bias came nearer 01 and 05 only by
+//   bending too much, as it did in jcm_b).
+// - H3 at 1 V, some 65-70 dB under H1, lies 6-8 dB under the deck in 05 and 07: the fit's
+//   third derivative between points a sixth of the way from the knee apart (points at an
+//   eighteenth brought both within 3 dB, and MP 50's folded lines of a high note 3 dB up).
+// - 03 at 10 V plays 6.7 dB too much H2: its curve ends where the simulator's point jumped
+//   past the triode model's plate-current pole, its plate 20-30 V below its cathode, a floor no
+//   plate reaches (01 shares the curve, 3.3 dB over).
 TEST(ReferenceStagesAlone, FollowTheirDecksFromSmallSwingsToGridConduction)
 {
     if (! haveCommandLineSimulator())
@@ -898,7 +910,10 @@ TEST(ReferenceStagesAlone, FollowTheirDecksFromSmallSwingsToGridConduction)
     static const stageCase cases[] = {
         { "tubecircuit_standard_01", 0.1, 3.0, 3.0 },  { "tubecircuit_standard_01", 1.0, 5.0, 3.0 },
         { "tubecircuit_standard_01", 10.0, 4.3, 3.0 }, { "tubecircuit_standard_05", 0.1, 6.9, 3.0 },
-        { "tubecircuit_standard_05", 1.0, 6.4, 7.3 },  { "tubecircuit_standard_05", 10.0, 3.0, 3.0 }
+        { "tubecircuit_standard_05", 1.0, 6.4, 7.3 },  { "tubecircuit_standard_05", 10.0, 3.0, 3.0 },
+        { "tubecircuit_standard_03", 0.1, 3.0, 3.0 },  { "tubecircuit_standard_03", 1.0, 3.0, 3.0 },
+        { "tubecircuit_standard_03", 10.0, 7.8, 3.0 }, { "tubecircuit_standard_07", 0.1, 3.0, 3.0 },
+        { "tubecircuit_standard_07", 1.0, 3.0, 8.9 },  { "tubecircuit_standard_07", 10.0, 3.0, 3.0 }
     };
     for (const auto& c : cases)
     {
