@@ -454,10 +454,12 @@ const ampDesign designs[] = {
       "Condenser_87",
       { { "lh1000_input", "InA=in OutA=b" },
         { "lh1000_tube1", "InA=b OutA=t" },
+        // the bass nearly off: beside the 4x10's resonance the guitar's low strings stood over the
+        // other amps' while its higher notes played under them
         { "tonestack_passive_lh1000", "InA=t OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
           "SWITCH_BRIGHT=Bright",
-          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.2 POSITION_RPOT_MID=0.8 POSITION_RPOT_VOLUME=0.5" },
+          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.05 POSITION_RPOT_MID=0.8 POSITION_RPOT_VOLUME=0.5" },
         { "lh1000_preoutbuffer", "InA=ts OutA=po" },
         { "lh_postlimiter", "InA=po OutA=pl" },
         { "lh_lastdriver", "InA=pl OutA=pre" } },
@@ -465,7 +467,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -13.7,
+      -12.7,
       0.0,
       0.0,
       false },
