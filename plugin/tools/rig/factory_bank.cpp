@@ -15,7 +15,7 @@ namespace rig
 {
 namespace
 {
-constexpr int stompChain = 0, ampChain = 1, effectChain = 2;
+constexpr int stompChain = 0, ampChain = 1;
 
 struct placed
 {
@@ -239,40 +239,6 @@ const styleTuning styleTunings[] = {
 };
 // clang-format on
 
-// EXPERIMENT
-struct tamedTop
-{
-    const char* preset;
-    const char* microphone;   // "" the amp's own
-    const char* eq;           // "" none, else a graphic EQ's bands behind the cabinet
-};
-const char* const eqFlat = "fLoGain=0 fLoMidGain=0 fMidGain=0 fHiMidGain=0 ";
-// clang-format off
-const tamedTop tamedTops[] = {
-    { "KR77 Lead", "", "fHiGain=-12" },
-    { "KR77 Lead Lead", "", "fHiGain=-12" },
-    { "KR77 Lead Pushed", "", "fHiGain=-6" },
-    { "ACM 900", "Ribbon 121", "" },
-    { "ACM 900 Lead", "Ribbon 121", "" },
-    { "ACM 900 Pushed", "Ribbon 121", "fHiGain=-6" },
-    { "Demon", "Ribbon 121", "" },
-    { "Demon Lead", "Ribbon 121", "fHiGain=-6" },
-    { "Demon Pushed", "", "fHiGain=-12" },
-    { "Dorid Lead", "", "fHiGain=-8" },
-    { "Dorid Lead Lead", "Ribbon 121", "" },
-    { "KR77 Plus Clean Lead", "Ribbon 121", "" },
-    { "Cindral Plexi Lead", "", "fHiGain=-6" },
-};
-// clang-format on
-
-const tamedTop* tamedTopOf(const juce::String& presetName)
-{
-    for (const auto& t : tamedTops)
-        if (presetName == t.preset)
-            return &t;
-    return nullptr;
-}
-
 std::vector<std::pair<juce::String, juce::var>> settingWords(const juce::String& words)
 {
     std::vector<std::pair<juce::String, juce::var>> out;
@@ -322,7 +288,7 @@ juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const pres
     for (const auto& key : p.settings.getAllKeys())
         settings.setProperty(key, p.settings[key], nullptr);
     writeChunk(out, engineSettingsId, settings, {});
-    for (const int sub : { stompChain, ampChain, effectChain })
+    for (const int sub : { stompChain, ampChain })
         for (const auto& m : p.modules)
             if (m.subChain == sub)
             {
@@ -410,11 +376,8 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             preset p;
             const juce::String style = *v.style != 0 ? juce::String(v.style) : sound.style;
             p.name = sound.name + v.suffix;
-            const auto* tamed = tamedTopOf(p.name);
-            const juce::String microphone =
-                tamed != nullptr && *tamed->microphone != 0 ? juce::String(tamed->microphone) : sound.microphone;
             p.description = "Factory " + style + " sound: " + sound.name + " into a " + sound.cabinet + " through a "
-                            + microphone + ".";
+                            + sound.microphone + ".";
             std::vector<std::pair<juce::String, juce::var>> changes;
             const std::pair<const char*, double> tone[] = {
                 { "Bass", v.bass }, { "Mid", v.mid }, { "Treble", v.treble }, { "Gain", v.gain }
@@ -432,13 +395,9 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                                   + (driven ? sound.drivenMasterDb : 0.0)
                                                   + (tuning != nullptr ? tuning->masterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
-            p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, microphone,
+            p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
                                                micPosition(v.suffix, style), levelTrimDb(p.name)),
                                   ampChain });
-            if (tamed != nullptr && *tamed->eq != 0)
-                p.modules.push_back({ moduleState(modulesFolder, "Graphic EQ.sa",
-                                                  settingWords(juce::String(eqFlat) + tamed->eq)),
-                                      effectChain });
             if (tuning != nullptr && *tuning->pedal != 0 && ! unpedalled)
                 p.modules.push_back(
                     { moduleState(modulesFolder, tuning->pedal, settingWords(tuning->pedalSettings)), stompChain });
