@@ -753,38 +753,102 @@ bool jcCircuit<T>::takePendingRtguiText(juce::String& nameOut, juce::String& tex
 
 namespace
 {
-// Sections > 0: both filters have that many sections (checked by the caller), the length a
-// constant instead of dispatched at each of the three steps; the same operations either way.
-template <typename T, int Sections = 0>
+template <typename T>
 __attribute__((always_inline)) inline void oversampledMono(jcCircuit<T>& c) noexcept
 {
-    using namespace iirStepDetail;
-    const auto step = [](iirCascadeFilter<1> & f, float& sample) __attribute__((always_inline))
-    {
-        if constexpr (Sections > 0)
-            sample = static_cast<float>(stepSections<Sections>(f, static_cast<double>(sample), 0));
-        else
-            iirStep(f, sample, 0);
-    };
     float s0 = 2.0f * c.wrapperSource->value[0];
     float s1 = 0.0f;
-    step(c.upFilterMono, s0);
+    iirStep(c.upFilterMono, s0, 0);
     c.privateInput[0] = s0;
     c.innerProcess();
     // the first output down and the zero up side by side: neither reads the other, and the
     // inner step reads neither filter
-    if constexpr (Sections > 0)
-    {
-        double a = c.outputs[0].value[0], b = s1;
-        stepSectionsBeside<Sections>(c.downFilterMono, a, 0, c.upFilterMono, b, 0);
-        c.outputs[0].value[0] = static_cast<float>(a);
-        s1 = static_cast<float>(b);
-    }
-    else
-        iirStepBeside(c.downFilterMono, c.outputs[0].value[0], 0, c.upFilterMono, s1, 0);
+    iirStepBeside(c.downFilterMono, c.outputs[0].value[0], 0, c.upFilterMono, s1, 0);
     c.privateInput[0] = s1;
     c.innerProcess();
-    step(c.downFilterMono, c.outputs[0].value[0]);
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+}
+
+using monoLanes = wrapperMonoLanes;
+constexpr int downLane = 0, upLane = 1;
+
+// One sample through filter f, whose histories are lane `lane` of the laned ones: the
+// operations of a three-section stepSections in its order (the same values).
+__attribute__((always_inline)) inline double stepLane(monoLanes& m, iirCascadeFilter<1>& f, int lane, double x) noexcept
+{
+    double& offset = f.state[0].offset;
+    offset = -offset;
+    for (int k = 0; k < monoLanes::sections; ++k)
+    {
+        const iirSection& s = f.sectionStorage[k];
+        double& h0 = m.history[2 * k][lane];
+        double& h1 = m.history[2 * k + 1][lane];
+        double w = x - s.a1 * h0 - s.a2 * h1;
+        if (k == 0)
+            w = w + offset;
+        x = s.b0 * w + s.b1 * h0 + s.b2 * h1;
+        h1 = h0;
+        h0 = w;
+    }
+    return x;
+}
+
+// The down filter on x and the up filter on y in the two lanes of a vector: each lane takes
+// stepLane's operations in its order (the same values), each history pair loaded and stored
+// once, each coefficient read from its doubled copy.
+__attribute__((always_inline)) inline void stepLanesBeside(monoLanes& m, iirCascadeFilter<1>& down, double& x,
+                                                           iirCascadeFilter<1>& up, double& y) noexcept
+{
+    double& downOffset = down.state[0].offset;
+    double& upOffset = up.state[0].offset;
+    downOffset = -downOffset;
+    upOffset = -upOffset;
+    const __m128d offset = _mm_set_pd(upOffset, downOffset);
+    __m128d v = _mm_set_pd(y, x);
+    for (int k = 0; k < monoLanes::sections; ++k)
+    {
+        const auto coefficient = [&](int i) { return _mm_load_pd(m.k[k][i]); };
+        double* node = m.history[2 * k];
+        const __m128d h0 = _mm_load_pd(node);
+        const __m128d h1 = _mm_load_pd(node + 2);
+        __m128d w = _mm_sub_pd(_mm_sub_pd(v, _mm_mul_pd(coefficient(0), h0)), _mm_mul_pd(coefficient(1), h1));
+        if (k == 0)
+            w = _mm_add_pd(w, offset);
+        v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(coefficient(2), w), _mm_mul_pd(coefficient(3), h0)),
+                       _mm_mul_pd(coefficient(4), h1));
+        _mm_store_pd(node + 2, h0);
+        _mm_store_pd(node, w);
+    }
+    x = _mm_cvtsd_f64(v);
+    y = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+}
+
+// oversampledMono's steps on the laned histories (both filters of the wrapper's three
+// sections, which the wrapper's preparation checks).
+template <typename T>
+__attribute__((always_inline)) inline void oversampledMonoLaned(jcCircuit<T>& c) noexcept
+{
+    auto& m = c.wrapperMono;
+    float s0 = 2.0f * c.wrapperSource->value[0];
+    s0 = static_cast<float>(stepLane(m, c.upFilterMono, upLane, static_cast<double>(s0)));
+    c.privateInput[0] = s0;
+    c.innerProcess();
+    double a = c.outputs[0].value[0], b = 0.0f;
+    stepLanesBeside(m, c.downFilterMono, a, c.upFilterMono, b);
+    c.outputs[0].value[0] = static_cast<float>(a);
+    c.privateInput[0] = static_cast<float>(b);
+    c.innerProcess();
+    c.outputs[0].value[0] =
+        static_cast<float>(stepLane(m, c.downFilterMono, downLane, static_cast<double>(c.outputs[0].value[0])));
+}
+
+template <typename T>
+__attribute__((always_inline)) inline void oversampledMonoEither(jcCircuit<T>& c) noexcept
+{
+    if (c.wrapperMono.active) [[likely]]
+        oversampledMonoLaned(c);
+    else
+        oversampledMono(c);
 }
 
 template <typename T>
@@ -808,20 +872,11 @@ __attribute__((always_inline)) inline void oversampledStereo(jcCircuit<T>& c) no
     iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
 }
 
-// The wrapper's sixth-order filters are three sections each.
-constexpr int wrapperSections = 3;
-
-// The same compiled for AVX (taken where the processor has it; the same values), the mono
-// one with the filters' length a constant where it is the wrapper's.
+// The same compiled for AVX (taken where the processor has it; the same values).
 template <typename T>
 __attribute__((target("avx"))) void oversampledMonoAvx(void* p) noexcept
 {
-    auto& c = *static_cast<jcCircuit<T>*>(p);
-    if (c.upFilterMono.cascade.numSections == wrapperSections
-        && c.downFilterMono.cascade.numSections == wrapperSections) [[likely]]
-        oversampledMono<T, wrapperSections>(c);
-    else
-        oversampledMono(c);
+    oversampledMonoEither(*static_cast<jcCircuit<T>*>(p));
 }
 
 template <typename T>
@@ -846,6 +901,36 @@ void jcCircuit<T>::prepareOversampling()
     ellipticLowPassSetup(downFilterMono, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(upFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(downFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
+    for (int k = 0; k < wrapperMonoLanes::sections && k < downFilterMono.cascade.numSections; ++k)
+    {
+        const iirSection& s = downFilterMono.sectionStorage[k];
+        const double values[5] = { s.a1, s.a2, s.b0, s.b1, s.b2 };
+        for (int i = 0; i < 5; ++i)
+            wrapperMono.k[k][i][0] = wrapperMono.k[k][i][1] = values[i];
+    }
+    placeWrapperMonoHistories();
+}
+
+template <typename T>
+void jcCircuit<T>::placeWrapperMonoHistories() noexcept
+{
+    const bool lanes = oversampled && upFilterMono.cascade.numSections == wrapperMonoLanes::sections
+                       && downFilterMono.cascade.numSections == wrapperMonoLanes::sections;
+    if (lanes == wrapperMono.active)
+        return;
+    // the running histories move to where the next steps read them
+    for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
+    {
+        double* own[2] = { &downFilterMono.history[0][j], &upFilterMono.history[0][j] };
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            if (lanes)
+                wrapperMono.history[j][lane] = *own[lane];
+            else
+                *own[lane] = wrapperMono.history[j][lane];
+        }
+    }
+    wrapperMono.active = lanes;
 }
 
 template <typename T>
@@ -855,6 +940,8 @@ void jcCircuit<T>::resetWrapperState()
     downFilterMono.clearState();
     upFilterStereo.clearState();
     downFilterStereo.clearState();
+    for (auto& node : wrapperMono.history)
+        node[0] = node[1] = 0.0;
 }
 
 template <typename T>
@@ -867,6 +954,7 @@ processFunction jcCircuit<T>::getWrappedProcessFunction(bool mono)
     // Without a redirected input there is nothing to filter: the plain function runs.
     if (wrapperSource == nullptr)
         return inner;
+    placeWrapperMonoHistories();
     if (oversampled)
     {
         if (dspHasAvx)
@@ -899,7 +987,7 @@ void jcCircuit<T>::wrapPostStereo(void* p)
 template <typename T>
 void jcCircuit<T>::wrapOversampledMono(void* p)
 {
-    oversampledMono(*static_cast<jcCircuit*>(p));
+    oversampledMonoEither(*static_cast<jcCircuit*>(p));
 }
 
 template <typename T>

@@ -5,6 +5,17 @@
 
 class circuitHost;
 
+// The mono oversampling wrapper's histories, the down filter's value beside the up filter's at
+// each node, with the down filter's coefficients doubled: its paired step then loads and stores
+// each pair at once.
+struct wrapperMonoLanes
+{
+    static constexpr int sections = 3;
+    alignas(16) double history[2 * sections][2] {};   // [node][0 down, 1 up]
+    alignas(16) double k[sections][5][2] {};          // a1, a2, b0, b1, b2, each twice
+    bool active = false;                              // the filters' own histories are idle
+};
+
 // The implementation of II_circuit shared by every circuit, for T = float or double.
 // T is the arithmetic inside a circuit; pins always carry pairs of 32-bit floats.
 template <typename T>
@@ -128,6 +139,11 @@ public:
     int rtguiCounter = 0;
     iirCascadeFilter<2> upFilterStereo, downFilterStereo;
     iirCascadeFilter<1> upFilterMono, downFilterMono;
+    // Where the mono filters have the wrapper's three sections, their histories live here.
+    wrapperMonoLanes wrapperMono;
+    // Moves the mono histories into the lanes or back out, as the oversampled flag and the
+    // filters' lengths say the mono wrapper reads them.
+    void placeWrapperMonoHistories() noexcept;
 
 protected:
     // Runs f under the circuit's lock (the engine's processing lock), or directly without one.

@@ -111,10 +111,7 @@ void spicecircuit<T>::resetState()
                 v = 0;
     }
     // the oversampling and post-lowpass wrappers around the kernel
-    this->upFilterMono.clearState();
-    this->downFilterMono.clearState();
-    this->upFilterStereo.clearState();
-    this->downFilterStereo.clearState();
+    jcCircuit<T>::resetWrapperState();
 }
 
 template <typename T>

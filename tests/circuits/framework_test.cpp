@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "tests/circuits/probe_circuit.h"
 #include "common/circuits/dsp/alignedbuffer.h"
+#include <cmath>
 #include <memory>
 
 namespace
@@ -228,6 +229,61 @@ TEST(OversamplingWrapper, CircuitWithoutRedirectedInputRunsPlain)
     const auto f = c->getWrappedProcessFunction(true);
     f();
     EXPECT_EQ(c->calls, 1);
+}
+
+// The mono wrapper keeps its filters' histories in its own layout: its samples must still be
+// exactly those of the four single-sample cascade passes, through a reset and across a change
+// of wrapper (the circuit editor's oversampled switch), where the running histories move along.
+TEST(OversamplingWrapper, MonoSamplesAreExactlyThoseOfTheFourCascadePasses)
+{
+    auto src = makeProbe(), c = makeProbe();
+    c->oversampled = true;
+    c->setPinLabel("In0", "n");
+    wire(*src, 0, "n", { c.get() });
+    c->sampleRate = 96000.0;
+    c->prepareOversampling();
+    iirCascadeFilter<1> up, down;
+    ellipticLowPassSetup(up, 6, 96000.0, 20000.0, 0.05, 0.0);
+    ellipticLowPassSetup(down, 6, 96000.0, 20000.0, 0.05, 0.0);
+    // the probe's inner step copies its input, so the reference's inner call is the identity
+    const auto oversampledStep = [&](float x) {
+        float s0 = 2.0f * x, s1 = 0.0f;
+        up.processBlock(1, &s0, 0);
+        down.processBlock(1, &s0, 0);
+        up.processBlock(1, &s1, 0);
+        down.processBlock(1, &s1, 0);
+        return s1;
+    };
+    const auto postStep = [&](float x) {
+        down.processBlock(1, &x, 0);
+        return x;
+    };
+    // a chirp with a step in it: every section's history moves
+    int n = 0;
+    const auto input = [&n] {
+        const double t = n++ / 48000.0;
+        return static_cast<float>(0.6 * std::sin(2.0 * juce::MathConstants<double>::pi * (50.0 + 4000.0 * t) * t)
+                                  + (n % 700 < 350 ? 0.3 : -0.3));
+    };
+    const auto play = [&](const char* phase, bool oversampled, int count) {
+        c->oversampled = oversampled;
+        const auto mono = c->getWrappedProcessFunction(true);
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = input();
+            src->outputs[0].set(x, x);
+            mono();
+            const float expected = oversampled ? oversampledStep(x) : postStep(x);
+            ASSERT_EQ(c->outputs[0].value[0], expected) << phase << " sample " << i;
+        }
+    };
+    play("oversampled", true, 2000);
+    c->resetWrapperState();
+    up.clearState();
+    down.clearState();
+    play("after a reset", true, 2000);
+    play("post low-pass", false, 500);
+    play("oversampled again", true, 500);
 }
 
 TEST(TestSignals, TablePlaysOnceThenZeros)
