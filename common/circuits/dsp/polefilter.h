@@ -101,6 +101,19 @@ public:
         return runLanes(oneSlot { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, x,
                         [&](T v) noexcept { return beyondInline(v, ch); });
     }
+    // process where the caller expects a steady chain of Poles poles (1 to 8): that chain's
+    // steps with the count a constant, without the dispatch on it; any other state takes
+    // process. The same values either way.
+    template <int Poles>
+    __attribute__((always_inline)) T processExpecting(T x, int ch) noexcept
+    {
+        static_assert(Poles >= 1 && Poles <= 8, "the counts process runs inline");
+        if (steadyPoles == Poles) [[likely]]
+            return runChain(oneSlot { { blocks[activeBlock], activeHistory, ch } }, Poles, x);
+        return process(x, ch);
+    }
+    // The pole count of the steady chain; negative in a transition or for a held filter.
+    int steadyPoleCount() const noexcept { return steadyPoles; }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
     // count process calls on slot ch, x[i] replaced by its output. Steady, the run steps with
     // the coefficients and the slot's histories in locals, read and written once; a ramp or

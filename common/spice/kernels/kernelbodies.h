@@ -723,8 +723,9 @@ __attribute__((always_inline)) inline void clipperKernel(void* self)
 // A one-curve path network (InA to OutA, optionally on to OutC) run oversampled: curve A
 // read as its mean along the path since the sample before (half a sample late), so a
 // diode curve under a square-ish drive folds back less. Unprimed, or for a value that is
-// not a finite number, the curve itself.
-template <typename T, bool OutC, bool Mono>
+// not a finite number, the curve itself. Poles > 0: the path's pole count when the step was
+// chosen, taken without the dispatch on it while it holds.
+template <typename T, bool OutC, bool Mono, int Poles = 0>
 __attribute__((always_inline)) inline void antiAliasedCurveStageKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
@@ -733,7 +734,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveStageKernel(void* sel
     const float* inA = c.inputs[0].value;
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
-        const T a = (T) f[SPICE_PATH_FILTER_INA_OUTA].process((double) inA[ch], ch);
+        auto& path = f[SPICE_PATH_FILTER_INA_OUTA];
+        double filtered;
+        if constexpr (Poles > 0)
+            filtered = path.template processExpecting<Poles>((double) inA[ch], ch);
+        else
+            filtered = path.process((double) inA[ch], ch);
+        const T a = (T) filtered;
         double* memory = c.m_antiAliasMemory[ch];
         T A;
         if (! c.m_antiAliasPrimed || ! std::isfinite((double) a))

@@ -3,6 +3,8 @@
 // Included by the units that compile the members (kernels_<part>_<precision>.cpp) alone.
 #include "common/spice/kernels/kernelbodies.h"
 #include "common/spice/kernels/kernelparts.h"
+#include <array>
+#include <utility>
 
 namespace spicekernels
 {
@@ -221,14 +223,29 @@ memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
              {} };
 }
 
+// The mono step knows the path's pole count as it stands (1 to 8; the general step for the
+// others): the oversampled stage runs it twice a host sample.
+template <typename T, bool OutC, int... P>
+memberForms antiAliasedCurveForms(spicecircuit<T>& c, bool mono, std::integer_sequence<int, P...>)
+{
+    using table = std::array<kernelFn, sizeof...(P) + 1>;
+    static constexpr table monoSteps { &antiAliasedCurveStageKernel<T, OutC, true>,
+                                       &antiAliasedCurveStageKernel<T, OutC, true, P + 1>... };
+    static constexpr table monoStepsAvx { &stepAvx<&antiAliasedCurveStageKernel<T, OutC, true>>,
+                                          &stepAvx<&antiAliasedCurveStageKernel<T, OutC, true, P + 1>>... };
+    memberForms forms =
+        withRun<T, &antiAliasedCurveStageKernel<T, OutC, true>, &antiAliasedCurveStageKernel<T, OutC, false>>(c, mono);
+    const int poles = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].steadyPoleCount();
+    if (mono && poles >= 1 && poles <= (int) sizeof...(P))
+        forms.step = (dspHasAvx ? monoStepsAvx : monoSteps)[(size_t) poles];
+    return forms;
+}
+
 template <typename T>
 memberForms antiAliasedStageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
-    return k.shape == SHAPE_A_C
-               ? withRun<T, &antiAliasedCurveStageKernel<T, true, true>, &antiAliasedCurveStageKernel<T, true, false>>(
-                   c, k.mono)
-               : withRun<T, &antiAliasedCurveStageKernel<T, false, true>,
-                         &antiAliasedCurveStageKernel<T, false, false>>(c, k.mono);
+    return k.shape == SHAPE_A_C ? antiAliasedCurveForms<T, true>(c, k.mono, std::make_integer_sequence<int, 8>())
+                                : antiAliasedCurveForms<T, false>(c, k.mono, std::make_integer_sequence<int, 8>());
 }
 
 // ---------------------------------------------------------------- single paths, linear networks
