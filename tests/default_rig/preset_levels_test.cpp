@@ -270,20 +270,16 @@ TEST_P(BankOnGuitars, LowEndNearTheGuitarPresetsMedian)
 }
 
 // The distorted presets' top end: a mic'd cabinet rolls a distorted sound's top off as it does a
-// clean one's. On every guitar the crunch, lead and high-gain presets' median share of energy above
-// 6 kHz is within 5 dB of the clean presets' median (the goal), and each of them within the guitar's
-// bound: the goal's 5 dB where every preset meets it, elsewhere a regression guard (the worst preset
-// as measured, plus about 2 dB). A clipping stage makes a top the guitar lacks, most of all on the dark
-// humbuckers, whose clean takes keep next to nothing above 6 kHz.
+// clean one's. On every guitar each crunch, lead and high-gain preset, and their median, keeps no
+// more than 5 dB more of its energy above 6 kHz than the clean presets' median (the goal, not a
+// fitted bound). A clipping stage makes a top the guitar lacks, most of all on the dark humbuckers,
+// whose clean takes keep next to nothing above 6 kHz; only the excess is a fault, as a clean sound's
+// top follows the guitar's and a saturated one's hardly does.
 TEST_P(BankOnGuitars, DistortedTopEndNearTheCleanPresets)
 {
-    const std::map<std::string, double> boundDb = { { "PluckedNotes", 13.0 },
-                                                    { "StrummedSingleCoil", 5.0 },
-                                                    { "StrummedHumbucker", 16.0 },
-                                                    { "PluckedHumbucker", 14.0 } };
+    constexpr double bound = 5.0;
     const auto& measured = bankOn(GetParam());
     ASSERT_GE(measured.size(), 50u);
-    ASSERT_EQ(boundDb.count(GetParam().name), 1u) << "no bound for this guitar";
     const auto distorted = [](const presetMeasurement& m) {
         return m.style == "crunch" || m.style == "lead" || m.style == "high gain";
     };
@@ -297,7 +293,7 @@ TEST_P(BankOnGuitars, DistortedTopEndNearTheCleanPresets)
     }
     ASSERT_GE(cleans.size(), 10u);
     ASSERT_GE(tops.size(), 20u);
-    const double clean = median(cleans), bound = boundDb.at(GetParam().name);
+    const double clean = median(cleans);
     juce::String table, faults;
     for (const auto& m : measured)
         if (distorted(m))
@@ -308,7 +304,7 @@ TEST_P(BankOnGuitars, DistortedTopEndNearTheCleanPresets)
                 faults << m.name << ": " << juce::String(m.topDb - clean, 1)
                        << " dB more of its energy above 6 kHz than the clean presets' median\n";
         }
-    if (median(tops) - clean > 5.0)
+    if (median(tops) - clean > bound)
         faults << "the distorted presets' median: " << juce::String(median(tops) - clean, 1)
                << " dB more of its energy above 6 kHz than the clean presets'\n";
     std::cout << table << GetParam().name << ": clean presets' median " << juce::String(clean, 1)

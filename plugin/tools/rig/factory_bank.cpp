@@ -15,7 +15,7 @@ namespace rig
 {
 namespace
 {
-constexpr int stompChain = 0, ampChain = 1;
+constexpr int stompChain = 0, ampChain = 1, effectChain = 2;
 
 struct placed
 {
@@ -239,6 +239,50 @@ const styleTuning styleTunings[] = {
 };
 // clang-format on
 
+// The distorted presets' fizz: their clipping stages make a top the guitar lacks, which a speaker
+// and an off-centre microphone take only part of, so on a dark humbucker's chords the high-gain
+// sounds kept 10 to 14 dB more of their energy above 6 kHz than the cleans. A graphic EQ behind the
+// amp with its top band (a 3.25 kHz shelf) down tames it, as players do; the cut (dB) leaves each
+// about 3 dB inside the cleans' 5 dB on strummed humbucker chords, and the crunches that sat within
+// a dB of it a little down too. The shelf lies above the sound's body, so the levels, the low end
+// and the compression stay as they were.
+// clang-format off
+const std::pair<const char*, double> topCuts[] = {
+    { "KR77 Lead", -10 },
+    { "KR77 Lead Pushed", -7 },
+    { "KR77 Lead Lead", -11 },
+    { "Flathill Dual", -3 },
+    { "Cindral Plexi", -3 },
+    { "Cindral Plexi Pushed", -3 },
+    { "Cindral Plexi Lead", -7 },
+    { "ACM 900", -9 },
+    { "ACM 900 Pushed", -9 },
+    { "ACM 900 Lead", -10 },
+    { "Demon", -11 },
+    { "Demon Pushed", -7 },
+    { "Demon Lead", -10 },
+    { "KR77 Plus Clean Lead", -10 },
+    { "Dorid Lead", -8 },
+    { "Dorid Lead Lead", -10 },
+};
+// clang-format on
+const char* const topCut = "Graphic EQ.sa";
+
+// a graphic EQ flat but for its top band
+std::vector<std::pair<juce::String, juce::var>> topCutSettings(double db)
+{
+    return { { "fLoGain", 0.0 },    { "fLoMidGain", 0.0 }, { "fMidGain", 0.0 },
+             { "fHiMidGain", 0.0 }, { "fHiGain", db },     { "fGain", 0.0 } };
+}
+
+double topCutDb(const juce::String& presetName)
+{
+    for (const auto& [name, db] : topCuts)
+        if (presetName == name)
+            return db;
+    return 0.0;
+}
+
 std::vector<std::pair<juce::String, juce::var>> settingWords(const juce::String& words)
 {
     std::vector<std::pair<juce::String, juce::var>> out;
@@ -288,7 +332,7 @@ juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const pres
     for (const auto& key : p.settings.getAllKeys())
         settings.setProperty(key, p.settings[key], nullptr);
     writeChunk(out, engineSettingsId, settings, {});
-    for (const int sub : { stompChain, ampChain })
+    for (const int sub : { stompChain, ampChain, effectChain })
         for (const auto& m : p.modules)
             if (m.subChain == sub)
             {
@@ -398,6 +442,8 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
                                                micPosition(v.suffix, style), levelTrimDb(p.name)),
                                   ampChain });
+            if (const double cut = topCutDb(p.name); cut != 0.0)
+                p.modules.push_back({ moduleState(modulesFolder, topCut, topCutSettings(cut)), effectChain });
             if (tuning != nullptr && *tuning->pedal != 0 && ! unpedalled)
                 p.modules.push_back(
                     { moduleState(modulesFolder, tuning->pedal, settingWords(tuning->pedalSettings)), stompChain });
@@ -458,6 +504,12 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
         if (! names.contains(name))
         {
             std::cerr << "a level trim names no factory preset: " << name << "\n";
+            return false;
+        }
+    for (const auto& [name, db] : topCuts)
+        if (! names.contains(name))
+        {
+            std::cerr << "a top cut names no factory preset: " << name << "\n";
             return false;
         }
     for (const auto& t : styleTunings)
