@@ -202,15 +202,27 @@ TEST(OversamplingWrapper, ConstantSettlesToItselfThroughTheWrapper)
     }
 }
 
+// A probe fed from a source probe through its In0, prepared oversampled at 96 kHz.
+struct oversampledProbe
+{
+    std::unique_ptr<probe_circuit<float>> source, circuit;
+};
+oversampledProbe makeOversampledProbe()
+{
+    oversampledProbe p { makeProbe(), makeProbe() };
+    p.circuit->oversampled = true;
+    p.circuit->setPinLabel("In0", "n");
+    wire(*p.source, 0, "n", { p.circuit.get() });
+    p.circuit->sampleRate = 96000.0;
+    p.circuit->prepareOversampling();
+    return p;
+}
+
 TEST(OversamplingWrapper, MonoAndStereoWrappersKeepTheirOwnInnerFunction)
 {
     // the module fetches the mono pair and then the stereo pair
-    auto src = makeProbe(), c = makeProbe();
-    c->oversampled = true;
-    c->setPinLabel("In0", "n");
-    wire(*src, 0, "n", { c.get() });
-    c->sampleRate = 96000.0;
-    c->prepareOversampling();
+    const auto p = makeOversampledProbe();
+    auto& c = p.circuit;
     const auto mono = c->getWrappedProcessFunction(true);
     const auto stereo = c->getWrappedProcessFunction(false);
     mono();
@@ -236,12 +248,8 @@ TEST(OversamplingWrapper, CircuitWithoutRedirectedInputRunsPlain)
 // of wrapper (the circuit editor's oversampled switch), where the running histories move along.
 TEST(OversamplingWrapper, MonoSamplesAreExactlyThoseOfTheFourCascadePasses)
 {
-    auto src = makeProbe(), c = makeProbe();
-    c->oversampled = true;
-    c->setPinLabel("In0", "n");
-    wire(*src, 0, "n", { c.get() });
-    c->sampleRate = 96000.0;
-    c->prepareOversampling();
+    const auto p = makeOversampledProbe();
+    auto &src = p.source, &c = p.circuit;
     iirCascadeFilter<1> up, down;
     ellipticLowPassSetup(up, 6, 96000.0, 20000.0, 0.05, 0.0);
     ellipticLowPassSetup(down, 6, 96000.0, 20000.0, 0.05, 0.0);
