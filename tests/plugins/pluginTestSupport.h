@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/pluginhost/pluginScanRunner.h"
+#include "tests/support/scratch_folder.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <functional>
@@ -18,9 +19,8 @@ inline juce::File fixtureBundle(const juce::String& name)
 // An empty folder of its own under the build tree.
 inline juce::File scratchFolder(const juce::String& name)
 {
-    auto f = juce::File(TW_SCRATCH_DIR).getChildFile(name);
-    f.deleteRecursively();
-    f.createDirectory();
+    auto f = emptyScratchFolder(juce::File(TW_SCRATCH_DIR), name);
+    EXPECT_TRUE(f.isDirectory()) << f.getFullPathName();
     return f;
 }
 

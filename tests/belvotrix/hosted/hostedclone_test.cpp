@@ -15,6 +15,7 @@
 #include "tests/support/ci_prerequisite.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <cmath>
 #include <complex>
@@ -36,9 +37,8 @@ juce::File bundleOf(const juce::String& plugin)
 
 juce::File scratchFolder(const juce::String& name)
 {
-    auto f = juce::File(TW_SCRATCH_DIR).getChildFile(name);
-    f.deleteRecursively();
-    f.createDirectory();
+    auto f = emptyScratchFolder(juce::File(TW_SCRATCH_DIR), name);
+    EXPECT_TRUE(f.isDirectory()) << f.getFullPathName();
     return f;
 }
 
