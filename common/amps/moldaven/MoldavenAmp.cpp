@@ -302,8 +302,7 @@ MoldavenAmp<T>::MoldavenAmp()
                             bindings[variantBase[k]].setter };
         }
 
-    for (auto& e : engines)
-        e.allocateScratch();
+    ampSim.allocateScratch();
     MoldavenAmp<T>::setChannelOutputLevel(static_cast<T>(std::get<double>(bindings[20].defaultValue)),
                                           static_cast<unsigned>(currentChannel));
     tremoloSyncIndex = std::get<int>(bindings[18].defaultValue);
@@ -385,12 +384,10 @@ void MoldavenAmp<T>::prepare(T fs)
     resonanceSmoother.prepare(fs);
     resonanceFilter.sampleRate = fs;
     dcBlocker.prepare(fs);
-    // the other channels' engines at the same rate
-    for (auto& e : engines)
-        e.prepare(static_cast<int>(fs), engineBlockSize);
-    ampSim().modelIndex = activeModel.modelId;
-    pushEngineParameters(ampSim());
-    ampSim().setParameter(ampsim::apOutputLevel);
+    ampSim.prepare(static_cast<int>(fs), engineBlockSize);
+    ampSim.modelIndex = activeModel.modelId;
+    pushEngineParameters();
+    ampSim.setParameter(ampsim::apOutputLevel);
     engineReady = true;
     for (auto& g : masterSmoothers)
         g.prepare(fs);
@@ -424,8 +421,8 @@ void MoldavenAmp<T>::reset()
         resonanceFilter.q = T(0.707);
     resonanceFilter.updateCoefficients();
     dcBlocker.reset();
-    ampSim().reset();
-    ampSim().snapSmoothers();
+    ampSim.reset();
+    ampSim.snapSmoothers();
     settleEngine();
     // The master glides start at their stored values: a prepared core plays as a new one.
     for (int c = 0; c < 4; ++c)
@@ -440,9 +437,8 @@ void MoldavenAmp<T>::reset()
     // core's first preparation has not given it yet. At an unchanged rate nothing allocates.
     springReverb.prepare(preparedSampleRate);
     engineIn = engineOut = 0.0f;
-    // a reset lands on the model switched to at once, the other channels settled as it is
-    fade = crossfade {};
-    warmChannels(true);
+    // a reset lands on the model switched to at once
+    switchFader.clear();
 }
 
 // The stages' bias puts a step on every coupling filter when the engine starts from
@@ -455,7 +451,7 @@ void MoldavenAmp<T>::settleEngine()
     for (int i = 0; i < n; ++i)
     {
         engineIn = 0.0f;
-        ampSim().processBlock(&engineIn, &engineOut);
+        ampSim.processBlock(&engineIn, &engineOut);
         dcBlocker.process(static_cast<T>(engineOut));
     }
 }
@@ -487,124 +483,15 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
 {
     updateControls();
     engineIn = static_cast<float>(x);
-    ampSim().processBlock(&engineIn, &engineOut);
-    for (int i = 0; i < runningCount; ++i)
-        engines[running[i]].processBlock(&engineIn, &runningOut[running[i]]);
-    T y = static_cast<T>(engineOut);
-    if (fade.left > 0) [[unlikely]]
-        y = crossfadeStep(y);
+    ampSim.processBlock(&engineIn, &engineOut);
     // what the settled engine still leaves at its output in silence is DC: kept out
-    x = dcBlocker.process(y);
+    x = dcBlocker.process(static_cast<T>(engineOut));
     if (resonanceModel() && resonanceShelfReady)
         x = resonanceFilter.process(x);
     if (springReverbOn)
         springReverb.processMono(x);
     x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
-    x = denormalGuard(x * masterGains[currentChannel]);
-}
-
-// One sample of a switch: the outgoing engine (run on the same input) at the level of the
-// channel it played; the output's level and master follow the new channel from the switch on.
-template <typename T>
-__attribute__((noinline)) T MoldavenAmp<T>::crossfadeStep(T x) noexcept
-{
-    const float old = runningOut[fade.from];
-    fade.inWeight = std::min(T(1), fade.inWeight + fade.rise);
-    fade.outWeight = std::max(T(0), fade.outWeight - fade.fall);
-    const T level = outputLevel * masterGains[currentChannel];
-    const T ratio = level > T(0) ? fade.outLevel / level : T(0);
-    fade.lastOut = fade.outWeight * ratio * static_cast<T>(old);
-    fade.tail *= fade.tailDecay;
-    x = fade.inWeight * x + fade.lastOut + fade.tail;
-    if (--fade.left == 0)
-    {
-        fade = crossfade {};
-        updateRunning();
-    }
-    return x;
-}
-
-// The engines that run besides the one that plays: the other channels of its group, and the
-// one fading out.
-template <typename T>
-void MoldavenAmp<T>::updateRunning() noexcept
-{
-    runningCount = 0;
-    const auto add = [this](int e) {
-        if (e < 0 || e == liveEngine || std::find(running, running + runningCount, e) != running + runningCount)
-            return;
-        running[runningCount++] = e;
-        runningOut[e] = 0.0f;
-    };
-    for (const int e : channelEngine)
-        add(e);
-    if (fade.left > 0)
-        add(fade.from);
-}
-
-// Every channel of a multi-channel amplifier runs on its own engine at its own controls, so
-// that a switch fades over to a channel already playing the signal (its bias, sag and
-// coupling at rest with it). Settled in silence after a reset, as the engine that plays.
-template <typename T>
-void MoldavenAmp<T>::warmChannels(bool settle)
-{
-    for (auto& e : channelEngine)
-        e = -1;
-    const int live = ampSim().modelIndex;
-    if (showsChannelSwitch(activeModel) && channelGroupModel(live, 0) >= 0)
-    {
-        int next = 0;
-        for (int c = 0; c < 4; ++c)
-        {
-            const int m = channelGroupModel(live, c);
-            if (m < 0)
-                continue;
-            if (m == live)
-            {
-                channelEngine[c] = liveEngine;
-                continue;
-            }
-            while (next == liveEngine || next == fade.from)
-                ++next;
-            configureEngine(engines[next], m, c);
-            if (settle)
-                for (int i = 0, n = static_cast<int>(preparedSampleRate / T(2)); i < n; ++i)
-                {
-                    float in = 0.0f, out = 0.0f;
-                    engines[next].processBlock(&in, &out);
-                }
-            channelEngine[c] = next++;
-        }
-    }
-    updateRunning();
-}
-
-// An engine set up for model m with the controls of channel c and the rest as the one playing.
-template <typename T>
-void MoldavenAmp<T>::configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c)
-{
-    const auto& was = ampSim();
-    e.modelIndex = m;
-    if (&e != &was)
-    {
-        e.bypassed = was.bypassed;
-        e.inputGain = was.inputGain;
-        e.outputGain = was.outputGain;
-        e.tremoloOn = was.tremoloOn;
-        e.tremoloRate = was.tremoloRate;
-        e.tremoloDepthSetting = was.tremoloDepthSetting;
-        e.setLevelTrim(was.levelTrim);
-    }
-    for (int row = 0; row < rowBright; ++row)
-        *rowMember(e, row) = static_cast<double>(controlValues[row][c]);
-    for (int row = rowBright; row < kControlRows; ++row)
-        *switchMember(e, row) = controlValues[row][c] != T(0);
-    pushEngineParameters(e);
-    for (const int code :
-         { ampsim::apBottomSwitch, ampsim::apMidBoostSwitch, ampsim::apResonance, ampsim::apOutputLevel })
-        e.setParameter(code);
-    e.reset();
-    e.snapSmoothers();
+    x = switchFader.process(denormalGuard(x * masterGains[currentChannel]));
 }
 
 template <typename T>
@@ -686,31 +573,22 @@ bool MoldavenAmp<T>::storeControl(int row, T x, unsigned channel)
 template <typename T>
 void MoldavenAmp<T>::sendControl(int row)
 {
-    // the other channels' engines at their own channel's value
-    for (int c = 0; c < 4; ++c)
-        if (channelEngine[c] >= 0 && channelEngine[c] != liveEngine)
-            sendControlTo(engines[channelEngine[c]], row, controlValues[row][c]);
-    sendControlTo(ampSim(), row, controlValues[row][currentChannel]);
-}
-
-template <typename T>
-void MoldavenAmp<T>::sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v)
-{
+    const T v = controlValues[row][currentChannel];
     if (row < rowBright)
     {
-        double* member = rowMember(e, row);
+        double* member = rowMember(ampSim, row);
         if (static_cast<double>(v) != *member)
         {
             *member = static_cast<double>(v);
-            e.setParameter(rowCodes[row]);
+            ampSim.setParameter(rowCodes[row]);
         }
         return;
     }
-    bool* member = switchMember(e, row);
+    bool* member = switchMember(ampSim, row);
     if (static_cast<double>(v) != (*member ? 1.0 : 0.0))
     {
         *member = v != T(0);
-        e.setParameter(rowCodes[row]);
+        ampSim.setParameter(rowCodes[row]);
     }
 }
 
@@ -755,23 +633,21 @@ void MoldavenAmp<T>::setResonance(T x, unsigned c)
 template <typename T>
 void MoldavenAmp<T>::setInputGain(T x, unsigned)
 {
-    for (auto& e : engines)
-        if (static_cast<double>(x) != e.inputGain)
-        {
-            e.inputGain = static_cast<double>(x);
-            e.setParameter(ampsim::apInputGain);
-        }
+    if (static_cast<double>(x) != ampSim.inputGain)
+    {
+        ampSim.inputGain = static_cast<double>(x);
+        ampSim.setParameter(ampsim::apInputGain);
+    }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setOutputGain(T x, unsigned)
 {
-    for (auto& e : engines)
-        if (static_cast<double>(x) != e.outputGain)
-        {
-            e.outputGain = static_cast<double>(x);
-            e.setParameter(ampsim::apOutputLevel);
-        }
+    if (static_cast<double>(x) != ampSim.outputGain)
+    {
+        ampSim.outputGain = static_cast<double>(x);
+        ampSim.setParameter(ampsim::apOutputLevel);
+    }
 }
 
 template <typename T>
@@ -789,38 +665,34 @@ template <typename T>
 void MoldavenAmp<T>::setTremoloSpeed(T x, unsigned)
 {
     tremoloSpeed = x;
-    for (auto& e : engines)
-        if (static_cast<double>(x) != e.tremoloRate && ! tremoloSync)
-        {
-            e.tremoloRate = static_cast<double>(x);
-            e.setParameter(ampsim::apTremoloRate);
-        }
+    if (static_cast<double>(x) != ampSim.tremoloRate && ! tremoloSync)
+    {
+        ampSim.tremoloRate = static_cast<double>(x);
+        ampSim.setParameter(ampsim::apTremoloRate);
+    }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setTremoloDepth(T x, unsigned)
 {
     tremoloDepth = x;
-    for (auto& e : engines)
-        if (static_cast<double>(x) != e.tremoloDepthSetting)
-        {
-            e.tremoloDepthSetting = static_cast<double>(x);
-            e.setParameter(ampsim::apTremoloDepth);
-        }
+    if (static_cast<double>(x) != ampSim.tremoloDepthSetting)
+    {
+        ampSim.tremoloDepthSetting = static_cast<double>(x);
+        ampSim.setParameter(ampsim::apTremoloDepth);
+    }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setTremoloOnOff(T x, unsigned)
 {
     const bool on = x != T(0);
-    for (auto& e : engines)
-        if (on != e.tremoloOn)
-        {
-            e.tremoloOn = on;
-            e.setParameter(ampsim::apTremoloOn);
-            e.tremoloDepthSetting = static_cast<double>(tremoloDepth);
-            e.setParameter(ampsim::apTremoloDepth);
-        }
+    if (on == ampSim.tremoloOn)
+        return;
+    ampSim.tremoloOn = on;
+    ampSim.setParameter(ampsim::apTremoloOn);
+    ampSim.tremoloDepthSetting = static_cast<double>(tremoloDepth);
+    ampSim.setParameter(ampsim::apTremoloDepth);
 }
 
 template <typename T>
@@ -828,11 +700,8 @@ void MoldavenAmp<T>::setTremoloSync(T x, unsigned)
 {
     tremoloSync = x != T(0);
     const T rate = tremoloSync ? syncedTremoloRate(tempo, tremoloSyncIndex) : tremoloSpeed;
-    for (auto& e : engines)
-    {
-        e.tremoloRate = static_cast<double>(rate);
-        e.setParameter(ampsim::apTremoloRate);
-    }
+    ampSim.tremoloRate = static_cast<double>(rate);
+    ampSim.setParameter(ampsim::apTremoloRate);
 }
 
 template <typename T>
@@ -841,11 +710,8 @@ void MoldavenAmp<T>::setTremoloSyncIndex(T x, unsigned)
     tremoloSyncIndex = std::abs(x) < T(1.0e9) ? static_cast<int>(x) : 16;
     if (tremoloSync)
     {
-        for (auto& e : engines)
-        {
-            e.tremoloRate = static_cast<double>(syncedTremoloRate(tempo, tremoloSyncIndex));
-            e.setParameter(ampsim::apTremoloRate);
-        }
+        ampSim.tremoloRate = static_cast<double>(syncedTremoloRate(tempo, tremoloSyncIndex));
+        ampSim.setParameter(ampsim::apTremoloRate);
     }
 }
 
@@ -855,11 +721,8 @@ void MoldavenAmp<T>::setTempo(T x, unsigned)
     tempo = x;
     if (tremoloSync)
     {
-        for (auto& e : engines)
-        {
-            e.tremoloRate = static_cast<double>(syncedTremoloRate(x, tremoloSyncIndex));
-            e.setParameter(ampsim::apTremoloRate);
-        }
+        ampSim.tremoloRate = static_cast<double>(syncedTremoloRate(x, tremoloSyncIndex));
+        ampSim.setParameter(ampsim::apTremoloRate);
     }
 }
 
@@ -915,60 +778,30 @@ void MoldavenAmp<T>::setChannelOutputLevel(T x, unsigned c)
 }
 
 template <typename T>
-void MoldavenAmp<T>::pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e)
+void MoldavenAmp<T>::pushEngineParameters()
 {
     for (int code : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17 })
-        e.setParameter(code);
+        ampSim.setParameter(code);
 }
 
 template <typename T>
 void MoldavenAmp<T>::switchEngineModel(int model)
 {
+    ampSim.modelIndex = model;
     // Before the first preparation the engine has no rates; prepare sends everything.
     if (! engineReady)
-    {
-        ampSim().modelIndex = model;
         return;
-    }
-    // The engine that played fades out while it runs on; a switch within a fade drops the
-    // engine fading out then, its last sample dying away.
-    const int n = std::max(1, static_cast<int>(std::round(T(0.01) * preparedSampleRate)));
-    fade.tail += fade.lastOut;
-    fade.lastOut = T(0);
-    fade.tailDecay = static_cast<T>(std::exp(-1.0 / (0.002 * static_cast<double>(preparedSampleRate))));
-    fade.outWeight = fade.inWeight;
-    fade.fall = fade.outWeight / static_cast<T>(n);
-    fade.inWeight = T(0);
-    fade.rise = T(1) / static_cast<T>(n);
-    fade.left = n;
-    fade.outLevel = outputLevel * masterGains[std::clamp(switchedFrom, 0, 3)];
-    switchedFrom = currentChannel;
-    fade.from = liveEngine;
-    // a channel of the group already playing
-    for (const int e : channelEngine)
-        if (e >= 0 && e != liveEngine && engines[e].modelIndex == model)
-        {
-            liveEngine = e;
-            // at the controls of the channel switched to (a channel the group lacks plays
-            // another channel's model)
-            for (int row = 0; row < kControlRows; ++row)
-                sendControlTo(ampSim(), row, controlValues[row][currentChannel]);
-            updateRunning();
-            return;
-        }
-    // another model starts on an engine of its own, then its group's other channels
-    int next = 0;
-    while (next == liveEngine)
-        ++next;
-    configureEngine(engines[next], model, currentChannel);
-    liveEngine = next;
-    warmChannels(false);
+    pushEngineParameters();
+    ampSim.setParameter(ampsim::apOutputLevel);
+    ampSim.reset();
+    ampSim.snapSmoothers();
+    switchFader.start(preparedSampleRate);
 }
 
 template <typename T>
 void MoldavenAmp<T>::setModelIndex(int m)
 {
-    if (m != ampSim().modelIndex)
+    if (m != ampSim.modelIndex)
         switchEngineModel(m);
 }
 
@@ -976,7 +809,6 @@ template <typename T>
 void MoldavenAmp<T>::setChannel(T x, unsigned)
 {
     // The channel indexes four-entry tables: limited to 0..3 (setParameter drops NaN).
-    switchedFrom = currentChannel;
     currentChannel = std::isnan(x) ? 0 : static_cast<int>(std::clamp(x, T(0), T(3)));
     // Only a model that shows the channel switch moves within its group.
     if (showsChannelSwitch(activeModel))
@@ -984,10 +816,9 @@ void MoldavenAmp<T>::setChannel(T x, unsigned)
         const int m = channelGroupModel(activeModel.modelId, currentChannel);
         if (m >= 0)
             activeModel.modelId = m;
-        if (activeModel.modelId != ampSim().modelIndex)
+        if (activeModel.modelId != ampSim.modelIndex)
             switchEngineModel(activeModel.modelId);
     }
-    switchedFrom = currentChannel;
     applyChannelControls();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ampsim/AmpSimEngine.h"
+#include "common/circuits/dsp/switchfade.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/reverb/VORK_SpringReverb.h"
 #include <cstdint>
@@ -170,9 +171,7 @@ public:
 
     static T syncedTremoloRate(T tempo, int index) noexcept;
 
-    // The engine that plays.
-    ampsim::CAmpSimProcessASRTAS& ampSim() noexcept { return engines[liveEngine]; }
-    const ampsim::CAmpSimProcessASRTAS& ampSim() const noexcept { return engines[liveEngine]; }
+    ampsim::CAmpSimProcessASRTAS ampSim;
     Glide<T> masterSmoothers[4];
     T masterGains[4] = { T(1), T(1), T(1), T(1) };
     AmpModelDescriptor activeModel;
@@ -197,41 +196,19 @@ public:
     bool defaultsApplied = false;
     Glide<T> resonanceSmoother;
     T preparedSampleRate = T(0);
-    // A model switch while playing (a channel of a multi-channel amplifier): the new model
-    // fades in over 10 ms while the one that played runs on, fading out at its own level, so
-    // the sound crosses over without a dip or a step. A switch within a fade lets the engine
-    // then fading out die away over 2 ms from its last sample.
-    // One engine a channel of a multi-channel amplifier (the one playing among them), and one
-    // for the engine fading out when another model starts.
-    static constexpr int kEngines = 5;
-    ampsim::CAmpSimProcessASRTAS engines[kEngines];
-    int liveEngine = 0;
-    int channelEngine[4] = { -1, -1, -1, -1 };
-    int running[kEngines] = {};
-    int runningCount = 0;
-    float runningOut[kEngines] = {};
-    struct crossfade
-    {
-        int left = 0, from = -1;
-        T inWeight = T(1), outWeight = T(0), rise = T(0), fall = T(0);
-        T outLevel = T(0), lastOut = T(0), tail = T(0), tailDecay = T(0);
-    } fade;
-    // The channel that played before a channel switch, for the level the outgoing engine keeps.
-    int switchedFrom = 0;
+    // A model switch while playing: the engine starts again from rest, so the new model
+    // fades in over 10 ms while the last sample played decays over 2 ms, instead of a step
+    // from the old sound to the new engine's start.
+    switchFade<T> switchFader;
 
 private:
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();
     void processOne(T& x);
-    void pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e);
-    void sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v);
-    void configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c);
-    void warmChannels(bool settle);
-    void updateRunning() noexcept;
+    void pushEngineParameters();
     void applyChannelControls();
     void switchEngineModel(int model);
-    T crossfadeStep(T x) noexcept;
     bool resonanceModel() const noexcept;
     // Stores x for channel c of a row, copies it to the shared channels; false when x
     // is the stored value or not a number.
