@@ -1,7 +1,9 @@
 #include "tests/default_rig/rig_fixture.h"
-#include "tests/support/guitar_kinds.h"
+#include "tests/default_rig/guitar_kinds.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/engine/presetcompose.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -45,9 +47,11 @@ std::vector<presetMeasurement> measureBank()
         presetMeasurement m { p.name, styleOf(p) };
         for (int k = 0; k < 2; ++k)
         {
-            take t;
-            if (! playFactoryPreset(p, k == 0 ? loud : quiet, measuredSeconds, levelBlock, t))
+            rigEngine e(levelBlock);
+            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
                 break;
+            renderAsBounce(*e);
+            const auto t = e.play(k == 0 ? loud : quiet, measuredSeconds);
             (k == 0 ? m.loudDb : m.quietDb) = dB(t.rms);
             if (k == 0)
                 m.peak = *std::max_element(t.samples.begin(), t.samples.end(),
@@ -195,12 +199,14 @@ const std::vector<presetMeasurement>& bankOn(const guitarKind& g)
         presetMeasurement m { p.name, styleOf(p), guitarStepDb };
         for (const bool isLoud : { true, false })
         {
-            take t;
-            if (! playFactoryPreset(p, isLoud ? loud : quiet, diMeasuredSeconds, levelBlock, t))
+            rigEngine e(levelBlock);
+            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
             {
                 ADD_FAILURE() << p.name << " does not load";
                 break;
             }
+            renderAsBounce(*e);
+            const auto t = e.play(isLoud ? loud : quiet, diMeasuredSeconds);
             (isLoud ? m.loudDb : m.quietDb) = dB(t.rms);
             if (! isLoud)
                 continue;
