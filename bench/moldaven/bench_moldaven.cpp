@@ -41,7 +41,7 @@ std::unique_ptr<ampsim::CAmpSimProcessASRTAS> engine(int model)
     auto e = std::make_unique<ampsim::CAmpSimProcessASRTAS>();
     e->allocateScratch();
     e->prepare(kRate, 1);
-    e->modelIndex = core(model)->ampSim.modelIndex;
+    e->modelIndex = core(model)->ampSim().modelIndex;
     for (int code = 0; code <= 17; ++code)
         e->setParameter(code);
     e->reset();

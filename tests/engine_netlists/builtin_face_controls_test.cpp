@@ -395,6 +395,10 @@ const movingRow movingRows[] = {
     { "Plexi 3 Channel Amp.sa", "Channel", "" },
     { "SLO 100 3 Channel Amp.sa", "Channel", "" },
     { "moldaven_92DualRectifier Amp.sa", "Channel", "" },
+    // away from the defaults: the channel switched to plays on from its own warm state
+    { "Plexi 3 Channel Amp.sa", "Channel", "Gain=0.3" },
+    { "Plexi 3 Channel Amp.sa", "Channel", "Volume=0.7" },
+    { "MV 68 Plexi 50W.sa", "Channel", "Gain=0.1" },
 };
 
 struct measures
@@ -508,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MovingControl, ::testing::ValuesIn(movingRows)
                              return (juce::String(info.param.module)
                                          .fromLastOccurrenceOf("/", false, false)
                                          .upToLastOccurrenceOf(".", false, false)
-                                     + info.param.control)
-                                 .removeCharacters(" _")
+                                     + info.param.control + info.param.settings)
+                                 .removeCharacters(" _=.-")
                                  .toStdString();
                          });
 

@@ -52,15 +52,15 @@ TEST_P(channels, EachPositionPlaysItsChannelsModelAtItsLevel)
     ASSERT_TRUE(listed) << row.typeName;
     auto c = mt::core<float>(row.selected);
     // the first preparation applies channel 0: the group's first model plays
-    EXPECT_EQ(c->ampSim.modelIndex, row.models[0]);
+    EXPECT_EQ(c->ampSim().modelIndex, row.models[0]);
     for (int ch : { 1, 2, 3, 0, 3, 2, 1, 0 })
     {
-        const int before = c->ampSim.modelIndex;
+        const int before = c->ampSim().modelIndex;
         c->setParameter("iChannelSwitch", static_cast<float>(ch));
         EXPECT_EQ(c->currentChannel, ch);
         // a group without that channel keeps the model it plays
-        EXPECT_EQ(c->ampSim.modelIndex, row.models[ch] >= 0 ? row.models[ch] : before) << "channel " << ch;
-        EXPECT_EQ(c->activeModel.modelId, c->ampSim.modelIndex);
+        EXPECT_EQ(c->ampSim().modelIndex, row.models[ch] >= 0 ? row.models[ch] : before) << "channel " << ch;
+        EXPECT_EQ(c->activeModel.modelId, c->ampSim().modelIndex);
         EXPECT_EQ(c->outputLevel, static_cast<float>(row.levels[ch])) << "channel " << ch;
     }
 }
@@ -140,7 +140,7 @@ TEST_P(channels, AResetAtEachPositionPlaysAsACorePreparedThere)
         used->setParameter("iChannelSwitch", static_cast<float>(last));
         mt::play(*used, mt::guitar(2400, 0.5));
         used->setParameter("iChannelSwitch", static_cast<float>(ch));
-        EXPECT_EQ(used->ampSim.modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[last]) << ch;
+        EXPECT_EQ(used->ampSim().modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[last]) << ch;
         mt::play(*used, mt::guitar(1001, 0.5));
         {
             allocCounter::scope count;
@@ -150,8 +150,8 @@ TEST_P(channels, AResetAtEachPositionPlaysAsACorePreparedThere)
         auto fresh = mt::core<float>(row.selected, 48000.0, false);
         fresh->setParameter("iChannelSwitch", static_cast<float>(ch));
         fresh->prepare(48000.0f);
-        EXPECT_EQ(fresh->ampSim.modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[0]) << ch;
-        EXPECT_EQ(used->ampSim.modelIndex, fresh->ampSim.modelIndex) << "channel " << ch;
+        EXPECT_EQ(fresh->ampSim().modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[0]) << ch;
+        EXPECT_EQ(used->ampSim().modelIndex, fresh->ampSim().modelIndex) << "channel " << ch;
         const auto afterReset = mt::play(*used, x);
         const auto asNew = mt::play(*fresh, x);
         std::size_t parting = 0;
@@ -176,9 +176,9 @@ TEST(MoldavenChannels, TheSingleChannelTypesPlayTheirOwnModel)
     {
         auto c = mt::core<float>(k.model);
         EXPECT_FALSE(c->getParameters().empty()) << k.model;
-        EXPECT_EQ(c->ampSim.modelIndex, k.model);
+        EXPECT_EQ(c->ampSim().modelIndex, k.model);
         EXPECT_EQ(c->outputLevel, static_cast<float>(k.level));
         c->setParameter("iChannelSwitch", 1.0f);
-        EXPECT_EQ(c->ampSim.modelIndex, k.model) << "a type without the switch does not move";
+        EXPECT_EQ(c->ampSim().modelIndex, k.model) << "a type without the switch does not move";
     }
 }

@@ -86,7 +86,7 @@ TEST(MoldavenCore, NamesMatchExactlyAndValuesThatAreNotNumbersAreRefused)
         c->setParameter("fInputGain", bad);
         c->setParameter("fTempo", bad);
         c->setParameter("iChannelSwitch", bad);
-        EXPECT_EQ(c->ampSim.inputGain, 0.5);
+        EXPECT_EQ(c->ampSim().inputGain, 0.5);
         EXPECT_EQ(c->tempo, 120.0f);
         EXPECT_EQ(c->currentChannel, 0);
     }
@@ -178,12 +178,12 @@ struct bindingCase
 
 check engineMember(double ampsim::CAmpSimAlgorithmProcess::*member)
 {
-    return [member](MoldavenAmp<float>& c, float v) { return c.ampSim.*member == static_cast<double>(v); };
+    return [member](MoldavenAmp<float>& c, float v) { return c.ampSim().*member == static_cast<double>(v); };
 }
 
 check engineSwitch(bool ampsim::CAmpSimAlgorithmProcess::*member)
 {
-    return [member](MoldavenAmp<float>& c, float v) { return c.ampSim.*member == (v != 0.0f); };
+    return [member](MoldavenAmp<float>& c, float v) { return c.ampSim().*member == (v != 0.0f); };
 }
 
 std::vector<bindingCase> bindingCases()
@@ -194,15 +194,15 @@ std::vector<bindingCase> bindingCases()
         // code 5 recomputes the engine's output gain from the model's level
         { "fOutputGain", 0.8f,
           [](MoldavenAmp<float>& c, float) {
-              const double before = c.ampSim.outputGain;
-              c.ampSim.setParameter(ampsim::apOutputLevel);
-              return c.ampSim.outputGain == before && before > 0.0;
+              const double before = c.ampSim().outputGain;
+              c.ampSim().setParameter(ampsim::apOutputLevel);
+              return c.ampSim().outputGain == before && before > 0.0;
           } },
         { "fPresence", 0.8f, engineMember(&E::presence) },
         { "fMaster", 0.8f,
           [](MoldavenAmp<float>& c, float v) {
               mt::play(c, std::vector<float>(6000, 0.0f));
-              return c.ampSim.master == v && std::abs(c.masterGains[0] - v * (2.0f - v)) < 1e-6f;
+              return c.ampSim().master == v && std::abs(c.masterGains[0] - v * (2.0f - v)) < 1e-6f;
           } },
         { "fGain1", 0.8f, engineMember(&E::gain1) },
         { "fGain2", 0.8f, engineMember(&E::gain2) },
@@ -213,7 +213,7 @@ std::vector<bindingCase> bindingCases()
         { "fResonance", 0.8f,
           [](MoldavenAmp<float>& c, float v) {
               mt::play(c, std::vector<float>(6000, 0.0f));
-              return c.ampSim.resonance == v && std::abs(c.resonanceFilter.boostCutDb - 10.0f * v) < 1e-4f;
+              return c.ampSim().resonance == v && std::abs(c.resonanceFilter.boostCutDb - 10.0f * v) < 1e-4f;
           },
           17 },
         { "iBrightSwitch", 1.0f, engineSwitch(&E::brightSwitch) },
@@ -222,7 +222,7 @@ std::vector<bindingCase> bindingCases()
         { "fTremoloSpeed", 3.0f, engineMember(&E::tremoloRate) },
         { "fTremoloDepth", 0.4f, engineMember(&E::tremoloDepthSetting) },
         { "iTremoloSync", 1.0f,
-          [](MoldavenAmp<float>& c, float) { return c.tremoloSync && c.ampSim.tremoloRate == 2.0; } },
+          [](MoldavenAmp<float>& c, float) { return c.tremoloSync && c.ampSim().tremoloRate == 2.0; } },
         { "iTremoloOnOff", 1.0f, engineSwitch(&E::tremoloOn) },
         { "iTremoloSyncIndex", 16.0f, [](MoldavenAmp<float>& c, float) { return c.tremoloSyncIndex == 16; } },
         { "fTempo", 90.0f, [](MoldavenAmp<float>& c, float v) { return c.tempo == v; } },
@@ -230,7 +230,7 @@ std::vector<bindingCase> bindingCases()
         { "fQEVOutputLevelTweak", 0.9f, [](MoldavenAmp<float>& c, float) { return c.outputLevel == 8.0f; } },
         { "iChannelSwitch", 1.0f,
           [](MoldavenAmp<float>& c, float) {
-              return c.currentChannel == 1 && c.ampSim.modelIndex == 47 && c.outputLevel == 6.6f;
+              return c.currentChannel == 1 && c.ampSim().modelIndex == 47 && c.outputLevel == 6.6f;
           } },
         { "fQEVReverb", 0.5f,
           [](MoldavenAmp<float>& c, float) { return std::abs(c.springReverb.controls.dryWet.target - 0.3f) < 1e-6f; } },
@@ -276,12 +276,13 @@ std::vector<bindingCase> bindingCases()
                      (void) playing;
                      if (row < moldaven::rowBright)
                      {
-                         double* members[] = { &c.ampSim.gain1,    &c.ampSim.gain2,        &c.ampSim.master,
-                                               &c.ampSim.presence, &c.ampSim.treble,       &c.ampSim.mid,
-                                               &c.ampSim.bass,     &c.ampSim.midFrequency, &c.ampSim.resonance };
+                         double* members[] = { &c.ampSim().gain1,    &c.ampSim().gain2,        &c.ampSim().master,
+                                               &c.ampSim().presence, &c.ampSim().treble,       &c.ampSim().mid,
+                                               &c.ampSim().bass,     &c.ampSim().midFrequency, &c.ampSim().resonance };
                          return ok && now == x && *members[row] == static_cast<double>(x);
                      }
-                     bool* switches[] = { &c.ampSim.brightSwitch, &c.ampSim.bottomSwitch, &c.ampSim.midBoostSwitch };
+                     bool* switches[] = { &c.ampSim().brightSwitch, &c.ampSim().bottomSwitch,
+                                          &c.ampSim().midBoostSwitch };
                      return ok && *switches[row - moldaven::rowBright] == (x != 0.0f);
                  } });
         }
@@ -353,13 +354,13 @@ TEST(MoldavenSetters, TheSyncedTremoloRateFollowsTempoAndNoteValueWithinItsLimit
     c->setParameter("fTempo", 90.0f);
     c->setParameter("iTremoloSyncIndex", 13.0f);
     c->setParameter("iTremoloSync", 1.0f);
-    EXPECT_NEAR(c->ampSim.tremoloRate, 0.75, 1e-4);
+    EXPECT_NEAR(c->ampSim().tremoloRate, 0.75, 1e-4);
     c->setParameter("fTempo", 180.0f);
-    EXPECT_NEAR(c->ampSim.tremoloRate, 1.5, 1e-4);
+    EXPECT_NEAR(c->ampSim().tremoloRate, 1.5, 1e-4);
     c->setParameter("fTremoloSpeed", 7.0f);
-    EXPECT_NEAR(c->ampSim.tremoloRate, 1.5, 1e-4);
+    EXPECT_NEAR(c->ampSim().tremoloRate, 1.5, 1e-4);
     c->setParameter("iTremoloSync", 0.0f);
-    EXPECT_EQ(c->ampSim.tremoloRate, 7.0);
+    EXPECT_EQ(c->ampSim().tremoloRate, 7.0);
 }
 
 TEST(MoldavenSetters, TheChannelIsLimitedToTheFourChannels)
@@ -374,7 +375,7 @@ TEST(MoldavenSetters, TheChannelIsLimitedToTheFourChannels)
         auto c = mt::core<float>(46);
         c->setParameter("iChannelSwitch", k.value);
         EXPECT_EQ(c->currentChannel, k.channel) << k.value;
-        EXPECT_EQ(c->ampSim.modelIndex, 46 + k.channel) << k.value;
+        EXPECT_EQ(c->ampSim().modelIndex, 46 + k.channel) << k.value;
     }
 }
 
@@ -412,7 +413,7 @@ TEST(MoldavenProcessing, TheResonanceShelfActsOnlyOnItsThreeModels)
     c2->setParameter("fResonance", 1.0f);
     mt::play(*c2, std::vector<float>(8000, 0.0f));
     EXPECT_EQ(c2->resonanceFilter.boostCutDb, 0.0f);
-    EXPECT_EQ(c2->ampSim.resonance, 1.0);
+    EXPECT_EQ(c2->ampSim().resonance, 1.0);
 }
 
 TEST(MoldavenProcessing, StereoFeedsTheMeanAndAnswersOnBothSides)
@@ -440,7 +441,7 @@ TEST(MoldavenProcessing, APreparationAgainKeepsTheSettingsAndPlaysAsTheFirst)
     c->prepare(44100.0f);
     c->prepare(48000.0f);
     EXPECT_EQ(c->controlValues[moldaven::rowGain1][0], 0.9f);
-    EXPECT_EQ(c->ampSim.gain1, static_cast<double>(0.9f));
+    EXPECT_EQ(c->ampSim().gain1, static_cast<double>(0.9f));
     const auto again = mt::play(*c, x);
     auto fresh = mt::core<float>(41);
     fresh->setParameter("fGain1", 0.9f);

@@ -27,7 +27,7 @@ level measure(int modelId, int channel, int up)
     if (up == 2)
         c->setMaster(1.0f, ch);
     const auto y = mt::play(*c, mt::guitar(48000 * 2));
-    return { c->ampSim.modelIndex, mt::rmsDb(y, 24000), mt::peak(y, 24000) };
+    return { c->ampSim().modelIndex, mt::rmsDb(y, 24000), mt::peak(y, 24000) };
 }
 }   // namespace
 

@@ -302,7 +302,8 @@ MoldavenAmp<T>::MoldavenAmp()
                             bindings[variantBase[k]].setter };
         }
 
-    ampSim.allocateScratch();
+    for (auto& e : engines)
+        e.allocateScratch();
     MoldavenAmp<T>::setChannelOutputLevel(static_cast<T>(std::get<double>(bindings[20].defaultValue)),
                                           static_cast<unsigned>(currentChannel));
     tremoloSyncIndex = std::get<int>(bindings[18].defaultValue);
@@ -384,10 +385,12 @@ void MoldavenAmp<T>::prepare(T fs)
     resonanceSmoother.prepare(fs);
     resonanceFilter.sampleRate = fs;
     dcBlocker.prepare(fs);
-    ampSim.prepare(static_cast<int>(fs), engineBlockSize);
-    ampSim.modelIndex = activeModel.modelId;
-    pushEngineParameters();
-    ampSim.setParameter(ampsim::apOutputLevel);
+    // the other channels' engines at the same rate
+    for (auto& e : engines)
+        e.prepare(static_cast<int>(fs), engineBlockSize);
+    ampSim().modelIndex = activeModel.modelId;
+    pushEngineParameters(ampSim());
+    ampSim().setParameter(ampsim::apOutputLevel);
     engineReady = true;
     for (auto& g : masterSmoothers)
         g.prepare(fs);
@@ -421,8 +424,8 @@ void MoldavenAmp<T>::reset()
         resonanceFilter.q = T(0.707);
     resonanceFilter.updateCoefficients();
     dcBlocker.reset();
-    ampSim.reset();
-    ampSim.snapSmoothers();
+    ampSim().reset();
+    ampSim().snapSmoothers();
     settleEngine();
     // The master glides start at their stored values: a prepared core plays as a new one.
     for (int c = 0; c < 4; ++c)
@@ -438,7 +441,7 @@ void MoldavenAmp<T>::reset()
     springReverb.prepare(preparedSampleRate);
     engineIn = engineOut = 0.0f;
     // a reset lands on the model switched to at once
-    switchFader.clear();
+    fade = crossfade {};
 }
 
 // The stages' bias puts a step on every coupling filter when the engine starts from
@@ -451,7 +454,7 @@ void MoldavenAmp<T>::settleEngine()
     for (int i = 0; i < n; ++i)
     {
         engineIn = 0.0f;
-        ampSim.processBlock(&engineIn, &engineOut);
+        ampSim().processBlock(&engineIn, &engineOut);
         dcBlocker.process(static_cast<T>(engineOut));
     }
 }
@@ -483,15 +486,78 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
 {
     updateControls();
     engineIn = static_cast<float>(x);
-    ampSim.processBlock(&engineIn, &engineOut);
+    ampSim().processBlock(&engineIn, &engineOut);
     // what the settled engine still leaves at its output in silence is DC: kept out
-    x = dcBlocker.process(static_cast<T>(engineOut));
+    if (fade.left > 0) [[unlikely]]
+        x = crossfadeStep(static_cast<T>(engineOut));
+    else
+        x = dcBlocker.process(static_cast<T>(engineOut));
     if (resonanceModel() && resonanceShelfReady)
         x = resonanceFilter.process(x);
     if (springReverbOn)
         springReverb.processMono(x);
     x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
-    x = switchFader.process(denormalGuard(x * masterGains[currentChannel]));
+    x = denormalGuard(x * masterGains[currentChannel]);
+}
+
+// One sample of a switch: the outgoing engine runs on the same input at the level of the
+// channel it played while the new one warms up unheard, then the two cross over. The
+// output's level and master follow the new channel from the switch on. Each engine's DC is
+// blocked before the mix, so that a change of the outgoing one's level ratio (a switch within
+// the warm-up) scales no DC held in the blocker.
+template <typename T>
+__attribute__((noinline)) T MoldavenAmp<T>::crossfadeStep(T x) noexcept
+{
+    float old = 0.0f;
+    engines[fade.from].processBlock(&engineIn, &old);
+    if (fade.warmLeft > 0)
+        --fade.warmLeft;
+    else
+    {
+        fade.inWeight = std::min(T(1), fade.inWeight + fade.rise);
+        fade.outWeight = std::max(T(0), fade.outWeight - fade.fall);
+        --fade.left;
+    }
+    const T level = outputLevel * masterGains[currentChannel];
+    const T ratio = level > T(0) ? fade.outLevel / level : T(0);
+    // the shelf after the mix holds samples at the level before a change: rescaled with it
+    if (level != fade.level && level > T(0) && fade.level > T(0))
+        resonanceFilter.z1 *= fade.level / level;
+    fade.level = level;
+    fade.lastOut = fade.outWeight * ratio * fade.blocker.process(static_cast<T>(old));
+    fade.tail *= fade.tailDecay;
+    x = fade.inWeight * dcBlocker.process(x) + fade.lastOut + fade.tail;
+    if (fade.left == 0)
+        fade = crossfade {};
+    return x;
+}
+
+// An engine set up for model m with the controls of channel c and the rest as the one playing.
+template <typename T>
+void MoldavenAmp<T>::configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c)
+{
+    const auto& was = ampSim();
+    e.modelIndex = m;
+    if (&e != &was)
+    {
+        e.bypassed = was.bypassed;
+        e.inputGain = was.inputGain;
+        e.outputGain = was.outputGain;
+        e.tremoloOn = was.tremoloOn;
+        e.tremoloRate = was.tremoloRate;
+        e.tremoloDepthSetting = was.tremoloDepthSetting;
+        e.setLevelTrim(was.levelTrim);
+    }
+    for (int row = 0; row < rowBright; ++row)
+        *rowMember(e, row) = static_cast<double>(controlValues[row][c]);
+    for (int row = rowBright; row < kControlRows; ++row)
+        *switchMember(e, row) = controlValues[row][c] != T(0);
+    pushEngineParameters(e);
+    for (const int code :
+         { ampsim::apBottomSwitch, ampsim::apMidBoostSwitch, ampsim::apResonance, ampsim::apOutputLevel })
+        e.setParameter(code);
+    e.reset();
+    e.snapSmoothers();
 }
 
 template <typename T>
@@ -573,22 +639,28 @@ bool MoldavenAmp<T>::storeControl(int row, T x, unsigned channel)
 template <typename T>
 void MoldavenAmp<T>::sendControl(int row)
 {
-    const T v = controlValues[row][currentChannel];
+    // an engine fading out keeps the controls of the channel it played
+    sendControlTo(ampSim(), row, controlValues[row][currentChannel]);
+}
+
+template <typename T>
+void MoldavenAmp<T>::sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v)
+{
     if (row < rowBright)
     {
-        double* member = rowMember(ampSim, row);
+        double* member = rowMember(e, row);
         if (static_cast<double>(v) != *member)
         {
             *member = static_cast<double>(v);
-            ampSim.setParameter(rowCodes[row]);
+            e.setParameter(rowCodes[row]);
         }
         return;
     }
-    bool* member = switchMember(ampSim, row);
+    bool* member = switchMember(e, row);
     if (static_cast<double>(v) != (*member ? 1.0 : 0.0))
     {
         *member = v != T(0);
-        ampSim.setParameter(rowCodes[row]);
+        e.setParameter(rowCodes[row]);
     }
 }
 
@@ -633,21 +705,23 @@ void MoldavenAmp<T>::setResonance(T x, unsigned c)
 template <typename T>
 void MoldavenAmp<T>::setInputGain(T x, unsigned)
 {
-    if (static_cast<double>(x) != ampSim.inputGain)
-    {
-        ampSim.inputGain = static_cast<double>(x);
-        ampSim.setParameter(ampsim::apInputGain);
-    }
+    for (auto& e : engines)
+        if (static_cast<double>(x) != e.inputGain)
+        {
+            e.inputGain = static_cast<double>(x);
+            e.setParameter(ampsim::apInputGain);
+        }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setOutputGain(T x, unsigned)
 {
-    if (static_cast<double>(x) != ampSim.outputGain)
-    {
-        ampSim.outputGain = static_cast<double>(x);
-        ampSim.setParameter(ampsim::apOutputLevel);
-    }
+    for (auto& e : engines)
+        if (static_cast<double>(x) != e.outputGain)
+        {
+            e.outputGain = static_cast<double>(x);
+            e.setParameter(ampsim::apOutputLevel);
+        }
 }
 
 template <typename T>
@@ -665,34 +739,38 @@ template <typename T>
 void MoldavenAmp<T>::setTremoloSpeed(T x, unsigned)
 {
     tremoloSpeed = x;
-    if (static_cast<double>(x) != ampSim.tremoloRate && ! tremoloSync)
-    {
-        ampSim.tremoloRate = static_cast<double>(x);
-        ampSim.setParameter(ampsim::apTremoloRate);
-    }
+    for (auto& e : engines)
+        if (static_cast<double>(x) != e.tremoloRate && ! tremoloSync)
+        {
+            e.tremoloRate = static_cast<double>(x);
+            e.setParameter(ampsim::apTremoloRate);
+        }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setTremoloDepth(T x, unsigned)
 {
     tremoloDepth = x;
-    if (static_cast<double>(x) != ampSim.tremoloDepthSetting)
-    {
-        ampSim.tremoloDepthSetting = static_cast<double>(x);
-        ampSim.setParameter(ampsim::apTremoloDepth);
-    }
+    for (auto& e : engines)
+        if (static_cast<double>(x) != e.tremoloDepthSetting)
+        {
+            e.tremoloDepthSetting = static_cast<double>(x);
+            e.setParameter(ampsim::apTremoloDepth);
+        }
 }
 
 template <typename T>
 void MoldavenAmp<T>::setTremoloOnOff(T x, unsigned)
 {
     const bool on = x != T(0);
-    if (on == ampSim.tremoloOn)
-        return;
-    ampSim.tremoloOn = on;
-    ampSim.setParameter(ampsim::apTremoloOn);
-    ampSim.tremoloDepthSetting = static_cast<double>(tremoloDepth);
-    ampSim.setParameter(ampsim::apTremoloDepth);
+    for (auto& e : engines)
+        if (on != e.tremoloOn)
+        {
+            e.tremoloOn = on;
+            e.setParameter(ampsim::apTremoloOn);
+            e.tremoloDepthSetting = static_cast<double>(tremoloDepth);
+            e.setParameter(ampsim::apTremoloDepth);
+        }
 }
 
 template <typename T>
@@ -700,8 +778,11 @@ void MoldavenAmp<T>::setTremoloSync(T x, unsigned)
 {
     tremoloSync = x != T(0);
     const T rate = tremoloSync ? syncedTremoloRate(tempo, tremoloSyncIndex) : tremoloSpeed;
-    ampSim.tremoloRate = static_cast<double>(rate);
-    ampSim.setParameter(ampsim::apTremoloRate);
+    for (auto& e : engines)
+    {
+        e.tremoloRate = static_cast<double>(rate);
+        e.setParameter(ampsim::apTremoloRate);
+    }
 }
 
 template <typename T>
@@ -710,8 +791,11 @@ void MoldavenAmp<T>::setTremoloSyncIndex(T x, unsigned)
     tremoloSyncIndex = std::abs(x) < T(1.0e9) ? static_cast<int>(x) : 16;
     if (tremoloSync)
     {
-        ampSim.tremoloRate = static_cast<double>(syncedTremoloRate(tempo, tremoloSyncIndex));
-        ampSim.setParameter(ampsim::apTremoloRate);
+        for (auto& e : engines)
+        {
+            e.tremoloRate = static_cast<double>(syncedTremoloRate(tempo, tremoloSyncIndex));
+            e.setParameter(ampsim::apTremoloRate);
+        }
     }
 }
 
@@ -721,8 +805,11 @@ void MoldavenAmp<T>::setTempo(T x, unsigned)
     tempo = x;
     if (tremoloSync)
     {
-        ampSim.tremoloRate = static_cast<double>(syncedTremoloRate(x, tremoloSyncIndex));
-        ampSim.setParameter(ampsim::apTremoloRate);
+        for (auto& e : engines)
+        {
+            e.tremoloRate = static_cast<double>(syncedTremoloRate(x, tremoloSyncIndex));
+            e.setParameter(ampsim::apTremoloRate);
+        }
     }
 }
 
@@ -778,30 +865,65 @@ void MoldavenAmp<T>::setChannelOutputLevel(T x, unsigned c)
 }
 
 template <typename T>
-void MoldavenAmp<T>::pushEngineParameters()
+void MoldavenAmp<T>::pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e)
 {
     for (int code : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17 })
-        ampSim.setParameter(code);
+        e.setParameter(code);
 }
 
 template <typename T>
 void MoldavenAmp<T>::switchEngineModel(int model)
 {
-    ampSim.modelIndex = model;
     // Before the first preparation the engine has no rates; prepare sends everything.
     if (! engineReady)
+    {
+        ampSim().modelIndex = model;
         return;
-    pushEngineParameters();
-    ampSim.setParameter(ampsim::apOutputLevel);
-    ampSim.reset();
-    ampSim.snapSmoothers();
-    switchFader.start(preparedSampleRate);
+    }
+    const int n = std::max(1, static_cast<int>(std::round(T(0.01) * preparedSampleRate)));
+    const int warm = static_cast<int>(std::round(kWarmSeconds * preparedSampleRate));
+    if (fade.left > 0 && fade.warmLeft > 0)
+    {
+        // A switch while the new engine warms: back to the model still playing, or the
+        // warming engine starts again at the new model, for at least half the warm-up, so a
+        // selector swept through its channels is over soon after it stops.
+        if (engines[fade.from].modelIndex == model && fade.tail == T(0))
+        {
+            liveEngine = fade.from;
+            dcBlocker = fade.blocker;
+            fade = crossfade {};
+            return;
+        }
+        configureEngine(ampSim(), model, currentChannel);
+        fade.warmLeft = std::max(fade.warmLeft, warm / 2);
+        return;
+    }
+    // A switch within the crossover drops the engine fading out, its last sample dying
+    // away over 2 ms, and fades over at once from the one fading in.
+    const bool crossing = fade.left > 0;
+    fade.tail += fade.lastOut;
+    fade.lastOut = T(0);
+    fade.tailDecay = static_cast<T>(std::exp(-1.0 / (0.002 * static_cast<double>(preparedSampleRate))));
+    fade.outWeight = crossing ? fade.inWeight : T(1);
+    fade.fall = fade.outWeight / static_cast<T>(n);
+    fade.inWeight = T(0);
+    fade.rise = T(1) / static_cast<T>(n);
+    fade.left = n;
+    fade.warmLeft = crossing ? 0 : warm;
+    fade.outLevel = outputLevel * masterGains[std::clamp(switchedFrom, 0, 3)];
+    fade.level = fade.outLevel;
+    switchedFrom = currentChannel;
+    fade.from = liveEngine;
+    fade.blocker = dcBlocker;
+    const int next = 1 - liveEngine;
+    configureEngine(engines[next], model, currentChannel);
+    liveEngine = next;
 }
 
 template <typename T>
 void MoldavenAmp<T>::setModelIndex(int m)
 {
-    if (m != ampSim.modelIndex)
+    if (m != ampSim().modelIndex)
         switchEngineModel(m);
 }
 
@@ -809,6 +931,7 @@ template <typename T>
 void MoldavenAmp<T>::setChannel(T x, unsigned)
 {
     // The channel indexes four-entry tables: limited to 0..3 (setParameter drops NaN).
+    switchedFrom = currentChannel;
     currentChannel = std::isnan(x) ? 0 : static_cast<int>(std::clamp(x, T(0), T(3)));
     // Only a model that shows the channel switch moves within its group.
     if (showsChannelSwitch(activeModel))
@@ -816,9 +939,10 @@ void MoldavenAmp<T>::setChannel(T x, unsigned)
         const int m = channelGroupModel(activeModel.modelId, currentChannel);
         if (m >= 0)
             activeModel.modelId = m;
-        if (activeModel.modelId != ampSim.modelIndex)
+        if (activeModel.modelId != ampSim().modelIndex)
             switchEngineModel(activeModel.modelId);
     }
+    switchedFrom = currentChannel;
     applyChannelControls();
 }
 

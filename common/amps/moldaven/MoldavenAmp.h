@@ -1,6 +1,5 @@
 #pragma once
 #include "common/ampsim/AmpSimEngine.h"
-#include "common/circuits/dsp/switchfade.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/reverb/VORK_SpringReverb.h"
 #include <cstdint>
@@ -171,7 +170,9 @@ public:
 
     static T syncedTremoloRate(T tempo, int index) noexcept;
 
-    ampsim::CAmpSimProcessASRTAS ampSim;
+    // The engine that plays.
+    ampsim::CAmpSimProcessASRTAS& ampSim() noexcept { return engines[liveEngine]; }
+    const ampsim::CAmpSimProcessASRTAS& ampSim() const noexcept { return engines[liveEngine]; }
     Glide<T> masterSmoothers[4];
     T masterGains[4] = { T(1), T(1), T(1), T(1) };
     AmpModelDescriptor activeModel;
@@ -196,19 +197,38 @@ public:
     bool defaultsApplied = false;
     Glide<T> resonanceSmoother;
     T preparedSampleRate = T(0);
-    // A model switch while playing: the engine starts again from rest, so the new model
-    // fades in over 10 ms while the last sample played decays over 2 ms, instead of a step
-    // from the old sound to the new engine's start.
-    switchFade<T> switchFader;
+    // A model switch while playing (a channel of a multi-channel amplifier): the new model
+    // starts on the second engine beside the one that plays, on the same input and unheard
+    // while its signal-driven state (bias, sag, coupling) comes to rest with the signal,
+    // then the two cross over in 10 ms, the outgoing one at its own channel's level. Only a
+    // switch costs the second engine.
+    static constexpr int kEngines = 2;
+    // Long enough for the new engine's edges to match a held one's, short enough that a
+    // switch is over before a selector stepped every 100 ms moves again.
+    static constexpr T kWarmSeconds = T(0.06);
+    ampsim::CAmpSimProcessASRTAS engines[kEngines];
+    int liveEngine = 0;
+    struct crossfade
+    {
+        int left = 0, warmLeft = 0, from = 0;
+        T inWeight = T(1), outWeight = T(0), rise = T(0), fall = T(0);
+        T outLevel = T(0), lastOut = T(0), tail = T(0), tailDecay = T(0), level = T(0);
+        DcBlocker<T> blocker;
+    } fade;
+    // The channel that played before a channel switch, for the level the outgoing engine keeps.
+    int switchedFrom = 0;
 
 private:
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();
     void processOne(T& x);
-    void pushEngineParameters();
+    void pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e);
+    void sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v);
+    void configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c);
     void applyChannelControls();
     void switchEngineModel(int model);
+    T crossfadeStep(T x) noexcept;
     bool resonanceModel() const noexcept;
     // Stores x for channel c of a row, copies it to the shared channels; false when x
     // is the stored value or not a number.
