@@ -141,13 +141,20 @@ const std::pair<const char*, double> levelTrims[] = {
 };
 // clang-format on
 
+// a preset's row in a table of dB values by preset name, 0 where it has none
+template <size_t N>
+double dbOf(const std::pair<const char*, double> (&table)[N], const juce::String& presetName)
+{
+    for (const auto& [name, db] : table)
+        if (presetName == name)
+            return db;
+    return 0.0;
+}
+
 // with the headroom the amp modules keep below their trims made up: a preset's level is its own
 double levelTrimDb(const juce::String& presetName)
 {
-    for (const auto& [name, db] : levelTrims)
-        if (presetName == name)
-            return db + ampHeadroomDb;
-    return ampHeadroomDb;
+    return dbOf(levelTrims, presetName) + ampHeadroomDb;
 }
 
 // Where the shared variations miss a preset's style word, the amp's own settings for it:
@@ -277,10 +284,21 @@ std::vector<std::pair<juce::String, juce::var>> topCutSettings(double db)
 
 double topCutDb(const juce::String& presetName)
 {
-    for (const auto& [name, db] : topCuts)
-        if (presetName == name)
-            return db;
-    return 0.0;
+    return dbOf(topCuts, presetName);
+}
+
+// false, with the row said, when a table's row names no preset of the bank
+template <size_t N>
+bool namesOnlyPresets(const std::pair<const char*, double> (&table)[N], const char* what,
+                      const juce::StringArray& presetNames)
+{
+    for (const auto& [name, db] : table)
+        if (! presetNames.contains(name))
+        {
+            std::cerr << what << " names no factory preset: " << name << "\n";
+            return false;
+        }
+    return true;
 }
 
 std::vector<std::pair<juce::String, juce::var>> settingWords(const juce::String& words)
@@ -500,18 +518,8 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
     for (const auto& p : presets)
         names.add(p.name);
     // a row naming no preset is a typing slip that would leave its preset untuned
-    for (const auto& [name, db] : levelTrims)
-        if (! names.contains(name))
-        {
-            std::cerr << "a level trim names no factory preset: " << name << "\n";
-            return false;
-        }
-    for (const auto& [name, db] : topCuts)
-        if (! names.contains(name))
-        {
-            std::cerr << "a top cut names no factory preset: " << name << "\n";
-            return false;
-        }
+    if (! namesOnlyPresets(levelTrims, "a level trim", names) || ! namesOnlyPresets(topCuts, "a top cut", names))
+        return false;
     for (const auto& t : styleTunings)
         if (! names.contains(t.preset))
         {
