@@ -11,6 +11,10 @@
 // made before any block runs: naming the tempo on the audio thread would allocate
 const juce::String jcModule::tempoParameterName("TEMPO");
 
+// A supply's loads settle to a part in ten thousand in three or four passes; the bound only ends a
+// circuit whose loads would not settle.
+static constexpr int maxPreparePasses = 8;
+
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
 // The rows between the block-run ends, a sample at a time: feed (when set) carries the
@@ -111,8 +115,29 @@ void jcModule::prepare(bool, bool rateChanged, bool reapplyParameters, bool mark
     {
         if (markRebuild)
             reorderPending = true;
-        for (auto* c : circuits) { c->prepareStage = 1; c->prepareStage1(); }
-        for (auto* c : circuits) { c->prepareStage = 2; c->prepareStage2(); }
+        // A supply finds its loads from its stages' operating points, which hang on its rails: the two
+        // stages run until the loads stand still, so a first preparation (from an unloaded supply) and
+        // a later one end on the same rails and the module plays the same.
+        for (int pass = 0; pass < maxPreparePasses; ++pass)
+        {
+            for (auto* c : circuits)
+            {
+                c->prepareStage = 1;
+                c->prepareStage1();
+            }
+            juce::Array<juce::ValueTree> before;
+            for (auto* c : circuits)
+                before.add(c->getParameters().createCopy());
+            bool changed = false;
+            for (int i = 0; i < circuits.size(); ++i)
+            {
+                circuits[i]->prepareStage = 2;
+                circuits[i]->prepareStage2();
+                changed = changed || ! circuits[i]->getParameters().isEquivalentTo(before.getReference(i));
+            }
+            if (! changed)
+                break;
+        }
         for (int i = 0; i < circuits.size(); ++i) { circuits[i]->prepareStage = 3; circuits[i]->analyse(i); }
 
         const double rate = getSampleRate();

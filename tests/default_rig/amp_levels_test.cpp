@@ -393,14 +393,23 @@ TEST(AmpFeedbackLoop, DN58DampingPositionsPlayTheLoopTheirSimulatedFeedbackClose
         return dB(std::abs(fromInput[k] / (1.0 - p * fromFeedback[k])))
                - dB(std::abs(fromInput[2] / (1.0 - p * fromFeedback[2])));
     };
+    // position 0 against position 2 is a ratio of magnitudes, which two loop constants may meet (one
+    // on either side of the pole of 1 / (1 - p f)): each local best fit is a candidate, and the loop is
+    // the candidate that predicts position 1
     const double unit = 1.0 / std::abs(fromFeedback[0]);
-    double bestP = 0.0, bestError = HUGE_VAL;
-    for (int i = -200000; i <= 200000; ++i)
+    auto errorAt = [&](int i) { return std::abs(relative(0, i * 1e-4 * unit) - (dB(played[0]) - dB(played[2]))); };
+    double bestP = 0.0, bestError = HUGE_VAL, bestMiss = HUGE_VAL;
+    for (int i = -200000; i <= 200000; ++i)   // loop gains at position 0 up to 20
     {
-        const double p = i * 1e-4 * unit;   // loop gains at position 0 up to 20
-        const double error = std::abs(relative(0, p) - (dB(played[0]) - dB(played[2])));
-        if (error < bestError)
-            bestError = error, bestP = p;
+        const double error = errorAt(i);
+        if (! (error < 0.05 && error <= errorAt(i - 1) && error <= errorAt(i + 1)))
+            continue;
+        const double p = i * 1e-4 * unit;
+        const double miss = std::abs(dB(played[1]) - dB(played[2]) - relative(1, p));
+        std::cout << "loop constant meeting position 0: loop gain " << std::abs(p * fromFeedback[0])
+                  << ", position 1 predicted " << dB(played[2]) + relative(1, p) << " dB\n";
+        if (miss < bestMiss)
+            bestMiss = miss, bestError = error, bestP = p;
     }
     const double loopGain = std::abs(bestP * fromFeedback[0]);
     std::cout << "DN58 at " << hz << " Hz, positions 0 / 1 / 2: " << dB(played[0]) << " / " << dB(played[1]) << " / "

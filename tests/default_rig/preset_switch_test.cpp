@@ -2,7 +2,9 @@
 #include "common/engine/jParamThread.h"
 #include "common/engine/engineLocks.h"
 #include "common/engine/presetcompose.h"
+#include "common/processor/catalogueModuleSource.h"
 #include "tests/support/engine_settle.h"
+#include "tests/support/offline_render.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -261,5 +263,78 @@ INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetSwitch,
                          [](const ::testing::TestParamInfo<switchCase>& info) {
                              return (juce::String(info.param.from) + "_to_" + juce::String(info.param.to))
                                  .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
+                                 .toStdString();
+                         });
+
+// A preset sounds the same whichever way it is loaded: composed into a running engine (the rig,
+// the standalone's preset switch), composed before the engine is prepared (a plug-in's state
+// before the host's prepare) or prepared once more after it played (a rate or block change).
+// A supply finds its loads from its stages' operating points, which hang on its rails: a first
+// preparation that took them at unloaded rails played Flathill Dual 2 to 9 dB softer than any later one.
+namespace
+{
+enum class loadPath
+{
+    composedIntoPrepared,
+    composedBeforePrepare,
+    preparedAgain
+};
+
+double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<float>& input)
+{
+    constexpr int block = 128;
+    rigEngine e(block);
+    if (path == loadPath::composedBeforePrepare)
+    {
+        // a fresh engine, as a host makes it, the state restored before its first prepare
+        jcEngineConfig cfg;
+        cfg.startThreads = true;
+        cfg.readOptionsFile = false;
+        e.engine = std::make_unique<jcEngine>(cfg);
+        static catalogueModuleSource source;
+        e->setModuleSource(&source);
+    }
+    if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id) || ! waitUntilSettled(*e))
+        return -200.0;
+    if (path != loadPath::composedIntoPrepared)
+    {
+        e->setAudioRunning(true);
+        e->setSampleRate((float) rate);
+        e->setMaximumBlockSize(block);
+        e->prepareEngine();
+        if (! waitUntilSettled(*e))
+            return -200.0;
+    }
+    renderAsBounce(*e);
+    return dB(e.play(input, 2.0).rms);
+}
+
+class PresetReprepare : public ::testing::TestWithParam<const char*>
+{
+};
+}   // namespace
+
+TEST_P(PresetReprepare, PlaysAtOneLevelWhicheverWayItIsLoaded)
+{
+    const auto bank = factoryPresets();
+    const auto* p = findPreset(bank, GetParam());
+    ASSERT_NE(p, nullptr) << GetParam() << " is not in the factory bank";
+    const auto input = guitarDi(4.0, -6.0);
+    const double composed = presetLevelDb(*p, loadPath::composedIntoPrepared, input);
+    const double before = presetLevelDb(*p, loadPath::composedBeforePrepare, input);
+    const double again = presetLevelDb(*p, loadPath::preparedAgain, input);
+    std::cout << GetParam() << ": composed into a prepared engine " << composed << " dBFS, before its prepare "
+              << before << ", prepared again " << again << "\n";
+    ASSERT_GT(composed, -60.0) << "silent";
+    EXPECT_NEAR(before, composed, 0.1);
+    EXPECT_NEAR(again, composed, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetReprepare,
+                         ::testing::Values("Flathill Dual", "Flathill Dual Lead", "KR77 Lead", "Cindral Plexi", "Demon",
+                                           "Bass 4x10 Bass"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return juce::String(info.param)
+                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                                  .toStdString();
                          });

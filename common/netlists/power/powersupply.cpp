@@ -11,6 +11,8 @@ namespace
 {
 const char* const voltageNames[8] = { "VHT", "VHT2", "VA", "VB", "VC", "VD", "VE", "VF" };
 const char* const loadNames[8] = { "RLOADHT", "RLOADHT2", "RLOADA", "RLOADB", "RLOADC", "RLOADD", "RLOADE", "RLOADF" };
+// relative change of a load below which a preparation's pass keeps the one stored
+constexpr double loadTolerance = 1e-4;
 
 // A filter at a new rate with its design redone and every history value set to one level.
 template <typename T>
@@ -110,8 +112,15 @@ void standard_powersupply<T, N, M>::prepareStage2()
     for (int k = -1; k < N; ++k)
     {
         const auto answers = this->collectDownstreamInfo(k < 0 ? 0 : k, k < 0 ? "InZmin" : "InZ");
-        this->storeParameter(k < 0 ? juce::String("RLOADHTmin") : juce::String(loadNames[k]),
-                             parallelSupplyLoad(answers), true);
+        const juce::String name = k < 0 ? juce::String("RLOADHTmin") : juce::String(loadNames[k]);
+        const double load = parallelSupplyLoad(answers);
+        // A load within a part in ten thousand of the one stored keeps the stored one: the module's
+        // passes of its preparation then end on one set of loads (and so one set of analyses)
+        // whether they start from an unloaded supply or from the loads of an earlier preparation.
+        const auto stored = this->getParameters().getProperty(juce::Identifier(name));
+        if (stored.isDouble() && std::abs((double) stored - load) <= loadTolerance * std::abs(load))
+            continue;
+        this->storeParameter(name, load, true);
     }
     dropPending = true;
 }

@@ -101,10 +101,10 @@ const std::pair<const char*, double> levelTrims[] = {
     { "Basic 100 Pushed", -12.8 },
     { "Basic 100 Lead", -14.9 },
     { "Basic 100 Ambient", 3.0 },
-    { "Flathill Dual", -13.1 },
+    { "Flathill Dual", -12.8 },
     { "Flathill Dual Bright", 7.6 },
     { "Flathill Dual Pushed", -9.8 },
-    { "Flathill Dual Lead", -13.0 },
+    { "Flathill Dual Lead", -11.2 },
     { "Flathill Dual Ambient", -0.8 },
     { "Cindral Plexi", -5.6 },
     { "Cindral Plexi Bright", 8.2 },
@@ -191,7 +191,10 @@ const styleTuning styleTunings[] = {
     { "KR77 Lead Pushed", 0, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.12" },
     { "Basic 100 Pushed", 6, "" },
     { "Basic 100 Lead", 6, "" },
-    { "Flathill Dual", 6, "POSITION_RPOT_RED=1 POSITION_RPOT_RED_BASS=1" },
+    // at the supply's settled loads the Flathill's lead channel stays nearly linear at full gain, and
+    // its power stage pushed hard played single notes 7 to 10 dB over chords: a flat boost in front
+    // for the lead's compression, the master back
+    { "Flathill Dual", -6, "POSITION_RPOT_RED=1 POSITION_RPOT_RED_BASS=1", "Clean Boost.sa", "m_fGainDb=15" },
     // the low gain settings' bright cap and a high treble made these sounds' level follow the guitar's
     // top end (9 dB between a dark and a bright DI): more gain turned back in front, less treble
     { "Flathill Dual Bright", -8, "POSITION_RPOT_RED=0.7 POSITION_RPOT_RED_TREBLE=0.15 POSITION_RPOT_RED_BASS=1", volumeBack, "m_fGainDb=-20" },
@@ -221,9 +224,10 @@ const styleTuning styleTunings[] = {
     { "KR77 Plus Clean Ambient", 0, "POSITION_RPOT_BASS=0.05", lowCut, lowCutSettings },
     // the Flathill's lead channel was 8 to 13 dB thin below 80 Hz: its bass up; the pushed sound's
     // boost drove it like a lead, the guitar's volume a little back instead, with less treble so its
-    // level does not follow the guitar's top end
+    // level does not follow the guitar's top end; the lead's overdrive up for a lead's compression on
+    // a guitar's own take, the master back as for the Flathill Dual
     { "Flathill Dual Pushed", 0, "POSITION_RPOT_RED_BASS=1 POSITION_RPOT_RED_TREBLE=0.3", volumeBack, "m_fGainDb=-2" },
-    { "Flathill Dual Lead", 0, "POSITION_RPOT_RED_BASS=1 POSITION_RPOT_RED_MID=0.2 POSITION_RPOT_RED_TREBLE=0.25" },
+    { "Flathill Dual Lead", -8, "POSITION_RPOT_RED_BASS=1 POSITION_RPOT_RED_MID=0.2 POSITION_RPOT_RED_TREBLE=0.25", overdrive, "POSITION_RPOT@3=0.9 POSITION_RPOT@5=1" },
     // the compression a style word stands for on a guitar's own take: a clean with the volume back,
     // a crunch and a lead driven harder, an ambient sound on the rhythm channel instead of saturated
     { "Basic 100", 0, "POSITION_RPOT_VOLUME=0.5" },
@@ -258,7 +262,8 @@ const std::pair<const char*, double> topCuts[] = {
     { "KR77 Lead", -10 },
     { "KR77 Lead Pushed", -7 },
     { "KR77 Lead Lead", -11 },
-    { "Flathill Dual", -3 },
+    { "Flathill Dual", -8 },
+    { "Flathill Dual Lead", -4 },
     { "Cindral Plexi", -3 },
     { "Cindral Plexi Pushed", -3 },
     { "Cindral Plexi Lead", -7 },
