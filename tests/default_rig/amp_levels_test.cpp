@@ -1,5 +1,5 @@
 #include "tests/default_rig/rig_fixture.h"
-#include "tests/default_rig/guitar_kinds.h"
+#include "tests/support/guitar_kinds.h"
 #include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jcModule.h"

@@ -1,9 +1,7 @@
 #include "tests/default_rig/rig_fixture.h"
-#include "tests/default_rig/guitar_kinds.h"
+#include "tests/support/guitar_kinds.h"
 #include "tests/support/guitar_signal.h"
-#include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
-#include "common/engine/presetcompose.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -47,11 +45,9 @@ std::vector<presetMeasurement> measureBank()
         presetMeasurement m { p.name, styleOf(p) };
         for (int k = 0; k < 2; ++k)
         {
-            rigEngine e(levelBlock);
-            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+            take t;
+            if (! playFactoryPreset(p, k == 0 ? loud : quiet, measuredSeconds, levelBlock, t))
                 break;
-            renderAsBounce(*e);
-            const auto t = e.play(k == 0 ? loud : quiet, measuredSeconds);
             (k == 0 ? m.loudDb : m.quietDb) = dB(t.rms);
             if (k == 0)
                 m.peak = *std::max_element(t.samples.begin(), t.samples.end(),
@@ -199,14 +195,12 @@ const std::vector<presetMeasurement>& bankOn(const guitarKind& g)
         presetMeasurement m { p.name, styleOf(p), guitarStepDb };
         for (const bool isLoud : { true, false })
         {
-            rigEngine e(levelBlock);
-            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+            take t;
+            if (! playFactoryPreset(p, isLoud ? loud : quiet, diMeasuredSeconds, levelBlock, t))
             {
                 ADD_FAILURE() << p.name << " does not load";
                 break;
             }
-            renderAsBounce(*e);
-            const auto t = e.play(isLoud ? loud : quiet, diMeasuredSeconds);
             (isLoud ? m.loudDb : m.quietDb) = dB(t.rms);
             if (! isLoud)
                 continue;

@@ -3,11 +3,13 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/engine/presetcompose.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/offline_render.h"
 #include "tests/support/shared_analyses.h"
 #include <algorithm>
 #include <cmath>
@@ -170,5 +172,16 @@ std::vector<factoryPreset> factoryPresets()
         out.push_back(p);
     }
     return out;
+}
+
+bool playFactoryPreset(const factoryPreset& p, const std::vector<float>& input, double measuredSeconds, int blockSize,
+                       take& out)
+{
+    rigEngine e(blockSize);
+    if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+        return false;
+    renderAsBounce(*e);
+    out = e.play(input, measuredSeconds);
+    return true;
 }
 }   // namespace rigtest

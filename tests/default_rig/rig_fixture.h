@@ -62,6 +62,10 @@ inline void PrintTo(const factoryPreset& p, std::ostream* os)
 {
     *os << p.name;
 }
+// A factory preset in a new engine of that block size, as the bank's tests play it: restored as the
+// bank loads it, rendered as in a bounce. False when the preset does not load.
+bool playFactoryPreset(const factoryPreset& p, const std::vector<float>& input, double measuredSeconds, int blockSize,
+                       take& out);
 juce::File sharedFolder();
 // The circuit types, the simulator helper and the analyses, as the rig engines use them (also
 // for a processor a test makes itself).

@@ -1,11 +1,14 @@
 // Loads the built Tarnwick.vst3 the way a host does, through the framework's own
 // VST3 hosting, and plays audio through it.
 #include "common/engine/presetstream.h"
+#include "tests/default_rig/rig_fixture.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/guitar_kinds.h"
 #include "tests/support/host_transport.h"
 #include "tests/support/vst3_state.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -393,4 +396,103 @@ TEST_F(Vst3Host, OpensLaysOutAndClosesTheEditor)
         editor.reset();
         EXPECT_EQ(instance->getActiveEditor(), nullptr);
     }
+}
+
+namespace
+{
+struct presetLevels
+{
+    juce::String name;
+    double pluginDb = -300.0, engineDb = -300.0, pluginPeak = 0.0, enginePeak = 0.0;
+};
+
+// The chunk identifiers of a preset stream: the engine settings and each module.
+juce::StringArray chunkIds(const juce::MemoryBlock& stream)
+{
+    std::vector<presetStream::chunk> chunks;
+    juce::StringArray ids;
+    if (presetStream::readAll(stream, chunks) == presetStream::reader::status::end)
+        for (const auto& c : chunks)
+            ids.add(c.idText());
+    return ids;
+}
+}   // namespace
+
+// The factory bank as the user hears it through the plug-in: each shipped preset.dat as the state
+// of a fresh instance at 48 kHz in blocks of 128, restored before the host prepares it (as a
+// session loads), a host's export playing a guitar DI with peaks at -3 dBFS. Each preset plays within 0.5 dB of the rig
+// engine's own render of it (a part the state drops, a trim applied twice, a module default that differs between the
+// two), within 3 dB of the bank's median and below the output limiter (the bank's goals, not fitted bounds).
+TEST_F(Vst3Host, FactoryPresetsPlayAsTheRigEngineRendersThem)
+{
+    constexpr double rate = 48000.0, limiter = 0.75;
+    constexpr int block = 128;
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    // the factory bank in the shared data folder the plug-in reads (named beside its binary)
+    const auto named = juce::File(TW_VST3_BINARY_DIR).getChildFile("sharedfolder.txt").loadFileAsString().trim();
+    ASSERT_EQ(juce::File(named), rigtest::sharedFolder());
+    const auto presets = rigtest::factoryPresets();
+    ASSERT_GE(presets.size(), 50u);
+    const auto& guitar = rigtest::guitarKinds[2];   // strummed chords, humbucker-voiced, held out of the trims
+    const auto di = guitar.di();
+    const size_t measuredFrom = di.size() - (size_t) (rigtest::diMeasuredSeconds * rate);
+
+    std::vector<presetLevels> levels;
+    for (const auto& p : presets)
+    {
+        SCOPED_TRACE(p.name);
+        presetLevels m { p.name };
+        rigtest::take t;
+        ASSERT_TRUE(rigtest::playFactoryPreset(p, di, rigtest::diMeasuredSeconds, block, t));
+        m.engineDb = rigtest::dB(t.rms);
+        for (const float v : t.samples)
+            m.enginePeak = std::max(m.enginePeak, (double) std::abs(v));
+
+        auto plugin = load(*d, rate, block);
+        ASSERT_NE(plugin, nullptr);
+        // as in an export: every block waits for the engine's pending load instead of playing silence
+        plugin->setNonRealtime(true);
+        setVst3State(*plugin, p.data);
+        EXPECT_EQ(chunkIds(getState(*plugin)), chunkIds(p.data)) << "the state carries every part of the preset";
+        plugin->prepareToPlay(rate, block);
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        double sum = 0.0;
+        for (size_t start = 0; start + (size_t) block <= di.size(); start += (size_t) block)
+        {
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom(c, 0, di.data() + start, block);
+            plugin->processBlock(buffer, midi);
+            ASSERT_TRUE(clean(buffer));
+            m.pluginPeak = std::max(m.pluginPeak, (double) buffer.getMagnitude(0, 0, block));
+            for (int n = 0; n < block; ++n)
+                if (start + (size_t) n >= measuredFrom)
+                    sum += (double) buffer.getSample(0, n) * buffer.getSample(0, n);
+        }
+        plugin->releaseResources();
+        m.pluginDb = rigtest::dB(std::sqrt(sum / (double) (di.size() - measuredFrom)));
+        levels.push_back(m);
+    }
+
+    std::vector<double> pluginDbs;
+    for (const auto& m : levels)
+        pluginDbs.push_back(m.pluginDb);
+    const double middle = rigtest::median(pluginDbs);
+    juce::String table, faults;
+    for (const auto& m : levels)
+    {
+        table << m.name << ": plug-in " << juce::String(m.pluginDb, 2) << " dB RMS, engine "
+              << juce::String(m.engineDb, 2) << ", peak " << juce::String(m.pluginPeak, 3) << " / "
+              << juce::String(m.enginePeak, 3) << "\n";
+        if (std::abs(m.pluginDb - m.engineDb) > 0.5)
+            faults << m.name << ": the plug-in plays " << juce::String(m.pluginDb - m.engineDb, 2)
+                   << " dB from the engine's render\n";
+        if (std::abs(m.pluginDb - middle) > 3.0)
+            faults << m.name << ": " << juce::String(m.pluginDb - middle, 1) << " dB from the median\n";
+        if (m.pluginPeak >= limiter)
+            faults << m.name << ": reaches the output limiter (peak " << juce::String(m.pluginPeak, 3) << ")\n";
+    }
+    std::cout << table << guitar.name << " through the plug-in: median " << juce::String(middle, 2) << " dB RMS\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults;
 }

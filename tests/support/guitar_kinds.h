@@ -1,5 +1,4 @@
 #pragma once
-#include "tests/default_rig/rig_fixture.h"
 #include "tests/support/guitar_signal.h"
 #include <algorithm>
 #include <cmath>
@@ -8,9 +7,10 @@
 
 // Guitar DIs of several kinds, each scaled to peaks of -3 dBFS (the loudest DI the rig must take
 // without its output limiter): single notes and strummed chords, a bright single-coil and a dark
-// humbucker voicing. The factory bank's level trims are fitted on the first two.
+// humbucker voicing, at 48 kHz. The factory bank's level trims are fitted on the first two.
 namespace rigtest
 {
+constexpr double diRate = 48000.0;
 constexpr double loudPeakDb = -3.0, diTakeSeconds = 3.0, diMeasuredSeconds = 2.0;
 
 // A pickup's voicing of a DI: a first-order treble lift over `liftHz` (single-coil presence), or a
@@ -19,7 +19,7 @@ inline std::vector<float> voiced(std::vector<float> x, double liftHz, double lif
 {
     if (liftHz > 0)
     {
-        const double a = std::exp(-2 * M_PI * liftHz / rate);
+        const double a = std::exp(-2 * M_PI * liftHz / diRate);
         double low = 0;
         for (auto& v : x)
         {
@@ -29,7 +29,7 @@ inline std::vector<float> voiced(std::vector<float> x, double liftHz, double lif
     }
     if (resonanceHz > 0)
     {
-        const double w = 2 * M_PI * resonanceHz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+        const double w = 2 * M_PI * resonanceHz / diRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
         const double a0 = 1 + alpha, b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         for (auto& v : x)
@@ -60,7 +60,8 @@ struct guitarKind
     double liftHz, liftGain, resonanceHz, q;
     std::vector<float> di() const
     {
-        auto x = strummed ? strummedGuitarDi(diTakeSeconds, 0.1, rate) : pluckedGuitarSignal(diTakeSeconds, 0.1, rate);
+        auto x =
+            strummed ? strummedGuitarDi(diTakeSeconds, 0.1, diRate) : pluckedGuitarSignal(diTakeSeconds, 0.1, diRate);
         return atPeak(voiced(std::move(x), liftHz, liftGain, resonanceHz, q), loudPeakDb);
     }
 };
