@@ -46,7 +46,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
           {},
           // the make-up brings the volume knob's middle to the level of the guitar it plays
           { { "octaviaVORK_circuit", "In=in Out=pedal", "", "fVolume=0.5 fDrive=0.5" },
-            { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=14" } } },
+            { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=15" } } },
         rig::faceKnobsOf(vorkKnobRows<OctaveDistControls<float>>(), { "fDrive", "fVolume" }),
         { { "fAttack_time", "the octave rectifier's envelope attack: fixed in the pedal's circuit, no knob" },
           { "fRelease_time", "the octave rectifier's envelope release: fixed in the pedal's circuit, no knob" } }),
@@ -57,7 +57,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "A two-knob op-amp overdrive with diode clipping: gain and level.",
                     {},
                     // the level knob where the pedal plays at the guitar's level
-                    { { "DOD250VORK_circuit", "In=in Out=out", "", "fLevel=0.85 fGain=0.5" } } },
+                    { { "DOD250VORK_circuit", "In=in Out=out", "", "fLevel=0.93 fGain=0.5" } } },
                   rig::faceKnobsOf(vorkKnobRows<DOD250Controls<float>>(), { "fGain", "fLevel" })),
     // the mid bands' frequencies are three-way switches (the model's positions 0, 1, 2)
     rig::withFace(
@@ -68,7 +68,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
           "A bass distortion preamp: drive, blend with the clean signal, four-band EQ, Bite and Growl voicings.",
           {},
           { { "darkDistVORK_circuit", "In=in Out=out", "",
-              "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.5 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 "
+              "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.68 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 "
               "fLoMid_Freq=1 fHiMid_Freq=1 iBite=1 iGrowl=1" } } },
         { rig::faceKnobOf(darkDistRows, "fDrive"), rig::faceKnobOf(darkDistRows, "fDistLev"),
           rig::faceKnobOf(darkDistRows, "fBlend"), rig::faceKnobOf(darkDistRows, "fMaster"),
@@ -85,7 +85,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Overdrives",
                     "An asymmetric-clipping overdrive with drive, tone and level.",
                     {},
-                    { { "BossSD1_circuit", "In=in Out=out", "", "fLevel=0.65 fDrive=0.5 fTone=0.5" } } },
+                    { { "BossSD1_circuit", "In=in Out=out", "", "fLevel=0.9 fDrive=0.5 fTone=0.5" } } },
                   rig::faceKnobsOf(vorkKnobRows<SD1Controls<float>>(), { "fDrive", "fTone", "fLevel" })),
     rig::withFace({ "DS1 Distortion.sa",
                     "db117fffe5094f61be0952b623bc37b8",
@@ -93,7 +93,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Distortions",
                     "A hard-clipping distortion with a two-branch tone control: distortion, tone and level.",
                     {},
-                    { { "BossDS1_circuit", "In=in Out=pedal", "", "fLevel=0.5 fDrive=0.5 fTone=0.5" },
+                    { { "BossDS1_circuit", "In=in Out=pedal", "", "fLevel=0.63 fDrive=0.5 fTone=0.5" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=12" } } },
                   rig::faceKnobsOf(vorkKnobRows<DS1Controls<float>>(), { "fDrive", "fTone", "fLevel" })),
     rig::withFace({ "Klon Centaur Overdrive.sa",
@@ -103,7 +103,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "A transparent overdrive that blends its clean path with the clipped one: gain, treble and output.",
                     {},
                     // the trim keeps full treble at full output off the output limiter
-                    { { "KlonCentaur_circuit", "In=in Out=pedal", "", "fLevel=0.5 fDrive=0.5 fTone=0.5" },
+                    { { "KlonCentaur_circuit", "In=in Out=pedal", "", "fLevel=0.72 fDrive=0.5 fTone=0.5" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=-8" } } },
                   rig::faceKnobsOf(vorkKnobRows<KlonCentaurControls<float>>(), { "fDrive", "fTone", "fLevel" })),
     rig::withFace({ "MXR Dist Plus Distortion.sa",
@@ -112,7 +112,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Distortions",
                     "A two-knob op-amp distortion with hard diode clipping: drive and level.",
                     {},
-                    { { "MXRDistPlus_circuit", "In=in Out=out", "", "fLevel=0.6 fDrive=0.5" } } },
+                    { { "MXRDistPlus_circuit", "In=in Out=out", "", "fLevel=0.64 fDrive=0.5" } } },
                   rig::faceKnobsOf(vorkKnobRows<MXRDistPlusControls<float>>(), { "fDrive", "fLevel" })),
     rig::withFace(
         { "White Boost.sa",
@@ -121,9 +121,9 @@ const rig::moduleDefinition vorkDriveModules[] = {
           "Boosts",
           "A treble-rich boost and overdrive with gain, treble, bass and volume controls.",
           {},
-          // the trim keeps the full treble and bass boosts at full volume off the output limiter
+          // the trim keeps each of the boosts turned to its top off the output limiter
           { { "WhiteBoost_circuit", "In=in Out=pedal", "", "fGain=0.5 fTreble=0.5 fBass=0.5 fVolume=0.9" },
-            { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=-10" } } },
+            { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=-8.3" } } },
         rig::faceKnobsOf(vorkKnobRows<WhiteBoostControls<float>>(), { "fGain", "fTreble", "fBass", "fVolume" })),
     rig::withFace(
         { "DC Distortion.sa",
@@ -132,7 +132,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
           "Distortions",
           "A high-gain distortion whose clipping follows the playing level: gain, treble, bass and volume.",
           {},
-          { { "DcDistortion_circuit", "In=in Out=out", "", "fGain=0.5 fTreble=0.5 fBass=0.5 fVolume=0.75" } } },
+          { { "DcDistortion_circuit", "In=in Out=out", "", "fGain=0.5 fTreble=0.5 fBass=0.5 fVolume=0.81" } } },
         rig::faceKnobsOf(vorkKnobRows<DcDistortionControls<float>>(), { "fGain", "fTreble", "fBass", "fVolume" })),
     rig::withFace({ "Tri Fuzz.sa",
                     "7a466b98f71e456385c1c6324477b3dc",
@@ -140,7 +140,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Fuzz",
                     "A three-knob transistor fuzz with volume, sustain and tone controls.",
                     {},
-                    { { "TriFuzz_circuit", "In=in Out=pedal", "", "fVolume=0.5 fSustain=0.5 fTone=0.5" },
+                    { { "TriFuzz_circuit", "In=in Out=pedal", "", "fVolume=0.59 fSustain=0.5 fTone=0.5" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=9" } } },
                   rig::faceKnobsOf(vorkKnobRows<TriFuzzControls<float>>(), { "fSustain", "fTone", "fVolume" })),
     rig::withFace({ "Round Fuzz.sa",
@@ -149,7 +149,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Fuzz",
                     "A two-knob germanium-style fuzz: volume and fuzz.",
                     {},
-                    { { "RoundFuzz_circuit", "In=in Out=out", "", "fVolume=0.9 fFuzz=0.5" } } },
+                    { { "RoundFuzz_circuit", "In=in Out=out", "", "fVolume=0.97 fFuzz=0.5" } } },
                   rig::faceKnobsOf(vorkKnobRows<RoundFuzzControls<float>>(), { "fFuzz", "fVolume" })),
     rig::withFace({ "Anxiety Lo Gain Distortion.sa",
                     "cd6d8bc946184bf1be023a40fa11bd4d",
@@ -157,7 +157,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Distortions",
                     "An asymmetric-clipping distortion with drive, tone, level and a hi/lo switch.",
                     {},
-                    { { "FulltoneOCD_circuit", "In=in Out=out", "", "fLevel=0.32 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
+                    { { "FulltoneOCD_circuit", "In=in Out=out", "", "fLevel=0.39 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
                   { rig::faceKnobOf(ocdRows, "fDrive"), rig::faceKnobOf(ocdRows, "fTone"),
                     rig::faceKnobOf(ocdRows, "fLevel"), rig::faceSwitchOf(ocdRows, "iHiLo") }),
     rig::withFace({ "Anxiety Hi Gain Distortion.sa",
@@ -166,7 +166,7 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     "Distortions",
                     "The hi-gain version: the same circuit driven 12 dB hotter into the clipper.",
                     {},
-                    { { "FulltoneOCDV2_circuit", "In=in Out=out", "", "fLevel=0.32 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
+                    { { "FulltoneOCDV2_circuit", "In=in Out=out", "", "fLevel=0.37 fDrive=0.5 fTone=0.5 iHiLo=0" } } },
                   { rig::faceKnobOf(ocdRows, "fDrive"), rig::faceKnobOf(ocdRows, "fTone"),
                     rig::faceKnobOf(ocdRows, "fLevel"), rig::faceSwitchOf(ocdRows, "iHiLo") }),
     // bit-mode preset 2 (three bits inverted, one forced positive), so the bit weight is heard

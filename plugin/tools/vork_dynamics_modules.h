@@ -40,7 +40,7 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     "A studio compressor with threshold, ratio, soft knee, attack, release and make-up gain.",
                     {},
                     { { "DynIIICOMP_circuit", "In=in Out=out", "",
-                        "fThreshold=-30 fRatio=4 fAttack=10 fRelease=250 fKnee=10 fGain=9.5" } } },
+                        "fThreshold=-30 fRatio=4 fAttack=10 fRelease=250 fKnee=10 fGain=11.2" } } },
                   compressorFace()),
     // the right input is the key that ducks the left
     rig::withFace({ "Sidechain Compressor.sa",
@@ -64,7 +64,9 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     "Dynamics",
                     "Removes the attack of every note and fades it in like a volume pedal.",
                     {},
-                    { { "AutoSwell_circuit", "In=in Out=out", "", "fThreshold=0.8 fAttack=400 iMode=1" } } },
+                    // what the faded attacks take, made up to the guitar's level
+                    { { "AutoSwell_circuit", "In=in Out=swell", "", "fThreshold=0.8 fAttack=400 iMode=1" },
+                      { "simplegainDb", "In=swell Out=out", "", "m_fGainDb=3.9" } } },
                   { rig::faceKnobOf(swellRows, "fAttack"), rig::faceSwitchOf(swellRows, "iMode"),
                     rig::faceKnobOf(swellRows, "fThreshold") }),
     rig::withFace({ "Generic Gate.sa",

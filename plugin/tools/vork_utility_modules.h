@@ -67,7 +67,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "Dynamics",
                     "A two-knob compressor pedal: sustain and level.",
                     {},
-                    { { "RossComp_circuit", "In=in Out=pedal", "", "fSustain=0.6 fLevel=0.7" },
+                    { { "RossComp_circuit", "In=in Out=pedal", "", "fSustain=0.6 fLevel=0.9" },
                       { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=9" } } },
                   { rig::faceKnobOf(rossRows, "fSustain"), rig::faceKnobOf(rossRows, "fLevel") }),
     rig::withFace({ "Noise Filter.sa",

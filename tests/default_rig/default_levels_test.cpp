@@ -1,4 +1,5 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/guitar_kinds.h"
 #include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jcModule.h"
@@ -7,9 +8,10 @@
 #include <cmath>
 
 // Stepping on a pedal at its defaults keeps the level a guitarist played at: every shipped
-// pedal and effect, at its default preset, plays a clean DI (-20 dBFS RMS) near the level of
-// the engine without it (both channels). A drive, a fuzz or a compressor makes up what it
-// takes within 3 dB; a boost boosts, by at most 6.5 dB; an effect whose level moves with its
+// pedal and effect, at its default preset, plays clean DIs of several guitars (guitar_kinds.h,
+// each at -20 dBFS RMS) near the level of the engine without it (both channels). A drive, a fuzz
+// or a compressor makes up what it takes within 3 dB on every guitar, its level centred on them
+// (their mean within 1.5 dB of bypass); a boost boosts, by at most 6.5 dB; an effect whose level moves with its
 // sweep or its mix (modulation, delays, reverbs, filters, pitch, lo-fi) stays within 6 dB, a
 // regression guard (several of them sit 3 to 6 dB down today). The amps' level is the rig
 // amps' median, with their cabinets (AmpModuleLevels).
@@ -53,32 +55,77 @@ double levelOf(const shippedModule* m, const std::vector<float>& di)
 struct levelBand
 {
     double low, high;
+    bool centred;   // the mean over the guitars within 1.5 dB of bypass
 };
 
 levelBand bandOf(const shippedModule& m)
 {
     if (m.type == "Boosts")
-        return { 0.0, 6.5 };
+        return { 0.0, 6.5, false };
+    // the sidechain compressor's left is compressed by its right, which passes unchanged: played
+    // mono, it keys on the guitar itself, and a make-up to centre it here would leave the left 14 dB
+    // over the guitar whenever its key is quiet
+    if (m.name == "Sidechain Compressor")
+        return { -3.0, 3.0, false };
     for (const char* unity : { "Overdrives", "Distortions", "Fuzz", "Dynamics", "Bass" })
         if (m.type == unity)
-            return { -3.0, 3.0 };
-    return { -6.0, 6.0 };
+            return { -3.0, 3.0, true };
+    return { -6.0, 6.0, false };
 }
+
+// A guitar kind's voicing of its DI at the pickup's RMS the pedals are judged at.
+std::vector<float> diOf(const guitarKind& g)
+{
+    auto x = voiced(g.strummed ? strummedGuitarDi(diSeconds, 0.1, rate) : guitarSignal(diSeconds, 0.1), g.liftHz,
+                    g.liftGain, g.resonanceHz, g.q);
+    double sum = 1e-30;
+    for (const float v : x)
+        sum += (double) v * v;
+    const auto k = (float) (0.1 / std::sqrt(sum / (double) x.size()));
+    for (auto& v : x)
+        v *= k;
+    return x;
+}
+
+// The levels at the defaults are centred on the guitar kinds of the bank's tests; these two are
+// held out: the strummed chords unvoiced and the plucked notes through a bright single-coil.
+const guitarKind heldOutGuitars[] = {
+    { "StrummedDi", true, 0, 0, 0, 0 },
+    { "PluckedSingleCoil", false, 2500, 1.5, 0, 0 },
+};
 
 TEST(DefaultLevels, EveryPedalAtItsDefaultsPlaysNearTheLevelItIsGiven)
 {
     const auto pedals = shippedPedals();
     ASSERT_GE(pedals.size(), 80u) << "the pedal modules are missing from the shared data folder";
-    const auto di = guitarSignal(diSeconds, 0.1);
-    const double bypass = levelOf(nullptr, di);
+    std::vector<guitarKind> guitars(std::begin(guitarKinds), std::end(guitarKinds));
+    guitars.insert(guitars.end(), std::begin(heldOutGuitars), std::end(heldOutGuitars));
+    std::vector<std::vector<float>> dis;
+    std::vector<double> bypass;
+    for (const auto& g : guitars)
+    {
+        dis.push_back(diOf(g));
+        bypass.push_back(levelOf(nullptr, dis.back()));
+    }
     juce::String table, faults;
     for (const auto& m : pedals)
     {
-        const double change = levelOf(&m, di) - bypass;
         const auto band = bandOf(m);
-        const juce::String row = m.file + " (" + m.type + "): " + juce::String(change, 1) + " dB\n";
+        juce::String row = m.file + " (" + m.type + "):";
+        bool fault = false;
+        double sum = 0.0;
+        for (size_t i = 0; i < dis.size(); ++i)
+        {
+            const double change = levelOf(&m, dis[i]) - bypass[i];
+            sum += change;
+            row << " " << guitars[i].name << " " << juce::String(change, 1);
+            fault = fault || ! (change >= band.low && change <= band.high);
+        }
+        const double mean = sum / (double) dis.size();
+        row << " dB, mean " << juce::String(mean, 1) << " dB\n";
+        fault = fault || (band.centred && std::abs(mean) > 1.5);
         table << row;
-        if (! (change >= band.low && change <= band.high))
+        if (fault)
             faults << row;
     }
     std::cout << table;
