@@ -212,8 +212,9 @@ const styleTuning styleTunings[] = {
     { "Demon Bright", -10, "POSITION_RPOT_GAIN=0.05 POSITION_RPOT_TREBLE_CH1=0.3 POSITION_RPOT_PRESENCE=0.3 POSITION_RPOT_BASS_CH1=0.8", volumeBack, "m_fGainDb=-24" },
     { "Demon Pushed", -10, "POSITION_RPOT_GAIN=0.03", volumeBack, "m_fGainDb=-2" },
     { "KR77 Plus Clean Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.6 POSITION_RPOT@5=1" },
-    // the clean channel stays linear: a lead from it takes a distortion, not an overdrive at full drive
-    { "KR77 Plus Clean Lead", 0, "", "DS1 Distortion.sa", "fDrive=0.5" },
+    // the clean channel stays linear: a lead from it takes a distortion, not an overdrive at full drive;
+    // its level as the preset was voiced, not the pedal's default
+    { "KR77 Plus Clean Lead", 0, "", "DS1 Distortion.sa", "fDrive=0.5 fLevel=0.5" },
     // these carried 8 to 9 dB more of their energy below 80 Hz than the bank: the bass back, and for
     // the clean channel, whose tone stack hardly reaches below 80 Hz, a low shelf in front
     { "Demon", 0, "POSITION_RPOT_BASS_CH1=0.15" },
