@@ -4,6 +4,8 @@
 #include "common/circuits/circuitHost.h"
 #include "common/circuits/dsp/alignedbuffer.h"
 #include "common/circuits/dsp/iirStep.h"
+#include "common/circuits/dsp/iirStretch.h"
+#include "common/circuits/wrappedRun.h"
 
 // ---------------------------------------------------------------- test signals
 
@@ -994,6 +996,80 @@ template <typename T>
 void jcCircuit<T>::wrapOversampledStereo(void* p)
 {
     oversampledStereo(*static_cast<jcCircuit*>(p));
+}
+
+namespace
+{
+// One of the mono wrapper's filters over a stretch: on the laned histories (lane 0 down, 1
+// up) where the wrapper keeps them there, else on its own.
+template <typename T>
+void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane, double* x, int count) noexcept
+{
+    auto& m = c.wrapperMono;
+    if (! m.active)
+        return iirRunStretch(f, x, count, 0);
+    double h[2 * wrapperMonoLanes::sections];
+    for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
+        h[j] = m.history[j][lane];
+    iirRunSections(f.sectionStorage, wrapperMonoLanes::sections, h, f.state[0].offset, x, count);
+    for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
+        m.history[j][lane] = h[j];
+}
+
+template <typename T>
+void runOversampledMono(void* p, float* left, float*, int count)
+{
+    auto& run = *static_cast<wrappedRun*>(p);
+    auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
+    constexpr int chunk = 64;   // module samples a pass
+    double v[2 * chunk];
+    float inner[2 * chunk];
+    for (int from = 0; from < count; from += chunk)
+    {
+        const int n = std::min(chunk, count - from);
+        // zero stuffing with gain 2
+        for (int i = 0; i < n; ++i)
+        {
+            v[2 * i] = static_cast<double>(2.0f * left[from + i]);
+            v[2 * i + 1] = 0.0;
+        }
+        runWrapperFilter(c, c.upFilterMono, 1, v, 2 * n);
+        for (int j = 0; j < 2 * n; ++j)
+            inner[j] = static_cast<float>(v[j]);
+        c.privateInput[0] = inner[2 * n - 1];
+        run.inner(inner, nullptr, 2 * n);
+        for (int j = 0; j < 2 * n; ++j)
+            v[j] = static_cast<double>(inner[j]);
+        runWrapperFilter(c, c.downFilterMono, 0, v, 2 * n);
+        // decimation keeps every second filtered sample
+        for (int i = 0; i < n; ++i)
+            left[from + i] = static_cast<float>(v[2 * i + 1]);
+    }
+    if (count > 0)
+        c.outputs[0].value[0] = left[count - 1];
+}
+
+template <typename T>
+blockFunction wrappedBlockFor(jcCircuit<T>& c, wrappedRun& run, bool mono)
+{
+    if (! mono || ! c.oversampled || c.wrapperSource == nullptr)
+        return {};
+    run.circuit = &c;
+    run.inner = c.getBlockFunction(true);
+    if (! run.inner.isValid())
+        return {};
+    return { &run, &runOversampledMono<T> };
+}
+}   // namespace
+
+blockFunction wrappedBlockFunction(II_circuit& circuit, wrappedRun& run, bool mono)
+{
+    run = {};
+    if (auto* f = dynamic_cast<jcCircuit<float>*>(&circuit))
+        return wrappedBlockFor(*f, run, mono);
+    if (auto* d = dynamic_cast<jcCircuit<double>*>(&circuit))
+        return wrappedBlockFor(*d, run, mono);
+    return {};
 }
 
 template class jcCircuit<float>;

@@ -2,6 +2,7 @@
 #include "common/digital/digital_registration.h"
 #include "common/engine/jcModule.h"
 #include "common/circuits/dsp/iirStep.h"
+#include "common/circuits/dsp/iirStretch.h"
 
 using digital::parameterDef;
 
@@ -519,6 +520,77 @@ processFunction anti_aliasing<T>::getProcessFunction(bool mono)
     if (dspHasAvx)
         return { this, mono ? &aliasingMonoAvx<T> : &aliasingStereoAvx<T> };
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
+}
+
+namespace
+{
+// A stretch of floats through one channel of a steady filter, a chunk of doubles at a time.
+template <int C>
+void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    constexpr int chunk = 128;
+    double v[chunk];
+    for (int from = 0; from < count; from += chunk)
+    {
+        const int n = std::min(chunk, count - from);
+        for (int i = 0; i < n; ++i)
+            v[i] = static_cast<double>(x[from + i]);
+        iirRunStretch(f, v, n, channel);
+        for (int i = 0; i < n; ++i)
+            x[from + i] = static_cast<float>(v[i]);
+    }
+}
+
+// The per-sample function over a stretch, the input pin reading each sample's pair.
+template <typename C, void (C::*F)()>
+void stepOverStretch(C& c, float* left, float* right, int count) noexcept
+{
+    auto& in = c.inputs[0];
+    const float* const wired = in.value;
+    float pair[2];
+    in.value = pair;
+    const float* out = c.outputs[0].value;
+    for (int i = 0; i < count; ++i)
+    {
+        pair[0] = left[i];
+        pair[1] = right != nullptr ? right[i] : left[i];
+        (c.*F)();
+        left[i] = out[0];
+        if (right != nullptr)
+            right[i] = out[1];
+    }
+    in.value = wired;
+}
+}   // namespace
+
+template <typename T>
+void anti_aliasing<T>::processBlockMono(float* left, float*, int count)
+{
+    if (count <= 0)
+        return;
+    if (designPending || fadeLeft > 0 || ! heardEnabled)
+        return stepOverStretch<anti_aliasing, &anti_aliasing::processMono>(*this, left, nullptr, count);
+    filterStretch(monoFilter, left, count, 0);
+    this->outputs[0].set(left[count - 1], left[count - 1]);
+}
+
+template <typename T>
+void anti_aliasing<T>::processBlockStereo(float* left, float* right, int count)
+{
+    if (count <= 0)
+        return;
+    if (designPending || fadeLeft > 0 || ! heardEnabled)
+        return stepOverStretch<anti_aliasing, &anti_aliasing::processStereo>(*this, left, right, count);
+    filterStretch(stereoFilter, left, count, 0);
+    filterStretch(stereoFilter, right, count, 1);
+    this->outputs[0].set(left[count - 1], right[count - 1]);
+}
+
+template <typename T>
+blockFunction anti_aliasing<T>::getBlockFunction(bool mono)
+{
+    using C = anti_aliasing<T>;
+    return mono ? makeBlockFunction<C, &C::processBlockMono>(this) : makeBlockFunction<C, &C::processBlockStereo>(this);
 }
 
 // ---------------------------------------------------------------- envelopematcher

@@ -98,9 +98,15 @@ public:
     void updateFromParameters() override;
     void resetState() override;
     processFunction getProcessFunction(bool mono) override;
+    blockFunction getBlockFunction(bool mono) override;
     void processMono();
     void processStereo();
     void passThrough();
+    // processMono's and processStereo's values over a stretch in place, output 0 left at its
+    // last pair: the steady filter section by section, a fade or a waiting design a sample at a
+    // time.
+    void processBlockMono(float* left, float* right, int count);
+    void processBlockStereo(float* left, float* right, int count);
 
     bool enabled = false;
     iirCascadeFilter<1> monoFilter;

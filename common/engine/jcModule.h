@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/circuitHost.h"
+#include "common/circuits/wrappedRun.h"
 #include "common/circuits/dsp/iirCascade.h"
 #include "common/circuits/dsp/switchfade.h"
 #include "common/circuits/dsp/alignedbuffer.h"
@@ -24,6 +25,7 @@ struct ProcessTableEntry
     processFunction mono, stereo;
     blockFunction monoBlock, stereoBlock;
     sideBlockFunction monoSide, stereoSide;
+    wrappedRun monoWrapped;   // what an oversampled circuit's mono block function calls
 };
 
 // A block of test output that a view collects from a circuit pin.

@@ -293,8 +293,9 @@ void jcModule::fillRowFunctions(int row)
     c->monoProcess = entry.mono;
     entry.stereo = wrapped ? c->getWrappedProcessFunction(false) : c->getProcessFunction(false);
     c->stereoProcess = entry.stereo;
-    // a wrapper filters per sample around the inner function
-    entry.monoBlock = wrapped ? blockFunction {} : c->getBlockFunction(true);
+    // a wrapper filters around the inner function: over a stretch where the inner function
+    // has a block form (oversampled, mono), else per sample
+    entry.monoBlock = wrapped ? wrappedBlockFunction(*c, entry.monoWrapped, true) : c->getBlockFunction(true);
     entry.stereoBlock = wrapped ? blockFunction {} : c->getBlockFunction(false);
     entry.monoSide = wrapped ? sideBlockFunction {} : c->getSideBlockFunction(true);
     entry.stereoSide = wrapped ? sideBlockFunction {} : c->getSideBlockFunction(false);

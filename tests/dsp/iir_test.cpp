@@ -1,5 +1,6 @@
 #include "common/circuits/dsp/iirCascade.h"
 #include "common/circuits/dsp/iirStep.h"
+#include "common/circuits/dsp/iirStretch.h"
 #include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -506,6 +507,21 @@ void expectDirectFormValues(int order)
         iirStepBeside(besideA, sideA[i], 0, besideB, sideB[i], 0);
         iirStep(aloneB, wantB[i], 0);
     }
+    // section by section over stretches of uneven lengths (two sections a vector)
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> stretched;
+    if (order > 0)
+        ellipticLowPassSetup(stretched, order, 1.0, 0.2, 0.25, -0.8);
+    std::vector<double> byStretch(x.begin(), x.end());
+    at = 0;
+    for (int n : { 0, 1, 2, 3, 64, 200, 330 })
+    {
+        iirRunStretch(stretched, byStretch.data() + at, n, 0);
+        at += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(byStretch, wantDouble);
+    EXPECT_EQ(stretched.state[0].offset, offset);
+    for (int k = 0; k < 2 * sections; ++k)
+        EXPECT_EQ(stretched.history[0][k], h[static_cast<size_t>(k)]) << "history " << k;
     EXPECT_EQ(sideA, want);
     EXPECT_EQ(sideB, wantB);
     EXPECT_EQ(got, want);

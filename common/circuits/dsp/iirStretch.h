@@ -1,0 +1,21 @@
+#pragma once
+#include "common/circuits/dsp/iirCascade.h"
+
+// A cascade run over a stretch of doubles section by section instead of sample by sample:
+// each section's values are a function of the one before's values and its own history alone,
+// so the values are those of stepping the whole cascade once a sample. Two sections at a time
+// run one sample apart in the two lanes of a vector, each lane with the per-sample form's
+// operations in its order (the second lane adds -0.0 where the first adds the offset, which
+// changes no value). The histories and the offset are left as the per-sample form leaves them.
+// history holds h0, h1 of each section in turn; offset is the first section's denormal offset.
+void iirRunSections(const iirSection* sections, int numSections, double* history, double& offset, double* x,
+                    int count) noexcept;
+
+// The same over one channel of a cascade filter (an undesigned cascade runs its first,
+// pass-through section, as its per-sample step does).
+template <int C, class P, int M>
+void iirRunStretch(iirCascadeFilter<C, P, M>& f, double* x, int count, int channel) noexcept
+{
+    iirRunSections(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[channel],
+                   f.state[channel].offset, x, count);
+}
