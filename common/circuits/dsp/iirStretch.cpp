@@ -1,5 +1,5 @@
 #include "common/circuits/dsp/iirStretch.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -106,10 +106,127 @@ __attribute__((always_inline)) inline void runSections(const iirSection* section
         runOne<false>(sections[k], history + 2 * k, offset, x, count);
 }
 
+// The coefficients and histories of up to four sections in the lanes of AVX vectors.
+struct fourLanes
+{
+    __m256d a1, a2, b0, b1, b2, h0, h1, y, off;
+};
+
+// One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
+template <int P, bool First>
+__attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, double* x, int i, int count,
+                                                                   bool whole) noexcept
+{
+    const __m128d sample = i < count ? _mm_load_sd(x + i) : _mm_setzero_pd();
+    // the sample in lane 0, each section's value of the step before in the lane after it
+    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(sample), 0x02);
+    const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
+    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
+    if constexpr (First)
+    {
+        // lane 0's offset flips at each sample of the stretch, the others stay -0.0
+        if (i < count)
+            v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+        w = _mm256_add_pd(w, v.off);
+    }
+    v.y = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
+    if (whole)
+    {
+        v.h1 = v.h0;
+        v.h0 = w;
+    }
+    else
+    {
+        double valid[4];
+        for (int k = 0; k < 4; ++k)
+            valid[k] = i - k >= 0 && i - k < count ? -0.0 : 0.0;
+        const __m256d mask = _mm256_loadu_pd(valid);
+        v.h1 = _mm256_blendv_pd(v.h1, v.h0, mask);
+        v.h0 = _mm256_blendv_pd(v.h0, w, mask);
+    }
+    if (i >= P - 1)
+    {
+        const __m128d high = _mm256_extractf128_pd(v.y, 1);
+        if constexpr (P == 4)
+            _mm_storeh_pd(x + i - 3, high);
+        else
+            _mm_storel_pd(x + i - 2, high);
+    }
+}
+
+// P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
+// sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
+// the stretch's ends a lane whose sample lies outside it keeps its histories.
+template <int P, bool First>
+__attribute__((always_inline, target("avx"))) inline void runFour(const iirSection* s, double* h, double& offset,
+                                                                  double* x, int count) noexcept
+{
+    static_assert(P == 3 || P == 4);
+    double c[5][4] {}, g[2][4] {};
+    for (int k = 0; k < P; ++k)
+    {
+        c[0][k] = s[k].a1;
+        c[1][k] = s[k].a2;
+        c[2][k] = s[k].b0;
+        c[3][k] = s[k].b1;
+        c[4][k] = s[k].b2;
+        g[0][k] = h[2 * k];
+        g[1][k] = h[2 * k + 1];
+    }
+    fourLanes v;
+    v.a1 = _mm256_loadu_pd(c[0]);
+    v.a2 = _mm256_loadu_pd(c[1]);
+    v.b0 = _mm256_loadu_pd(c[2]);
+    v.b1 = _mm256_loadu_pd(c[3]);
+    v.b2 = _mm256_loadu_pd(c[4]);
+    v.h0 = _mm256_loadu_pd(g[0]);
+    v.h1 = _mm256_loadu_pd(g[1]);
+    v.y = _mm256_setzero_pd();
+    v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
+    const int last = count + P - 2;
+    int i = 0;
+    for (; i < P - 1 && i <= last; ++i)
+        stepFour<P, First>(v, x, i, count, false);
+    for (; i < count; ++i)
+        stepFour<P, First>(v, x, i, count, true);
+    for (; i <= last; ++i)
+        stepFour<P, First>(v, x, i, count, false);
+    _mm256_storeu_pd(g[0], v.h0);
+    _mm256_storeu_pd(g[1], v.h1);
+    for (int k = 0; k < P; ++k)
+    {
+        h[2 * k] = g[0][k];
+        h[2 * k + 1] = g[1][k];
+    }
+    if constexpr (First)
+        offset = _mm256_cvtsd_f64(v.off);
+}
+
+// runSections with four (or three) sections a pass where the processor has AVX.
 __attribute__((target("avx"))) void runSectionsAvx(const iirSection* sections, int numSections, double* history,
                                                    double& offset, double* x, int count) noexcept
 {
-    runSections(sections, numSections, history, offset, x, count);
+    if (count <= 0 || numSections < 3)
+        return runSections(sections, numSections, history, offset, x, count);
+    int k;
+    if (numSections == 3)
+    {
+        runFour<3, true>(sections, history, offset, x, count);
+        k = 3;
+    }
+    else
+    {
+        runFour<4, true>(sections, history, offset, x, count);
+        k = 4;
+    }
+    for (; k + 4 <= numSections; k += 4)
+        runFour<4, false>(sections + k, history + 2 * k, offset, x, count);
+    if (numSections - k == 3)
+        runFour<3, false>(sections + k, history + 2 * k, offset, x, count);
+    else if (numSections - k == 2)
+        runPair<false>(sections[k], sections[k + 1], history + 2 * k, offset, x, count);
+    else if (numSections - k == 1)
+        runOne<false>(sections[k], history + 2 * k, offset, x, count);
 }
 }   // namespace
 
