@@ -223,6 +223,89 @@ memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
              {} };
 }
 
+// The anti-aliased curve stage over a run, bit for bit its Step per sample: with its paths
+// steady, InA's path steps a stretch of the run on one channel with its state in locals, the
+// curve's means follow sample by sample (the input before in a local), then OutC's path steps
+// the stretch. The channels are independent but for the primed flag, which each reads as the
+// run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
+template <typename T, bool OutC, bool Mono, kernelFn Step>
+__attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, float* left, float* right, int count)
+{
+    constexpr int channels = Mono ? 1 : 2;
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& fA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    auto& fC = m.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC];
+    if (! fA.isSteady() || (OutC && ! fC.isSteady())) [[unlikely]]
+        return runOver<T, Step, Mono>(self, left, right, count);
+    if (count <= 0)
+        return;
+    float* const io[2] = { left, right };
+    const bool primedBefore = c.m_antiAliasPrimed;
+    double v[runStretch];
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* x = io[ch];
+        double* memory = c.m_antiAliasMemory[ch];
+        double before = memory[0];
+        bool primed = primedBefore;
+        for (int from = 0; from < count; from += runStretch)
+        {
+            const int n = std::min(runStretch, count - from);
+            for (int i = 0; i < n; ++i)
+                v[i] = (double) x[from + i];
+            fA.processRun(v, n, ch);
+            for (int i = 0; i < n; ++i)
+            {
+                const T a = (T) v[i];
+                T A;
+                if (! primed || ! std::isfinite((double) a))
+                {
+                    A = m.m_curveA.evaluate(a);
+                    before = std::isfinite((double) a) ? (double) a : 0.0;
+                }
+                else
+                {
+                    A = (T) curveMeanAlong(m.m_curveA, before, (double) a);
+                    before = (double) a;
+                }
+                primed = true;
+                if constexpr (OutC)
+                    v[i] = (double) A;
+                else
+                    x[from + i] = (float) A;
+            }
+            if constexpr (OutC)
+            {
+                fC.processRun(v, n, ch);
+                for (int i = 0; i < n; ++i)
+                    x[from + i] = (float) (T) v[i];
+            }
+        }
+        memory[0] = before;
+        writeOut(c.outputs[0], ch, Mono, x[count - 1]);
+    }
+    c.m_antiAliasPrimed = true;
+}
+
+template <typename T, bool OutC, bool Mono, kernelFn Step>
+void antiAliasedCurveRun(void* self, float* left, float* right, int count)
+{
+    antiAliasedCurveRunBody<T, OutC, Mono, Step>(self, left, right, count);
+}
+
+template <typename T, bool OutC, bool Mono, kernelFn Step>
+__attribute__((target("avx"))) void antiAliasedCurveRunAvx(void* self, float* left, float* right, int count)
+{
+    antiAliasedCurveRunBody<T, OutC, Mono, Step>(self, left, right, count);
+}
+
+template <typename T, bool OutC, bool Mono, kernelFn Step>
+runFn antiAliasedCurveRunForm()
+{
+    return dspHasAvx ? &antiAliasedCurveRunAvx<T, OutC, Mono, Step> : &antiAliasedCurveRun<T, OutC, Mono, Step>;
+}
+
 // The mono step knows the path's pole count as it stands (1 to 8; the general step for the
 // others): the oversampled stage runs it twice a host sample.
 template <typename T, bool OutC, int... P>
@@ -233,8 +316,12 @@ memberForms antiAliasedCurveForms(spicecircuit<T>& c, bool mono, std::integer_se
                                        &antiAliasedCurveStageKernel<T, OutC, true, P + 1>... };
     static constexpr table monoStepsAvx { &stepAvx<&antiAliasedCurveStageKernel<T, OutC, true>>,
                                           &stepAvx<&antiAliasedCurveStageKernel<T, OutC, true, P + 1>>... };
-    memberForms forms =
-        withRun<T, &antiAliasedCurveStageKernel<T, OutC, true>, &antiAliasedCurveStageKernel<T, OutC, false>>(c, mono);
+    constexpr kernelFn monoStep = &antiAliasedCurveStageKernel<T, OutC, true>;
+    constexpr kernelFn stereoStep = &antiAliasedCurveStageKernel<T, OutC, false>;
+    memberForms forms { mono ? stepFor<monoStep>() : stepFor<stereoStep>(),
+                        { static_cast<void*>(&c), mono ? antiAliasedCurveRunForm<T, OutC, true, monoStep>()
+                                                       : antiAliasedCurveRunForm<T, OutC, false, stereoStep>() },
+                        {} };
     const int poles = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].steadyPoleCount();
     if (mono && poles >= 1 && poles <= (int) sizeof...(P))
         forms.step = (dspHasAvx ? monoStepsAvx : monoSteps)[(size_t) poles];
