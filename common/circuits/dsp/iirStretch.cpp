@@ -57,7 +57,40 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
     // the low lane's offset flips each sample, the high lane's stays -0.0
     __m128d off = _mm_set_pd(-0.0, o);
     const __m128d flip = _mm_set_pd(0.0, -0.0);
-    for (int i = 1; i < count; ++i)
+    int i = 1;
+    // two samples a turn: the histories move by renaming, and the low lane's offsets of the two
+    // samples are the two signs
+    if constexpr (First)
+    {
+        const __m128d flipped = _mm_xor_pd(off, flip);
+        for (; i + 1 < count; i += 2)
+        {
+            const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
+            const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), flipped);
+            const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+            const __m128d in2 = _mm_unpacklo_pd(_mm_load_sd(x + i + 1), y1);
+            const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0)), off);
+            y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
+            h1 = w;
+            h0 = w2;
+            // the high lane's values of the two samples: samples i - 1 and i
+            _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
+        }
+    }
+    else
+        for (; i + 1 < count; i += 2)
+        {
+            const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
+            const __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1));
+            const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+            const __m128d in2 = _mm_unpacklo_pd(_mm_load_sd(x + i + 1), y1);
+            const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0));
+            y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
+            h1 = w;
+            h0 = w2;
+            _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
+        }
+    for (; i < count; ++i)
     {
         // the sample in the low lane, s's value of the sample before in the high
         const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
@@ -154,6 +187,35 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
     }
 }
 
+// Two whole steps of runFour (samples i and i + 1 both inside the stretch in every lane): the
+// operations of two stepFour calls in their order. Lane 0 adds `flipped` at the first sample
+// and the offset it leaves (v.off) at the second, as two flips would.
+template <int P, bool First>
+__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, double* x, int i,
+                                                                      __m256d flipped) noexcept
+{
+    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(_mm_load_sd(x + i)), 0x02);
+    const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
+    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
+    if constexpr (First)
+        w = _mm256_add_pd(w, flipped);
+    const __m256d y =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
+    const __m256d below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(_mm_load_sd(x + i + 1)), 0x02);
+    const __m256d in2 = _mm256_shuffle_pd(below2, y, 0x4);
+    __m256d w2 = _mm256_sub_pd(_mm256_sub_pd(in2, _mm256_mul_pd(v.a1, w)), _mm256_mul_pd(v.a2, v.h0));
+    if constexpr (First)
+        w2 = _mm256_add_pd(w2, v.off);
+    v.y = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w2), _mm256_mul_pd(v.b1, w)), _mm256_mul_pd(v.b2, v.h0));
+    v.h1 = w;
+    v.h0 = w2;
+    // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
+    if constexpr (P == 4)
+        _mm_storeu_pd(x + i - 3, _mm256_extractf128_pd(_mm256_unpackhi_pd(y, v.y), 1));
+    else
+        _mm_storeu_pd(x + i - 2, _mm256_extractf128_pd(_mm256_unpacklo_pd(y, v.y), 1));
+}
+
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
 // the stretch's ends a lane whose sample lies outside it keeps its histories.
@@ -187,6 +249,11 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     int i = 0;
     for (; i < P - 1 && i <= last; ++i)
         stepFour<P, First>(v, x, i, count, false);
+    // two steps a turn while every lane's sample lies in the stretch: the histories move by
+    // renaming, and lane 0's offsets of the two samples are the two signs
+    const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    for (; i + 1 < count; i += 2)
+        stepTwoFour<P, First>(v, x, i, flipped);
     for (; i < count; ++i)
         stepFour<P, First>(v, x, i, count, true);
     for (; i <= last; ++i)
