@@ -1049,22 +1049,24 @@ void runOversampledMono(void* p, float* left, float*, int count)
         c.outputs[0].value[0] = left[count - 1];
 }
 
+// The record is written only where the function is given: a plan still running the row's
+// last function reads it whole until then.
 template <typename T>
 blockFunction wrappedBlockFor(jcCircuit<T>& c, wrappedRun& run, bool mono)
 {
     if (! mono || ! c.oversampled || c.wrapperSource == nullptr)
         return {};
-    run.circuit = &c;
-    run.inner = c.getBlockFunction(true);
-    if (! run.inner.isValid())
+    const blockFunction inner = c.getBlockFunction(true);
+    if (! inner.isValid())
         return {};
+    run.circuit = &c;
+    run.inner = inner;
     return { &run, &runOversampledMono<T> };
 }
 }   // namespace
 
 blockFunction wrappedBlockFunction(II_circuit& circuit, wrappedRun& run, bool mono)
 {
-    run = {};
     if (auto* f = dynamic_cast<jcCircuit<float>*>(&circuit))
         return wrappedBlockFor(*f, run, mono);
     if (auto* d = dynamic_cast<jcCircuit<double>*>(&circuit))
