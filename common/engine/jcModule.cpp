@@ -6,6 +6,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/attention.h"
 #include "common/ui/controls/jControlPanel.h"
+#include <map>
 
 std::function<juce::String(const juce::String&)> jcModule::nameLookup;
 
@@ -106,6 +107,23 @@ void jcModule::adoptState(juce::ValueTree state, const juce::MemoryBlock& circui
             if (c->getId() == id)
                 c->setStateData(data);
         offset += 8 + (size_t) length;
+    }
+    // One face control is one value: a state written circuit by circuit may give the circuits a
+    // control drives different values; they all take the first circuit's, as the face shows it.
+    std::map<juce::String, juce::var> controlValues;
+    for (auto* c : circuits)
+    {
+        juce::Array<parameterMapEntry> map;
+        c->getParameterMap(map);
+        for (const auto& e : map)
+        {
+            if (e.value.isEmpty())
+                continue;
+            const auto v = c->getParameter(e.circuitPath);
+            const auto [first, inserted] = controlValues.emplace(e.value, v);
+            if (! inserted && ! v.isVoid() && ! first->second.isVoid() && v != first->second)
+                c->setParameter(e.circuitPath, first->second, true, false);
+        }
     }
     if (view != nullptr)
         view->postCommandMessage(1);

@@ -833,6 +833,33 @@ TEST_F(ModuleTest, StateRoundTripKeepsMapsSettingsAndDefaultTreeValues)
     EXPECT_DOUBLE_EQ(static_cast<double>(again->getCircuits()[1]->getParameter("m_fGainDb")), -9.0);
 }
 
+// A state written circuit by circuit (a factory preset that sets one stage's switch) may give the
+// circuits one face control drives different values: they all play the first circuit's, which the
+// face shows, as if the control had been set.
+TEST_F(ModuleTest, CircuitsOfOneControlTakeTheFirstCircuitsValueFromAState)
+{
+    moduleFixture f;
+    f.meta("uuid", "OneControl")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                 + circuitXml("simplegainDb", 2, "In=\"a\" Out=\"b\"", {}, "<parametermap m_fGainDb=\"Channel\"/>")
+                 + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"", {}, "<parametermap m_fGainDb=\"Channel\"/>")
+                 + circuitXml("simplegainDb", 4, "In=\"c\" Out=\"d\"", {}, "<parametermap m_fGainDb=\"Other\"/>")
+                 + circuitXml("moduleoutput", 5, "MODULEOUTPUT=\"d\""));
+    juce::ValueTree state("settings");
+    for (const auto& [suid, db] : { std::pair { 2, -9.0 }, std::pair { 3, -3.0 }, std::pair { 4, -5.0 } })
+        state.appendChild(juce::ValueTree("circuit")
+                              .setProperty("circuitname", "simplegainDb", nullptr)
+                              .setProperty("suid", suid, nullptr)
+                              .setProperty("m_fGainDb", db, nullptr),
+                          nullptr);
+    auto m = make(f, state);
+    EXPECT_DOUBLE_EQ(static_cast<double>(m->getValue("Channel")), -9.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(m->getCircuits()[1]->getParameter("m_fGainDb")), -9.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(m->getCircuits()[2]->getParameter("m_fGainDb")), -9.0);
+    // another control keeps its own value
+    EXPECT_DOUBLE_EQ(static_cast<double>(m->getCircuits()[3]->getParameter("m_fGainDb")), -5.0);
+}
+
 TEST_F(ModuleTest, DamagedCircuitStateBlockIsSkippedWithAMessage)
 {
     moduleFixture f;
