@@ -101,7 +101,7 @@ constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play a
 // corrections (dB) bring each model at its defaults, with the cabinet it names, to the
 // level of the rig's amps on a plucked-string DI and on bright strummed chords.
 const std::pair<const char*, double> levelCorrections[] = {
-    { "05Tangerine30 Amp", 6.7 },
+    { "05Tangerine30 Amp", 5.4 },
     { "11Kraftkugel Amp", 2.5 },
     { "59 Deluxe Gain Mod Amp", 4.0 },
     { "59 Tweed Bassman Amp", -2.0 },
@@ -151,6 +151,7 @@ const std::pair<const char*, float> ownDefaultGains[] = {
     { "moldaven_plexi_3chan", 0.6f },
     { "moldaven_JCM800_3chan", 0.6f },
     { "moldaven_Lead800_2chan", 0.6f },
+    { "moldaven_05Tangerine30", 0.8f },
 };
 
 double levelCorrectionDb(const char* displayName)

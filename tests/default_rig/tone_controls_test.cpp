@@ -180,4 +180,75 @@ TEST(AmpToneControls, EveryToneControlMovesItsBandTheWayItsNameSays)
     EXPECT_GT(checked, 150);
     EXPECT_TRUE(faults.isEmpty()) << faults;
 }
+// Presence, in the power stage's feedback, lifts the top against the middle: 6 kHz against 1 kHz
+// (the two tones alone), turned from 0 to 1 through the face, at a level every stage plays small
+// and at -40 dBFS, on every amp's default channel and on each channel of the amps below. A lead
+// channel that reaches its power stage hot enough to clip it at any level leaves the presence
+// nothing to shape (the KR77 Lead's lead channel moved 6 kHz by -0.2 dB against 1 kHz).
+struct presenceChannel
+{
+    const char* amp;
+    int channel;
+    double leastDb;
+};
+// Its network (10 kOhm pot, 133 nF) is a shelf of about 5 dB: several decibels is the goal.
+const presenceChannel presenceChannels[] = { { "KR77 Lead", 0, 3.0 }, { "KR77 Lead", 1, 3.0 } };
+// Elsewhere the right way at least: the Demon's and the ACM 900's presence lift 1 kHz nearly as
+// much as 6 kHz (under 1 dB between them today; a regression guard).
+constexpr double presenceLeastDb = 0.5;
+
+TEST(AmpToneControls, PresenceLiftsSixKilohertzAgainstOneOnEachChannel)
+{
+    juce::String table, faults;
+    int checked = 0;
+    for (const auto& a : shippedAmps())
+    {
+        if (std::none_of(a.controls.begin(), a.controls.end(), [](const auto& k) { return k.name == "Presence"; }))
+            continue;
+        std::vector<presenceChannel> cases { { nullptr, -1, presenceLeastDb } };
+        for (const auto& c : presenceChannels)
+            if (a.name == c.amp)
+                cases.push_back(c);
+        for (const auto& c : cases)
+        {
+            rigEngine e(block);
+            auto* amp = e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false);
+            ASSERT_NE(amp, nullptr) << a.file;
+            renderAsBounce(*e);
+            if (c.channel >= 0)
+                amp->sendGuiCommand("Channel", c.channel);
+            juce::String row = a.name + (c.channel >= 0 ? " channel " + juce::String(c.channel) : juce::String()) + ":";
+            bool fault = false;
+            for (const double levelDb : { -70.0, -40.0 })
+            {
+                std::vector<float> x((size_t) ((settleSeconds + measuredSeconds) * rate));
+                for (size_t n = 0; n < x.size(); ++n)
+                    for (const double hz : { 1000.0, 6000.0 })
+                        x[n] += (float) (std::pow(10.0, levelDb / 20.0)
+                                         * std::sin(2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate
+                                                    + hz / 1000.0));
+                double lift[2] = {};
+                for (const double presence : { 0.0, 1.0 })
+                {
+                    amp->sendGuiCommand("Presence", presence);
+                    const auto t = e.play(x, measuredSeconds);
+                    const auto length = (size_t) (measuredSeconds * rate);
+                    const double sign = presence > 0.5 ? 1.0 : -1.0;
+                    lift[0] += sign * lineDb(t.samples, length, 1000.0);
+                    lift[1] += sign * lineDb(t.samples, length, 6000.0);
+                }
+                const double change = lift[1] - lift[0];
+                row << " " << juce::String(change, 1) << " dB at " << juce::String(levelDb, 0) << " dBFS";
+                fault = fault || ! (change >= c.leastDb);
+                ++checked;
+            }
+            table << row << "\n";
+            if (fault)
+                faults << row << "\n";
+        }
+    }
+    std::cout << table;
+    EXPECT_GE(checked, 60);
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
 }   // namespace toneControls

@@ -31,6 +31,12 @@ struct ampDesign
     const char* selector = nullptr;
     juce::StringArray selectorNames = {};
     std::vector<double> selectorTrimDb = {};
+    // A channel switch whose positions reach the master at different levels: the channel's own
+    // master (a fixed pot, not on the face) and a make-up after the power stage that keeps the
+    // channel's level, in whole decibels per position.
+    const char* channelSwitch = nullptr;
+    std::vector<int> channelMasterDb = {};
+    std::vector<int> channelTrimDb = {};
 };
 
 const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
@@ -88,7 +94,21 @@ const ampDesign designs[] = {
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -53.6 },
+      -53.6,
+      0.0,
+      0.0,
+      true,
+      nullptr,
+      {},
+      {},
+      // The lead cascade reaches the splitter some 36 dB hotter than the rhythm side: without its
+      // lead master a -70 dBFS note drove the power stage into clipping, and the presence, in the
+      // power stage's feedback, could no longer lift the top. The lead master sets the lead into
+      // the power stage about as hard as a guitar drives the rhythm side; 1 dB after the power
+      // stage keeps the lead's level on the bank's DIs (0.4 dB down).
+      "SWITCH_CHANNEL",
+      { 0, -36 },
+      { 0, 1 } },
     // The Orvund's gain stage, its dual-drive second stage (the drive channel plays
     // from InB), the tone stack driver and the tone stack with its master.
     { "Orvund QX14",
@@ -494,6 +514,25 @@ bool oneSignalInput(const juce::String& nodes)
     return nets.size() == 1;
 }
 
+// A gain that follows a switch or selector of the face: one level (whole decibels: a switch's value
+// may arrive as a whole number, and the transformation then rounds) per position.
+void followSwitch(circuitEntry& gain, const moduleDefinition& m, const char* parameter,
+                  const std::vector<int>& levelsDb)
+{
+    const auto& f =
+        *std::find_if(m.face.begin(), m.face.end(), [&](const faceControl& c) { return c.parameter == parameter; });
+    juce::String levels;
+    for (const int level : levelsDb)
+        // one word: no blanks
+        levels << "," << level;
+    gain.controls = "m_fGainDb=" + f.control;
+    const auto& words = m.circuits[(size_t) f.circuit].defaults;
+    const auto position = words.fromFirstOccurrenceOf(juce::String(parameter) + "=", false, false)
+                              .upToFirstOccurrenceOf(" ", false, false);
+    gain.defaults = "m_fGainDb=" + (position.isEmpty() ? juce::String("0") : position);
+    gain.transforms = "m_fGainDb=lut(x" + levels + ")";
+}
+
 moduleDefinition ampModule(const ampDesign& d)
 {
     moduleDefinition m;
@@ -554,19 +593,10 @@ moduleDefinition ampModule(const ampDesign& d)
     // the selector also drives the trim, one level per position
     if (! d.selectorTrimDb.empty())
     {
-        const auto& f = *std::find_if(m.face.begin(), m.face.end(),
-                                      [&](const faceControl& c) { return c.parameter == d.selector; });
-        juce::String levels;
+        std::vector<int> levels;
         for (const double change : d.selectorTrimDb)
-            // one word: no blanks
-            levels << "," << juce::roundToInt(d.trimDb - cabinetMakeUpDb - ampHeadroomDb + change);
-        auto& trim = m.circuits.back();
-        trim.controls = "m_fGainDb=" + f.control;
-        const auto& words = m.circuits[(size_t) f.circuit].defaults;
-        const auto position = words.fromFirstOccurrenceOf(juce::String(d.selector) + "=", false, false)
-                                  .upToFirstOccurrenceOf(" ", false, false);
-        trim.defaults = "m_fGainDb=" + (position.isEmpty() ? juce::String("0") : position);
-        trim.transforms = "m_fGainDb=lut(x" + levels + ")";
+            levels.push_back(juce::roundToInt(d.trimDb - cabinetMakeUpDb - ampHeadroomDb + change));
+        followSwitch(m.circuits.back(), m, d.selector, levels);
     }
 
     // The module's own halving filter is gentle: what the stages make between a quarter and
@@ -591,6 +621,21 @@ moduleDefinition ampModule(const ampDesign& d)
         c.nodes = pins.joinIntoString(" ");
     }
     m.circuits.push_back({ "anti_aliasing", "In=in Out=band", "", steep });
+    // a channel's own master before the master and its make-up before the trim (whose level is
+    // not a whole number of decibels); appended too
+    if (d.channelSwitch != nullptr)
+    {
+        for (auto& c : m.circuits)
+            if (c.controls == "m_fGainDb=Master")
+                c.nodes = c.nodes.replace("In=pre", "In=channel");
+            else if (c.nodes.startsWith("In=spk"))
+                c.nodes = c.nodes.replace("In=spk", "In=madeup");
+        circuitEntry master { "simplegainDb", "In=pre Out=channel" }, makeUp { "simplegainDb", "In=spk Out=madeup" };
+        followSwitch(master, m, d.channelSwitch, d.channelMasterDb);
+        followSwitch(makeUp, m, d.channelSwitch, d.channelTrimDb);
+        m.circuits.push_back(master);
+        m.circuits.push_back(makeUp);
+    }
 
     const auto controls = [&m](const juce::String& control) {
         for (const auto& c : m.circuits)

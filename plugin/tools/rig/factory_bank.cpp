@@ -247,7 +247,7 @@ const styleTuning styleTunings[] = {
     { "Dorid Lead Pushed", 0, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=0.65", noPedal },
     { "Dorid Lead Bright", 0, "POSITION_RPOT_TREBLE_LEAD=0.5 POSITION_RPOT_GAIN4=0.15 POSITION_RPOT_BASS_LEAD=1" },
     { "Dorid Lead Lead", 2, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=1", "Clean Boost.sa", "m_fGainDb=10" },
-    { "Dorid Lead Ambient", 0, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=0.6 POSITION_RPOT_BASS_LEAD=1" },
+    { "Dorid Lead Ambient", 0, "POSITION_RPOT_TREBLE_LEAD=0.4 POSITION_RPOT_GAIN4=0.75 POSITION_RPOT_BASS_LEAD=1" },
 };
 // clang-format on
 
