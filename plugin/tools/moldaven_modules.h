@@ -146,7 +146,9 @@ const std::pair<const char*, double> levelCorrections[] = {
 // The multi-channel amplifiers whose first channel also ships alone, as a module of its own
 // with the same engine model and knobs: at the model's defaults both would play one sound under
 // two names. The multi-channel module starts with its shared gain up a step, a sound of its own
-// on the first channel of its switch; the single channel keeps the model's defaults.
+// on the first channel of its switch; the single channel keeps the model's defaults. The
+// 05Tangerine30 starts with its gain up for another reason: at the model's gain it played nearly
+// clean, its level following the guitar 7 dB from plucked notes to strummed chords.
 const std::pair<const char*, float> ownDefaultGains[] = {
     { "moldaven_plexi_3chan", 0.6f },
     { "moldaven_JCM800_3chan", 0.6f },
