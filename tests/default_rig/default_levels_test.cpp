@@ -76,15 +76,9 @@ levelBand bandOf(const shippedModule& m)
 // A guitar kind's voicing of its DI at the pickup's RMS the pedals are judged at.
 std::vector<float> diOf(const guitarKind& g)
 {
-    auto x = voiced(g.strummed ? strummedGuitarDi(diSeconds, 0.1, rate) : guitarSignal(diSeconds, 0.1), g.liftHz,
-                    g.liftGain, g.resonanceHz, g.q);
-    double sum = 1e-30;
-    for (const float v : x)
-        sum += (double) v * v;
-    const auto k = (float) (0.1 / std::sqrt(sum / (double) x.size()));
-    for (auto& v : x)
-        v *= k;
-    return x;
+    return atRms(voiced(g.strummed ? strummedGuitarDi(diSeconds, 0.1, rate) : guitarSignal(diSeconds, 0.1), g.liftHz,
+                        g.liftGain, g.resonanceHz, g.q),
+                 0.1);
 }
 
 // The levels at the defaults are centred on the guitar kinds of the bank's tests; these two are

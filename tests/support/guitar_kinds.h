@@ -53,6 +53,18 @@ inline std::vector<float> atPeak(std::vector<float> x, double peakDb)
     return x;
 }
 
+// scaled to an RMS of `rms` (linear)
+inline std::vector<float> atRms(std::vector<float> x, double rms)
+{
+    double sum = 1e-30;
+    for (const float v : x)
+        sum += (double) v * v;
+    const auto k = (float) (rms / std::sqrt(sum / (double) x.size()));
+    for (auto& v : x)
+        v *= k;
+    return x;
+}
+
 struct guitarKind
 {
     const char* name;
