@@ -110,6 +110,7 @@ void jcModule::adoptState(juce::ValueTree state, const juce::MemoryBlock& circui
     }
     // One face control is one value: a state written circuit by circuit may give the circuits a
     // control drives different values; they all take the first circuit's, as the face shows it.
+    // A state stored before a parameter joined the control lacks it: it takes the first's too.
     std::map<juce::String, juce::var> controlValues;
     for (auto* c : circuits)
     {
@@ -121,7 +122,7 @@ void jcModule::adoptState(juce::ValueTree state, const juce::MemoryBlock& circui
                 continue;
             const auto v = c->getParameter(e.circuitPath);
             const auto [first, inserted] = controlValues.emplace(e.value, v);
-            if (! inserted && ! v.isVoid() && ! first->second.isVoid() && v != first->second)
+            if (! inserted && ! first->second.isVoid() && v != first->second)
                 c->setParameter(e.circuitPath, first->second, true, false);
         }
     }

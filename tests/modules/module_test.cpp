@@ -860,6 +860,28 @@ TEST_F(ModuleTest, CircuitsOfOneControlTakeTheFirstCircuitsValueFromAState)
     EXPECT_DOUBLE_EQ(static_cast<double>(m->getCircuits()[3]->getParameter("m_fGainDb")), -5.0);
 }
 
+// A state stored before a parameter joined a control (an amplifier's channel copy its one knob now
+// sets too) has no value for it: it takes the control's, as the face shows it.
+TEST_F(ModuleTest, AParameterAStateLacksTakesTheValueOfItsControl)
+{
+    moduleFixture f;
+    f.meta("uuid", "Joined")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                 + circuitXml("moldaven_92DualRectifier", 2, "In=\"a\" Out=\"b\"", {},
+                              "<parametermap fPresence=\"Presence\" fPresence_ch1=\"Presence\"/>")
+                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    juce::ValueTree state("settings");
+    state.appendChild(juce::ValueTree("circuit")
+                          .setProperty("circuitname", "moldaven_92DualRectifier", nullptr)
+                          .setProperty("suid", 2, nullptr)
+                          .setProperty("fPresence", 0.8, nullptr),
+                      nullptr);
+    auto m = make(f, state);
+    auto* amp = m->getCircuits()[1];
+    EXPECT_DOUBLE_EQ(static_cast<double>(amp->getParameter("fPresence")), 0.8);
+    EXPECT_DOUBLE_EQ(static_cast<double>(amp->getParameter("fPresence_ch1")), 0.8);
+}
+
 TEST_F(ModuleTest, DamagedCircuitStateBlockIsSkippedWithAMessage)
 {
     moduleFixture f;
