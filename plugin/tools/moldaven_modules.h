@@ -250,6 +250,65 @@ juce::String internalReason(const juce::String& parameter)
     return {};
 }
 
+// A channel's own copy of a control ("fBass_ch1"); "iiMidBoostSwitch_ch2" is the model's stored name.
+juce::String channelCopy(const juce::String& parameter, int channel)
+{
+    const auto copy = parameter + "_ch" + juce::String(channel);
+    return copy == "iMidBoostSwitch_ch2" ? juce::String("iiMidBoostSwitch_ch2") : copy;
+}
+
+// The model's row of a control each channel keeps a value of (-1: one for all channels).
+int channelledRow(const juce::String& parameter)
+{
+    static const std::pair<const char*, int> rows[] = {
+        { "fGain1", moldaven::rowGain1 },
+        { "fGain2", moldaven::rowGain2 },
+        { "fMaster", moldaven::rowMaster },
+        { "fPresence", moldaven::rowPresence },
+        { "fTreble", moldaven::rowTreble },
+        { "fMid", moldaven::rowMid },
+        { "fBass", moldaven::rowBass },
+        { "fResonance", moldaven::rowResonance },
+        { "iBrightSwitch", moldaven::rowBright },
+        { "iBottomSwitch", moldaven::rowBottom },
+        { "iMidBoostSwitch", moldaven::rowMidBoost },
+    };
+    for (const auto& [name, row] : rows)
+        if (parameter == name)
+            return row;
+    return -1;
+}
+
+// The channels after the first whose own copy of a control a value set through its plain name
+// does not reach, whichever channel plays when it is set: the model copies some controls to the
+// channels that share them, and keeps the others apart.
+std::vector<int> channelsApart(int modelId, const juce::String& parameter, int channels)
+{
+    std::vector<int> apart;
+    const int row = channelledRow(parameter);
+    if (row < 0 || channels < 2)
+        return apart;
+    auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+    core->selectModel(modelId);
+    core->prepare(static_cast<float>(rate));
+    for (int channel = 1; channel < channels; ++channel)
+    {
+        bool reached = true;
+        for (int playing = 0; playing < channels && reached; ++playing)
+        {
+            core->setParameter("iChannelSwitch", (float) playing);
+            for (const float v : { 1.0f, 0.0f, 0.3f })
+            {
+                core->setParameter(parameter, v);
+                reached = reached && core->controlValues[row][channel] == v;
+            }
+        }
+        if (! reached)
+            apart.push_back(channel);
+    }
+    return apart;
+}
+
 // The models whose power section's presence shelf is the panel's cut: its taper lays a treble
 // shelf down to -100 dB at the top of the travel. Their face's knob runs it the other way, so
 // that turning it up brightens, as its name says.
@@ -339,6 +398,33 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     settings turnedUp = panelDefaults;
     float tremoloDepth = 1.0f;
     const auto channels = channelsOf(e.modelId);
+    // A control on the face sets every channel: where the model keeps a channel's value apart and
+    // publishes no copy of it for a row of that channel's own (below), the control sets the
+    // channel's copy too (one face control, several parameters of the circuit), measured so.
+    std::map<juce::String, std::vector<juce::String>> followers;
+    std::list<juce::String> followerNames;   // the settings below keep pointers to their names
+    for (const auto& c : panel)
+        for (const int channel : channelsApart(e.modelId, c.parameter, channels.size()))
+        {
+            const auto copy = channelCopy(c.parameter, channel);
+            if (! published.contains(copy))
+                followers[c.parameter].push_back(copy);
+        }
+    // the parameters a face control sets: its own, then the copies it sets
+    const auto mappedTo = [&](const char* parameter) {
+        juce::StringArray names(parameter);
+        for (const auto& copy : followers[parameter])
+            names.add(copy);
+        return names;
+    };
+    const auto following = [&](settings s, const char* parameter, float v) {
+        for (const auto& copy : followers[parameter])
+        {
+            followerNames.push_back(copy);
+            s.push_back({ followerNames.back().toRawUTF8(), v });
+        }
+        return s;
+    };
     for (const auto& [parameter, label, kind] : panel)
     {
         // the built-in spring reverb is on the panel of every amplifier that has one
@@ -395,8 +481,9 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             else
             {
                 face.push_back({ parameter, label, kind, 0.0, 1.0 });
-                controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
-                turnedUp.push_back({ parameter, 1.0f });
+                for (const auto& name : mappedTo(parameter))
+                    controls << (controls.isEmpty() ? "" : " ") << name << "=" << label;
+                turnedUp = following(plus(turnedUp, parameter, 1.0f), parameter, 1.0f);
             }
             continue;
         }
@@ -424,7 +511,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         const bool turned = runsAgainstItsName(e.modelId, parameter);
         const auto at = [turned](float knob) { return turned ? 1.0f - knob : knob; };
         auto with = [&](float v, int channel = 0, bool tremoloOn = false) {
-            auto s = plus(base, parameter, at(v));
+            auto s = following(plus(base, parameter, at(v)), parameter, at(v));
             if (channel > 0)
                 s.push_back({ "iChannelSwitch", (float) channel });
             if (tremoloOn)
@@ -464,22 +551,28 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             continue;
         }
         if (! fromPreset)
-            turnedUp.push_back({ parameter, at(top) });
-        controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
+            turnedUp = following(plus(turnedUp, parameter, at(top)), parameter, at(top));
+        for (const auto& name : mappedTo(parameter))
+            controls << (controls.isEmpty() ? "" : " ") << name << "=" << label;
         // the model's defaults; the tremolo's depth starts at the top of its travel
         float value = tremolo ? tremoloDepth : 0.5f;
         for (const auto& [name, v] : preset)
             if (juce::String(name) == parameter)
                 value = v;
         top = std::round(top * 10.0f) / 10.0f;
+        juce::String expression;
         if (turned)
-            transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=1-x"
-                       << (top < 0.999f ? "*" + juce::String(top, 1) : juce::String());
+            expression = "1-x" + (top < 0.999f ? "*" + juce::String(top, 1) : juce::String());
         else if (top < 0.999f)
-            transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
+            expression = "x*" + juce::String(top, 1);
         // stored also where it is the model's default: the face's knob starts there
-        defaults << (defaults.isEmpty() ? "" : " ") << parameter << "="
-                 << juce::String(std::min(1.0f, (turned ? 1.0f - value : value) / top), 4);
+        const auto position = juce::String(std::min(1.0f, (turned ? 1.0f - value : value) / top), 4);
+        for (const auto& name : mappedTo(parameter))
+        {
+            if (expression.isNotEmpty())
+                transforms << (transforms.isEmpty() ? "" : " ") << name << "=" << expression;
+            defaults << (defaults.isEmpty() ? "" : " ") << name << "=" << position;
+        }
         // a knob is the model's pot: shown as the part of the pot's turn it reaches
         face.push_back({ parameter, label, kind, turned ? 1.0 : 0.0, turned ? 1.0 - top : (double) top,
                          kind == rig::faceControl::knob ? "%" : "" });
@@ -490,13 +583,14 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     std::list<juce::String> channelParameters;   // the settings below keep pointers to their names
     for (int channel = 1; channel < channels.size(); ++channel)
     {
-        // from the state the module check leaves: every knob before it up, every switch on
+        // from the state the module check leaves: every knob before it up, every switch on; or,
+        // as on the first channel, at the defaults (a bass acts where the stages are not driven to
+        // their limits)
         settings onChannel = plus(turnedUp, "iChannelSwitch", (float) channel);
+        const settings channelDefaults = plus(panelDefaults, "iChannelSwitch", (float) channel);
         for (const auto& [base, label, kind] : panel)
         {
-            auto parameter = juce::String(base) + "_ch" + juce::String(channel);
-            if (parameter == "iMidBoostSwitch_ch2")
-                parameter = "iiMidBoostSwitch_ch2";   // the model's stored name
+            const auto parameter = channelCopy(base, channel);
             if (! published.contains(parameter) || (kind != rig::faceControl::knob && kind != rig::faceControl::toggle))
                 continue;
             channelParameters.push_back(parameter);
@@ -505,7 +599,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             if (kind == rig::faceControl::toggle)
             {
                 if (measure(plus(onChannel, name, 1.0f)).peak >= margin
-                    || ! apartWide(onChannel, plus(onChannel, name, 1.0f)))
+                    || (! apartWide(onChannel, plus(onChannel, name, 1.0f))
+                        && ! apartWide(channelDefaults, plus(channelDefaults, name, 1.0f))))
                 {
                     internal.push_back(
                         { parameter, "measured on its channel: reaches the limiter or changes nothing" });
@@ -521,7 +616,9 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             };
             while (top > 0.25f && hot(top) >= margin)
                 top -= 0.1f;
-            if (hot(top) >= margin || ! apartWide(plus(onChannel, name, 0.25f * top), plus(onChannel, name, top)))
+            if (hot(top) >= margin
+                || (! apartWide(plus(onChannel, name, 0.25f * top), plus(onChannel, name, top))
+                    && ! apartWide(plus(channelDefaults, name, 0.25f * top), plus(channelDefaults, name, top))))
             {
                 internal.push_back(
                     { parameter, "measured on its channel: reaches the limiter or changes neither level nor shape" });

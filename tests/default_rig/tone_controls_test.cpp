@@ -191,8 +191,13 @@ struct presenceChannel
     int channel;
     double leastDb;
 };
-// Its network (10 kOhm pot, 133 nF) is a shelf of about 5 dB: several decibels is the goal.
-const presenceChannel presenceChannels[] = { { "KR77 Lead", 0, 3.0 }, { "KR77 Lead", 1, 3.0 } };
+// Its network (10 kOhm pot, 133 nF) is a shelf of about 5 dB: several decibels is the goal. The
+// 92DualRectifier's one Presence knob once set its first channel's alone (0.0 dB on the other two);
+// 4.1 and 3.4 dB today against the first channel's 4.1 (a regression guard).
+const presenceChannel presenceChannels[] = { { "KR77 Lead", 0, 3.0 },
+                                             { "KR77 Lead", 1, 3.0 },
+                                             { "moldaven_92DualRectifier Amp", 1, 2.0 },
+                                             { "moldaven_92DualRectifier Amp", 2, 2.0 } };
 // Elsewhere the right way at least: the Demon's and the ACM 900's presence lift 1 kHz nearly as
 // much as 6 kHz (under 1 dB between them today; a regression guard).
 constexpr double presenceLeastDb = 0.5;

@@ -1,10 +1,14 @@
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "tests/support/guitar_signal.h"
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <map>
 
 // Shipped modules played through their face's own message (the one the module view sends for
 // a control), at 48 kHz in blocks of 64: what a control sets reaches the sound, every control
@@ -330,6 +334,122 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryFaceControl, ::testing::ValuesIn(actingRo
                                  .removeCharacters(" ")
                                  .toStdString();
                          });
+
+// Whether a channel of a Moldaven model hears its own copy of a parameter ("iBrightSwitch_ch2", the
+// parameter itself on the first channel), set on the model alone between 0 and 1, on the DI: where
+// it does not, the channel has no such control for a face to reach.
+bool channelHearsItsOwn(int modelId, const juce::String& parameter, int channel)
+{
+    auto copy = channel > 0 ? parameter + "_ch" + juce::String(channel) : parameter;
+    if (copy == "iMidBoostSwitch_ch2")
+        copy = "iiMidBoostSwitch_ch2";   // the model's stored name
+    std::vector<float> out[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(modelId);
+        core->prepare((float) rate);
+        core->setParameter("iChannelSwitch", (float) channel);
+        core->setParameter(copy, (float) k);
+        for (int n = 0; n < (int) (1.5 * rate); ++n)
+        {
+            float x = guitar()[(size_t) n % guitar().size()];
+            core->processMono(x);
+            if (n >= (int) (0.5 * rate))
+                out[k].push_back(x);
+        }
+    }
+    return relativeDifference(out[0], out[1]) > 0.01;
+}
+
+// Each channel of a multi-channel Moldaven amplifier (every one whose model belongs to a channel
+// group, with a Channel selector or alone) hears every knob and switch its face shows: the
+// channel selected through the face, then the control at the two ends of its travel, on the DI
+// and on two tones at -40 dBFS (1 and 6 kHz, where a presence acts), each take from a module just
+// inserted; the two takes differ on one of them. A control named for a channel ("Ch2 Gain") is
+// heard on that channel, and takes the place there of the one of its name ("Gain"); a channel
+// whose model has no such control (its own copy of the parameter changes nothing either) is
+// listed apart. The
+// Presence of the 92DualRectifier once set the first channel's alone: on the other two it
+// changed nothing, as the BognerXTC3Chan's Volume on its second and third.
+TEST_F(ShippedModuleFace, EveryChannelOfAMoldavenAmpHearsEveryControlOnItsFace)
+{
+    // where a control acts only with another one set: a tremolo's speed and depth with it on
+    const std::pair<const char*, const char*> actsWith[] = { { "Speed", "Tremolo=1" }, { "Intensity", "Tremolo=1" } };
+    const int settle = (int) (0.5 * rate), take = (int) rate;
+    static const auto twoTones = [] {
+        std::vector<float> x((size_t) (rate / 2));
+        for (size_t n = 0; n < x.size(); ++n)
+            for (const double hz : { 1000.0, 6000.0 })
+                x[n] += (float) (0.01 * std::sin(2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate));
+        return x;
+    }();
+    juce::String table, faults, absent;
+    int checked = 0;
+    for (const auto& e : moldaven::catalogue)
+    {
+        if (moldaven::channelGroupModel(e.modelId, 0) < 0)
+            continue;
+        const auto file = juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa";
+        open(file);
+        if (HasFatalFailure())
+            return;
+        // the model parameter of each face control
+        std::map<juce::String, juce::String> parameterOf;
+        if (auto face = jSimpleArchive(source.file.getFullPathName()).loadXml("face.xml"))
+            for (auto* f : face->getChildWithTagNameIterator("control"))
+                parameterOf[f->getStringAttribute("control")] = f->getStringAttribute("parameter");
+        const auto* selector = control("Channel");
+        const int channels = selector != nullptr ? (int) selector->max + 1 : 1;
+        const auto all = controls;
+        for (int channel = 0; channel < channels; ++channel)
+            for (const auto& c : all)
+            {
+                if (c.name == "Channel" || (c.integer && c.max - c.min > 1.0))
+                    continue;
+                // "Ch2 Gain": the second channel's own
+                if (c.name.startsWith("Ch") && c.name.substring(2, 3).containsOnly("0123456789")
+                    && c.name.substring(2).getIntValue() - 1 != channel)
+                    continue;
+                if (control("Ch" + juce::String(channel + 1) + " " + c.name) != nullptr)
+                    continue;
+                juce::String settings = selector != nullptr ? "Channel=" + juce::String(channel) : juce::String();
+                for (const auto& [name, with] : actsWith)
+                    if (c.name == name)
+                        settings << " " << with;
+                double d = 0.0;
+                for (const auto* input : { &guitar(), &twoTones })
+                {
+                    std::vector<stereo> takes;
+                    for (const double v : { c.min, c.max })
+                    {
+                        open(file, settings.toRawUTF8());
+                        if (HasFatalFailure())
+                            return;
+                        send(c.name, v);
+                        takes.push_back(play(*input, settle + take, settle));
+                    }
+                    d = std::max(d, relativeDifference(takes[0].left, takes[1].left));
+                }
+                ++checked;
+                const auto row = juce::String(e.displayName) + " channel " + juce::String(channel) + " " + c.name + ": "
+                                 + juce::String(moduleplay::dB(d), 1) + " dB\n";
+                table << row;
+                // -40 dB: a control that acts moves the sound by far more
+                if (d > 0.01)
+                    continue;
+                if (channel > 0 && parameterOf.count(c.name) > 0
+                    && ! channelHearsItsOwn(e.modelId, parameterOf[c.name], channel))
+                    absent << row;
+                else
+                    faults << row;
+            }
+    }
+    std::cout << table << "without such a control on the channel's model:\n" << absent;
+    EXPECT_GT(checked, 100);
+    EXPECT_TRUE(faults.isEmpty()) << "changes nothing on its channel (the output moves by):\n" << faults;
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
 
 // An auto panner at full depth moves the sound between the sides, wherever it is inserted.
 TEST_F(ShippedModuleFace, AutoPannerPansAtFullDepth)
