@@ -1,6 +1,7 @@
 #include "tests/default_rig/rig_fixture.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/engineLocks.h"
+#include "common/engine/jcModule.h"
 #include "common/engine/presetcompose.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "tests/support/engine_settle.h"
@@ -280,7 +281,24 @@ enum class loadPath
     preparedAgain
 };
 
-double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<float>& input)
+// Every supply of the engine's modules on a mains `factor` off its reference voltage; false when
+// the chain has none.
+bool scaleSupplies(jcEngine& e, double factor)
+{
+    bool found = false;
+    for (int chain = 0; chain < 2; ++chain)
+        for (auto* m : e.getActiveModules(chain))
+            for (auto* c : m->getCircuits())
+                if (c->getTypeName().startsWith("powersupply") && c->getParameters().hasProperty("fReferenceVolt"))
+                {
+                    const double volts = c->getParameters()["fReferenceVolt"];
+                    c->setParameter("fReferenceVolt", volts * factor, false, true);
+                    found = true;
+                }
+    return found;
+}
+
+double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<float>& input, double supplyFactor = 1.0)
 {
     constexpr int block = 128;
     rigEngine e(block);
@@ -298,6 +316,8 @@ double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<fl
         return -200.0;
     if (path != loadPath::composedIntoPrepared)
     {
+        if (! scaleSupplies(*e, supplyFactor) && supplyFactor != 1.0)
+            return -200.0;
         e->setAudioRunning(true);
         e->setSampleRate((float) rate);
         e->setMaximumBlockSize(block);
@@ -333,6 +353,39 @@ TEST_P(PresetReprepare, PlaysAtOneLevelWhicheverWayItIsLoaded)
 INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetReprepare,
                          ::testing::Values("Flathill Dual", "Flathill Dual Lead", "KR77 Lead", "Cindral Plexi", "Demon",
                                            "Bass 4x10 Bass"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return juce::String(info.param)
+                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                 .toStdString();
+                         });
+
+// A mains a part in a thousand off moves every rail by a part in a thousand, and a real amp plays
+// on unchanged. Flathill Dual's sagged power stage was fitted on the knots of its unsagged curve,
+// which end before the sagged one bends, so millivolts of rail moved it by 2 to 3 dB. A goal, not
+// fitted to today's output (which moves under 0.03 dB).
+class PresetOnAnotherMains : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PresetOnAnotherMains, PlaysWithinAThirdOfADecibel)
+{
+    const auto bank = factoryPresets();
+    const auto* p = findPreset(bank, GetParam());
+    ASSERT_NE(p, nullptr) << GetParam() << " is not in the factory bank";
+    const auto input = guitarDi(4.0, -6.0);
+    const double nominal = presetLevelDb(*p, loadPath::preparedAgain, input);
+    ASSERT_GT(nominal, -60.0) << "silent";
+    for (const double factor : { 0.999, 1.001 })
+    {
+        const double level = presetLevelDb(*p, loadPath::preparedAgain, input, factor);
+        std::cout << GetParam() << ": mains x" << factor << " " << level - nominal << " dB\n";
+        ASSERT_GT(level, -60.0) << "no supply to move, or silent on mains x" << factor;
+        EXPECT_NEAR(level, nominal, 0.3) << "mains x" << factor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetOnAnotherMains,
+                         ::testing::Values("Flathill Dual", "Flathill Dual Lead", "Cindral Plexi", "KR77 Lead"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return juce::String(info.param)
                                  .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")

@@ -1,5 +1,6 @@
 #include "common/circuits/dsp/alut.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -513,7 +514,7 @@ void checkSegmentsAgainstBisection(const char* name, int points, int flags, doub
         other.addPoint(-1.5 + 0.05 * i, 0.7 * std::sin(2.0 * (-1.5 + 0.05 * i)));
     ASSERT_EQ(other.buildSpline(flags, 0.0f), 0);
     blended.setSecondCurveFrom(other);
-    ASSERT_EQ(blended.getKnotCount(), knots);
+    ASSERT_GE(blended.getKnotCount(), knots);
 
     const size_t n = xs.size();
     for (int pass = 0; pass < 2; ++pass)
@@ -533,8 +534,9 @@ void checkSegmentsAgainstBisection(const char* name, int points, int flags, doub
             }
             // both curves of the segment found, at weights at and between the ends and beyond
             // (w is not clamped); each read may hit or miss the reader's cache
+            const int sb = bisectedSegment(blended, (double) x);
             for (T w : { T(0), T(0.3), T(1), T(1.7), T(-0.4) })
-                ASSERT_TRUE(sameValue(blended.evaluateBlend(x, w, reader), blendOnSegment(blended, x, w, s)))
+                ASSERT_TRUE(sameValue(blended.evaluateBlend(x, w, reader), blendOnSegment(blended, x, w, sb)))
                     << "x " << x << " w " << w << " reader " << reader;
         }
 }
@@ -586,6 +588,39 @@ TEST(alut, AReaderReadsARefitOfEitherCurveOnTheSegmentItHolds)
     curveOf(t, -3.0);
     t.setSecondCurveFrom(other);
     expectTable("both refitted");
+}
+
+// A stage's curve at a sagged supply saturates at another input than its curve at the full
+// supply. Blended on the knots of the full-supply curve alone, its bend fell between them and was
+// guessed by the spline (Flathill Dual's power stage played 2 dB apart on millivolts of rail):
+// the blend at weight 0 follows the second curve through its own bend, at weight 1 the first.
+TEST(alut, ASecondCurveKeepsTheBendOfItsOwnPoints)
+{
+    using L = alut<float, 256>;
+    const auto knee = [](double x, double at) { return -std::tanh(std::max(x - at, 0.0) * 4.0) - 0.1 * x; };
+    L full, sagged;
+    fill(full, {});
+    // dense at its own knee (1), sparse where the sagged curve bends (-1.5)
+    for (double x : { -3.0, -2.0, -1.0, 0.0, 0.6, 0.8, 0.9, 1.0, 1.1, 1.2, 1.4, 1.7, 2.0, 3.0 })
+        full.addPoint(x, knee(x, 1.0));
+    ASSERT_EQ(full.buildSpline(L::akima, 0.0f), 0);
+    fill(sagged, {});
+    for (double x = -3.0; x <= 3.0 + 1e-9; x += 0.1)
+        sagged.addPoint(x, knee(x, -1.5));
+    ASSERT_EQ(sagged.buildSpline(L::akima, 0.0f), 0);
+    L blended = full;
+    blended.setSecondCurveFrom(sagged);
+    double secondOff = 0.0, firstOff = 0.0;
+    for (double x = -2.9; x <= 2.9; x += 0.013)
+    {
+        secondOff =
+            std::max(secondOff, (double) std::abs(blended.evaluateBlend((float) x, 0.0f) - sagged.evaluate((float) x)));
+        firstOff =
+            std::max(firstOff, (double) std::abs(blended.evaluateBlend((float) x, 1.0f) - full.evaluate((float) x)));
+    }
+    // the curves swing by about 1.3; sampled at the first curve's knots the second was off by 0.54
+    EXPECT_LT(secondOff, 0.01);
+    EXPECT_LT(firstOff, 0.01);
 }
 
 // A read's cached upper bound is compared as x >= hi, which misses as !(x < hi) only while

@@ -1,4 +1,6 @@
 #include "common/circuits/dsp/alut.h"
+#include <algorithm>
+#include <vector>
 #include <cmath>
 #include <type_traits>
 
@@ -418,15 +420,37 @@ void alut<T, N>::renderImage(juce::Array<mathkernelImage>& images, int width, in
 template <typename T, int N>
 void alut<T, N>::setSecondCurveFrom(alut& other)
 {
-    const int n = knotCount;
-    double at[N];
-    for (int i = 0; i < n; ++i)
-        at[i] = static_cast<double>(evalKnots[i]);
+    // Both curves on the knots of either inside this curve's span: sampled at this curve's
+    // knots alone, the other curve's own bends (a sagged supply saturates at another input)
+    // would fall between them.
+    std::vector<double> at;
+    for (int i = 0; i < knotCount; ++i)
+        at.push_back(static_cast<double>(evalKnots[i]));
+    const auto own = at;
+    for (int i = 0; i < other.knotCount && own.size() > 1; ++i)
+        if (const double x = static_cast<double>(other.evalKnots[i]); x > own.front() && x < own.back())
+            at.push_back(x);
+    std::sort(at.begin() + (std::ptrdiff_t) own.size(), at.end());
+    std::inplace_merge(at.begin(), at.begin() + (std::ptrdiff_t) own.size(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    if (at.size() > static_cast<size_t>(N - 1))
+        at = own;   // no room: this curve's knots alone
+    const int n = static_cast<int>(at.size());
+    if (at.size() > own.size())
+    {
+        std::vector<double> mine;
+        for (const double x : at)
+            mine.push_back(static_cast<double>(evaluate(static_cast<T>(x))));
+        clear();
+        for (int i = 0; i < n; ++i)
+            addPoint(at[(size_t) i], mine[(size_t) i]);
+        fitSpline(kindLinear, kindNatural, kindAkima, 1.0, 0.0, true);
+    }
     clear();
     for (int i = 0; i < n; ++i)
-        addPoint(at[i], static_cast<double>(other.evaluate(static_cast<T>(at[i]))));
+        addPoint(at[(size_t) i], static_cast<double>(other.evaluate(static_cast<T>(at[(size_t) i]))));
     fitSpline(kindLinear, kindNatural, kindAkima, 1.0, 0.0, false);
-    // the first curve's knots stay; fitSpline counted the same knots again
+    // the knots the first curve was fitted on stay; fitSpline counted the same knots again
     knotCount = n;
 }
 
