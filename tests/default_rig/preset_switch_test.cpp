@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 // A factory preset picked while the audio thread plays a held note: the output glides
@@ -329,7 +330,23 @@ double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<fl
     return dB(e.play(input, 2.0).rms);
 }
 
+// A test's name for a preset's: its letters and digits.
+std::string presetTestName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return juce::String(info.param)
+        .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+        .toStdString();
+}
+
 class PresetReprepare : public ::testing::TestWithParam<const char*>
+{
+};
+
+// A mains a part in a thousand off moves every rail by a part in a thousand, and a real amp plays
+// on unchanged. Flathill Dual's sagged power stage was fitted on the knots of its unsagged curve,
+// which end before the sagged one bends, so millivolts of rail moved it by 2 to 3 dB. A goal, not
+// fitted to today's output (which moves under 0.03 dB).
+class PresetOnAnotherMains : public ::testing::TestWithParam<const char*>
 {
 };
 }   // namespace
@@ -353,19 +370,7 @@ TEST_P(PresetReprepare, PlaysAtOneLevelWhicheverWayItIsLoaded)
 INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetReprepare,
                          ::testing::Values("Flathill Dual", "Flathill Dual Lead", "KR77 Lead", "Cindral Plexi", "Demon",
                                            "Bass 4x10 Bass"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return juce::String(info.param)
-                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                 .toStdString();
-                         });
-
-// A mains a part in a thousand off moves every rail by a part in a thousand, and a real amp plays
-// on unchanged. Flathill Dual's sagged power stage was fitted on the knots of its unsagged curve,
-// which end before the sagged one bends, so millivolts of rail moved it by 2 to 3 dB. A goal, not
-// fitted to today's output (which moves under 0.03 dB).
-class PresetOnAnotherMains : public ::testing::TestWithParam<const char*>
-{
-};
+                         presetTestName);
 
 TEST_P(PresetOnAnotherMains, PlaysWithinAThirdOfADecibel)
 {
@@ -386,8 +391,4 @@ TEST_P(PresetOnAnotherMains, PlaysWithinAThirdOfADecibel)
 
 INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetOnAnotherMains,
                          ::testing::Values("Flathill Dual", "Flathill Dual Lead", "Cindral Plexi", "KR77 Lead"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return juce::String(info.param)
-                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                 .toStdString();
-                         });
+                         presetTestName);
