@@ -633,3 +633,87 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
             EXPECT_FALSE(c->getSideBlockFunction(mono).isValid()) << r.what << (mono ? " mono" : " stereo");
         }
 }
+
+// The anti-aliased curve stage's run holds the segment its last input lay in and takes the
+// one-segment mean from it while the next input stays inside: sample for sample the means of
+// the per-sample step, which searches both ends every time, wherever the input moves (creeping
+// over knots, sitting on one, jumping many segments, beyond the end knots, through values
+// that are not numbers) and on a curve of one segment. The path is a plain gain of 1, so the
+// drive is what the curve reads.
+TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverItsInputMoves)
+{
+    using namespace kernelruns;
+    struct drivenBy
+    {
+        const char* what;
+        std::function<float(int)> x;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const drivenBy drives[] = {
+        { "creeping from below the first knot to above the last", [](int i) { return -16.0f + 0.013f * (float) i; } },
+        { "on knots, held and stepped one back and two on",
+          [](int i) { return 0.25f * (float) ((i / 3) % 2 == 0 ? i / 6 - 30 : i / 6 - 31); } },
+        { "jumping many segments", [](int i) { return (float) (12.0 * std::sin(2.0 * pi * 0.37 * i)); } },
+        { "far beyond both end knots",
+          [](int i) { return (i / 50) % 2 == 0 ? 40.0f + 0.5f * (float) (i % 7) : -40.0f; } },
+        { "through values that are not numbers",
+          [=](int i) { return i % 89 == 40    ? nan
+                              : i % 131 == 70 ? inf
+                                              : (float) (2.0 * std::sin(0.01 * i)); } },
+    };
+    struct curveOf
+    {
+        const char* what;
+        std::function<void(alut<float, 256>&)> fit;
+    };
+    const curveOf curves[] = {
+        { "soft curve", [](alut<float, 256>& c) { setSoftCurve(c); } },
+        { "one segment",
+          [](alut<float, 256>& c) {
+              ASSERT_NE(fitTransferCurve(c, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
+          } },
+    };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2 };
+    for (const auto& curve : curves)
+        for (bool outC : { false, true })
+            for (const auto& d : drives)
+            {
+                auto byRun = stage(outC, false, false, true);
+                auto bySample = stage(outC, false, false, true);
+                for (auto* c : { byRun.get(), bySample.get() })
+                {
+                    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
+                    curve.fit(c->m_model.m_curveA);
+                }
+                testInputs runPins, samplePins;
+                runPins.wire(*byRun);
+                samplePins.wire(*bySample);
+                const auto run = byRun->getBlockFunction(true);
+                ASSERT_TRUE(run.isValid()) << d.what;
+                const auto step = bySample->getProcessFunction(true);
+                int at = 0;
+                for (int k = 0; k < 30; ++k)
+                {
+                    const int n = runs[k % std::size(runs)];
+                    std::vector<float> l((size_t) n), want((size_t) n);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        l[(size_t) i] = d.x(at + i);
+                        samplePins.pins[0][0] = samplePins.pins[0][1] = l[(size_t) i];
+                        step();
+                        want[(size_t) i] = bySample->outputs[0].value[0];
+                    }
+                    run(l.data(), nullptr, n);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        // a value that is not a number passes as one, whichever NaN
+                        if (std::isnan(want[(size_t) i]))
+                            ASSERT_TRUE(std::isnan(l[(size_t) i])) << curve.what << ", " << d.what << " at " << at + i;
+                        else
+                            ASSERT_EQ(l[(size_t) i], want[(size_t) i])
+                                << curve.what << (outC ? " OutC, " : " OutA, ") << d.what << " at " << at + i;
+                    }
+                    at += n;
+                }
+            }
+}

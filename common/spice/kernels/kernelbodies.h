@@ -660,6 +660,47 @@ __attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, d
     return sum / (hi - lo);
 }
 
+// The segment a run's last curve input lies in, as findSegment bounds it (open beyond the end
+// knots), with its knot and coefficients in double: a step from that input to one inside the
+// same bounds is curveMeanAlong's one-segment mean, taken here without its two searches and
+// loads. Empty (NaN bounds, holding nothing) until taken, and for a table of fewer than two knots.
+template <typename T>
+struct heldSegment
+{
+    T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
+    double k0 = 0.0, c[4] {};
+
+    bool holds(T x) const noexcept { return from <= x && ! (x >= hi); }
+
+    template <int N>
+    __attribute__((always_inline)) void take(alut<T, N>& curve, T x) noexcept
+    {
+        if (curve.getKnotCount() < 2)
+            return;
+        const int s = curve.findSegment(x), last = curve.getKnotCount() - 2;
+        constexpr T open = std::numeric_limits<T>::infinity();
+        from = s > 0 ? curve.knotAt(s) : -open;
+        hi = s < last ? curve.knotAt(s + 1) : open;
+        k0 = (double) curve.knotAt(s);
+        const T* a = curve.coefficientsAt(s);
+        for (int i = 0; i < 4; ++i)
+            c[i] = (double) a[i];
+    }
+
+    // curveMeanAlong(curve, before, x) where before lies in the held segment; the segment of x
+    // held after it
+    template <int N>
+    __attribute__((always_inline)) double meanAlong(alut<T, N>& curve, double before, T x) noexcept
+    {
+        const double xd = (double) x;
+        if (holds(x)) [[likely]]
+            return segmentMean(c, std::min(before, xd) - k0, std::max(before, xd) - k0);
+        const double mean = curveMeanAlong(curve, before, xd);
+        take(curve, x);
+        return mean;
+    }
+};
+
 // y = x + curve(p) with first-order antiderivative anti-aliasing: the mean of that map
 // along the straight path of (x, p) since the sample before (half a sample late), so the
 // folds of a steep curve under a high note fall by the path's averaging. Unprimed, or for

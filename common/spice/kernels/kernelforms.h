@@ -249,6 +249,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double* memory = c.m_antiAliasMemory[ch];
         double before = memory[0];
         bool primed = primedBefore;
+        heldSegment<T> held;   // the segment of before, once a mean has found it
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
@@ -263,10 +264,11 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 {
                     A = m.m_curveA.evaluate(a);
                     before = std::isfinite((double) a) ? (double) a : 0.0;
+                    held = {};
                 }
                 else
                 {
-                    A = (T) curveMeanAlong(m.m_curveA, before, (double) a);
+                    A = (T) held.meanAlong(m.m_curveA, before, a);
                     before = (double) a;
                 }
                 primed = true;
