@@ -634,9 +634,10 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
         }
 }
 
-// The anti-aliased curve stage's run holds the segment its last input lay in and takes the
-// one-segment mean from it while the next input stays inside: sample for sample the means of
-// the per-sample step, which searches both ends every time, wherever the input moves (creeping
+// The anti-aliased curve stage's run holds the segment its last input lay in, takes the
+// one-segment mean from it while the next input stays inside and walks from it to the next
+// input's segment when it leaves: sample for sample the means of the per-sample step, which
+// searches both ends every time, wherever the input moves (creeping
 // over knots, sitting on one, jumping many segments, beyond the end knots, through values
 // that are not numbers) and on a curve of one segment. The path is a plain gain of 1, so the
 // drive is what the curve reads.

@@ -626,16 +626,13 @@ __attribute__((always_inline)) inline double segmentMean(const double* c, double
     return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
 }
 
-// The mean of a transfer curve along the straight path between two inputs: over each
-// segment the path crosses, that segment's mean weighted by the length it covers. Inlined into
-// its kernels, so their AVX copies compile it so too.
+// The mean of a transfer curve over [lo, hi] (lo <= hi), lo on segment first and hi on
+// segment last: over each segment the path crosses, that segment's mean weighted by the
+// length it covers.
 template <typename T, int N>
-__attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
+__attribute__((always_inline)) inline double curveMeanOver(alut<T, N>& curve, double lo, double hi, int first,
+                                                           int last) noexcept
 {
-    const double lo = std::min(from, to), hi = std::max(from, to);
-    if (curve.getKnotCount() < 2)
-        return (double) curve.evaluate((T) lo);
-    const int first = curve.findSegment((T) lo), last = curve.findSegment((T) hi);
     auto coefficients = [&](int k, double* c) {
         const T* a = curve.coefficientsAt(k);
         for (int i = 0; i < 4; ++i)
@@ -660,29 +657,41 @@ __attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, d
     return sum / (hi - lo);
 }
 
+// The mean of a transfer curve along the straight path between two inputs. Inlined into
+// its kernels, so their AVX copies compile it so too.
+template <typename T, int N>
+__attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
+{
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    if (curve.getKnotCount() < 2)
+        return (double) curve.evaluate((T) lo);
+    return curveMeanOver(curve, lo, hi, curve.findSegment((T) lo), curve.findSegment((T) hi));
+}
+
 // The segment a run's last curve input lies in, as findSegment bounds it (open beyond the end
 // knots), with its knot and coefficients in double: a step from that input to one inside the
 // same bounds is curveMeanAlong's one-segment mean, taken here without its two searches and
-// loads. Empty (NaN bounds, holding nothing) until taken, and for a table of fewer than two knots.
+// loads, and a step out of them finds its far end by walking from the held segment (the
+// segments between are summed anyway) instead of two searches from the top. Empty (segment -1,
+// NaN bounds, holding nothing) until taken, and for a table of fewer than two knots.
 template <typename T>
 struct heldSegment
 {
     T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
+    int s = -1;
     double k0 = 0.0, c[4] {};
 
     bool holds(T x) const noexcept { return from <= x && ! (x >= hi); }
 
     template <int N>
-    __attribute__((always_inline)) void take(alut<T, N>& curve, T x) noexcept
+    __attribute__((always_inline)) void takeSegment(alut<T, N>& curve, int k) noexcept
     {
-        if (curve.getKnotCount() < 2)
-            return;
-        const int s = curve.findSegment(x), last = curve.getKnotCount() - 2;
         constexpr T open = std::numeric_limits<T>::infinity();
-        from = s > 0 ? curve.knotAt(s) : -open;
-        hi = s < last ? curve.knotAt(s + 1) : open;
-        k0 = (double) curve.knotAt(s);
-        const T* a = curve.coefficientsAt(s);
+        s = k;
+        from = k > 0 ? curve.knotAt(k) : -open;
+        hi = k < curve.getKnotCount() - 2 ? curve.knotAt(k + 1) : open;
+        k0 = (double) curve.knotAt(k);
+        const T* a = curve.coefficientsAt(k);
         for (int i = 0; i < 4; ++i)
             c[i] = (double) a[i];
     }
@@ -695,8 +704,32 @@ struct heldSegment
         const double xd = (double) x;
         if (holds(x)) [[likely]]
             return segmentMean(c, std::min(before, xd) - k0, std::max(before, xd) - k0);
-        const double mean = curveMeanAlong(curve, before, xd);
-        take(curve, x);
+        // findSegment's segment for x, the last knot at or below it, walked to from before's
+        int k = s;
+        double mean;
+        if (k >= 0 && x >= hi)
+        {
+            const int last = curve.getKnotCount() - 2;
+            do
+                ++k;
+            while (k < last && x >= curve.knotAt(k + 1));
+            mean = curveMeanOver(curve, before, xd, s, k);
+        }
+        else if (k >= 0 && x < from)
+        {
+            do
+                --k;
+            while (k > 0 && x < curve.knotAt(k));
+            mean = curveMeanOver(curve, xd, before, k, s);
+        }
+        else
+        {
+            mean = curveMeanAlong(curve, before, xd);
+            if (curve.getKnotCount() < 2)
+                return mean;
+            k = curve.findSegment(x);
+        }
+        takeSegment(curve, k);
         return mean;
     }
 };
