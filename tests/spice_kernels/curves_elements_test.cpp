@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include "common/spice/kernels/kernelbodies.h"
 
 TEST(TransferCurves, FullMeasurementsKeepTheirExtension)
 {
@@ -69,6 +70,100 @@ TEST(TransferCurves, BlendMovesBetweenNominalAndSaggedCurves)
     EXPECT_EQ(nominal.findSegment(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(nominal.findSegment(1e9), nominal.getKnotCount() - 2);
     EXPECT_EQ(nominal.findSegment(-1e9), 0);
+}
+
+namespace
+{
+// A curve's mean along [from, to] summed segment by segment from its knots and coefficients,
+// each segment crossed whole computed in place: what the table of segment areas stands for.
+template <typename T, int N>
+double meanBySegments(alut<T, N>& curve, double from, double to)
+{
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    const int first = curve.findSegment((T) lo), last = curve.findSegment((T) hi);
+    auto at = [&](int k) {
+        const T* a = curve.coefficientsAt(k);
+        return std::array<double, 4> { (double) a[0], (double) a[1], (double) a[2], (double) a[3] };
+    };
+    auto c = at(first);
+    const double k0 = (double) curve.knotAt(first);
+    if (first >= last)
+        return segmentMean(c.data(), lo - k0, hi - k0);
+    double end = (double) curve.knotAt(first + 1);
+    double sum = (end - lo) * segmentMean(c.data(), lo - k0, end - k0);
+    for (int k = first + 1; k < last; ++k)
+    {
+        c = at(k);
+        const double start = end;
+        end = (double) curve.knotAt(k + 1);
+        sum += (end - start) * segmentMean(c.data(), 0.0, end - start);
+    }
+    c = at(last);
+    sum += (hi - end) * segmentMean(c.data(), 0.0, hi - end);
+    return sum / (hi - lo);
+}
+
+template <typename T>
+void expectMeansBySegments(alut<T, 256>& curve, const char* what)
+{
+    for (int i = 0; i < 400; ++i)
+    {
+        // paths of every length from within one segment to beyond both ends, both ways
+        const double from = -30.0 + 0.15 * i, to = from + (i % 2 == 0 ? 1.0 : -1.0) * 0.37 * (i % 23);
+        ASSERT_EQ(spicekernels::curveMeanAlong(curve, from, to), meanBySegments(curve, from, to))
+            << what << " from " << from << " to " << to;
+    }
+}
+
+template <typename T>
+void meansBySegmentsThroughRefits()
+{
+    std::vector<double> x, y, fewer, fewerY;
+    for (int i = -80; i <= 80; ++i)
+    {
+        x.push_back(i * 0.2);
+        y.push_back(4.0 * std::tanh(i * 0.05) + 0.01 * i);
+    }
+    for (int i = -5; i <= 5; ++i)
+    {
+        fewer.push_back(i * 3.0);
+        fewerY.push_back(2.0 * std::tanh(i * 0.4));
+    }
+    // refitted in place, as the output transformer's curve is
+    auto refit = [](alut<T, 256>& curve, const std::vector<double>& px, const std::vector<double>& py, int kind) {
+        curve.clear();
+        for (size_t i = 0; i < px.size(); ++i)
+            curve.addPoint(px[i], py[i]);
+        ASSERT_EQ(curve.buildSpline(kind, 0.0f), 0);
+    };
+    for (int kind : { alut<T, 256>::akima, alut<T, 256>::linear, 0 })
+    {
+        alut<T, 256> curve;
+        refit(curve, x, y, kind);
+        expectMeansBySegments(curve, "fitted");
+        // refitted on other knots: no area of the first fit is left
+        refit(curve, fewer, fewerY, kind);
+        expectMeansBySegments(curve, "refitted on fewer knots");
+        refit(curve, x, y, kind);
+        expectMeansBySegments(curve, "refitted on more knots");
+        // a second curve fitted on the same knots leaves the first's areas
+        alut<T, 256> sagged;
+        setLine(sagged, 0.5, 0.0);
+        curve.setSecondCurveFrom(sagged);
+        expectMeansBySegments(curve, "with a second curve");
+        alut<T, 256> copy = curve;
+        expectMeansBySegments(copy, "a copy");
+    }
+}
+}   // namespace
+
+// The curve mean of the anti-aliased stages sums the segments a path crosses whole from a
+// table the fit makes; it gives the bits of the sum computed segment by segment, on float and
+// double tables of every kind, through refits on other knots, a second curve and a copy.
+TEST(KernelElements, ACurveMeanGivesTheSumOfItsSegmentsMeans)
+{
+    meansBySegmentsThroughRefits<float>();
+    meansBySegmentsThroughRefits<double>();
 }
 
 TEST(KernelElements, OutputTransformerStaysFiniteAtEverySetting)

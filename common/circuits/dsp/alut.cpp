@@ -285,6 +285,14 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
         set[i][2] = static_cast<T>(c[i]);
         set[i][3] = static_cast<T>(d[i]);
     }
+    if (firstSet)
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const double a[4] { (double) first[i][0], (double) first[i][1], (double) first[i][2],
+                                (double) first[i][3] };
+            const double h = (double) evalKnots[i + 1] - (double) evalKnots[i];
+            areas[i] = h * segmentMean(a, 0.0, h);
+        }
 }
 
 template <typename T, int N>

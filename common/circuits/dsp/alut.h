@@ -9,6 +9,14 @@
 // equations into `out`. Returns true when a pivot was 0 (or not a number).
 bool solveTridiagonal(const double* diagonal, const double* offDiagonal, const double* rhs, double* out, int n);
 
+// The mean of a spline segment (coefficients c, variable u from its knot) over u in
+// [a, b], in a form that does not cancel when a and b are close.
+__attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept
+{
+    const double s = a + b;
+    return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
+}
+
 // Lookup table for static transfer curves: up to N - 1 points fitted as linear
 // segments, a natural cubic spline or an Akima spline, evaluated per sample with
 // a cached segment. Build under the owner's lock; evaluation writes the cache,
@@ -128,6 +136,10 @@ public:
     void setSecondCurveFrom(alut& other);
 
     T knotAt(int i) const noexcept { return evalKnots[i]; }
+    // The integral of the first curve over a whole segment, in double from its knots and
+    // coefficients: h segmentMean(c, 0, h) for h the segment's length, as a mean along a
+    // path that crosses it whole computes it.
+    double segmentArea(int segment) const noexcept { return areas[segment]; }
     const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
     const T* secondCoefficientsAt(int segment) const noexcept { return second[segment]; }
 
@@ -217,6 +229,7 @@ private:
     // the knots, then +inf up to a power of two, over which locate steps
     static constexpr int searchSize = std::bit_ceil(unsigned(N));
     T evalKnots[searchSize] {};
+    double areas[N] {};   // segmentArea of each segment of the first curve
     struct segmentCache
     {
         T from = std::numeric_limits<T>::quiet_NaN();   // lower bound: lo, or -inf on the first segment

@@ -618,17 +618,9 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
 
 // ---------------------------------------------------------------- clippers
 
-// The mean of a spline segment (coefficients c, variable u from its knot) over u in
-// [a, b], in a form that does not cancel when a and b are close.
-__attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept
-{
-    const double s = a + b;
-    return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
-}
-
 // The mean of a transfer curve over [lo, hi] (lo <= hi), lo on segment first and hi on
 // segment last: over each segment the path crosses, that segment's mean weighted by the
-// length it covers.
+// length it covers (the table's area for a segment crossed whole).
 template <typename T, int N>
 __attribute__((always_inline)) inline double curveMeanOver(alut<T, N>& curve, double lo, double hi, int first,
                                                            int last) noexcept
@@ -643,17 +635,13 @@ __attribute__((always_inline)) inline double curveMeanOver(alut<T, N>& curve, do
     const double k0 = (double) curve.knotAt(first);
     if (first >= last)
         return segmentMean(c, lo - k0, hi - k0);
-    double end = (double) curve.knotAt(first + 1);
+    const double end = (double) curve.knotAt(first + 1);
     double sum = (end - lo) * segmentMean(c, lo - k0, end - k0);
     for (int k = first + 1; k < last; ++k)
-    {
-        coefficients(k, c);
-        const double start = end;
-        end = (double) curve.knotAt(k + 1);
-        sum += (end - start) * segmentMean(c, 0.0, end - start);
-    }
+        sum += curve.segmentArea(k);
     coefficients(last, c);
-    sum += (hi - end) * segmentMean(c, 0.0, hi - end);
+    const double start = (double) curve.knotAt(last);
+    sum += (hi - start) * segmentMean(c, 0.0, hi - start);
     return sum / (hi - lo);
 }
 
