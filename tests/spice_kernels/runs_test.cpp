@@ -228,6 +228,8 @@ const runCase runCases[] = {
     { "clipper anti-aliased", [] { return clipper(false, true); } },
     { "clamped stage", [] { return clamped(false); } },
     { "clamped stage anti-aliased", [] { return clamped(true); } },
+    { "clamped stage anti-aliased, its path gliding",
+      [] { return gliding([] { return clamped(true); }, SPICE_PATH_FILTER_INA_OUTA, 4200.0, 24.0); } },
     { "diode gate", gate },
 };
 

@@ -380,6 +380,76 @@ memberForms clipperMember(spicecircuit<T>& c, bool slew, bool mono)
                     c, mono);
 }
 
+// The clamped stage without InB or slew over a run, bit for bit its Step per sample: with its
+// path steady, the path steps a stretch of the run on one channel, then the clamp follows
+// sample by sample. The channels are independent but for the primed flag, which each reads as
+// the run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
+template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
+__attribute__((always_inline)) inline void clampedStageRunBody(void* self, float* left, float* right, int count)
+{
+    constexpr int channels = Mono ? 1 : 2;
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& path = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    if (! path.isSteady()) [[unlikely]]
+        return runOver<T, Step, Mono>(self, left, right, count);
+    if (count <= 0)
+        return;
+    float* const io[2] = { left, right };
+    const bool primedBefore = c.m_antiAliasPrimed;
+    const T limit = m.m_outputClamp.clampLimit;
+    double v[runStretch];
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* x = io[ch];
+        if constexpr (AntiAliased)
+            c.m_antiAliasPrimed = primedBefore;
+        for (int from = 0; from < count; from += runStretch)
+        {
+            const int n = std::min(runStretch, count - from);
+            for (int i = 0; i < n; ++i)
+                v[i] = (double) x[from + i];
+            path.processRun(v, n, ch);
+            for (int i = 0; i < n; ++i)
+            {
+                const T s = (T) v[i];
+                if constexpr (AntiAliased)
+                {
+                    x[from + i] = (float) antiAliasedClamp(c, ch, s, limit);
+                    c.m_antiAliasPrimed = true;
+                }
+                else
+                    x[from + i] = (float) clampTo(s, limit);
+            }
+        }
+        writeOut(c.outputs[0], ch, Mono, x[count - 1]);
+    }
+}
+
+template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
+void clampedStageRun(void* self, float* left, float* right, int count)
+{
+    clampedStageRunBody<T, Mono, AntiAliased, Step>(self, left, right, count);
+}
+
+template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
+__attribute__((target("avx"))) void clampedStageRunAvx(void* self, float* left, float* right, int count)
+{
+    clampedStageRunBody<T, Mono, AntiAliased, Step>(self, left, right, count);
+}
+
+template <typename T, bool AntiAliased>
+memberForms clampedStageWithRun(spicecircuit<T>& c, bool mono)
+{
+    constexpr kernelFn monoStep = &clampedStageKernel<T, false, false, false, true, AntiAliased>;
+    constexpr kernelFn stereoStep = &clampedStageKernel<T, false, false, false, false, AntiAliased>;
+    const runFn run = mono ? (dspHasAvx ? &clampedStageRunAvx<T, true, AntiAliased, monoStep>
+                                        : &clampedStageRun<T, true, AntiAliased, monoStep>)
+                           : (dspHasAvx ? &clampedStageRunAvx<T, false, AntiAliased, stereoStep>
+                                        : &clampedStageRun<T, false, AntiAliased, stereoStep>);
+    return { mono ? stepFor<monoStep>() : stepFor<stereoStep>(), { static_cast<void*>(&c), run }, {} };
+}
+
 template <typename T, bool AntiAliased>
 memberForms clampingMember(spicecircuit<T>& c, bool inB, bool slew, bool mono)
 {
@@ -390,8 +460,7 @@ memberForms clampingMember(spicecircuit<T>& c, bool inB, bool slew, bool mono)
                                &clampedStageKernel<T, true, false, false, false, AntiAliased>>(mono);
     return slew ? withRun<T, &clampedStageKernel<T, false, false, true, true, AntiAliased>,
                           &clampedStageKernel<T, false, false, true, false, AntiAliased>>(c, mono)
-                : withRun<T, &clampedStageKernel<T, false, false, false, true, AntiAliased>,
-                          &clampedStageKernel<T, false, false, false, false, AntiAliased>>(c, mono);
+                : clampedStageWithRun<T, AntiAliased>(c, mono);
 }
 
 template <typename T>
