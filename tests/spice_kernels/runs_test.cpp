@@ -464,6 +464,79 @@ TEST(KernelRuns, MembersReadingMoreThanInputZeroStayPerSample)
         }
 }
 
+// A stage's OutC and OutD paths after its curves (stepped side by side where their pole counts
+// match) give, bit for bit, each path's own step on the node it reads: against a stage that
+// ends at OutA and OutB, its two outputs through filters of the same designs.
+TEST(KernelRuns, AStagesOutputPathsGiveTheValuesOfTheirOwnSteps)
+{
+    using namespace kernelruns;
+    // the OutD path with its real pole left out: a chain one pole shorter than OutC's
+    const auto setShorter = [](spicepathfilter& f) {
+        spiceroots roots = pathRoots(4200.0);
+        roots.poles.pop_back();
+        ASSERT_TRUE(f.setFromPoleZero(rate, roots, { 1000.0 }, { pzComplex(0.5, 0.0) }, 0));
+        f.commitDesign(0);
+    };
+    for (bool inB : { false, true })
+        for (bool sameCount : { true, false })
+            for (bool mono : { true, false })
+            {
+                SCOPED_TRACE(std::string(inB ? "InB" : "no InB") + (sameCount ? ", equal counts" : ", unequal counts")
+                             + (mono ? ", mono" : ", stereo"));
+                const auto make = [&](bool outCD) {
+                    auto c = makeModel<float>("ltp", shapeDefinition(SPICE_KIND_TUBE, inB, true, outCD, outCD, false));
+                    auto* f = c->m_model.m_pathFilters;
+                    setPoles(f[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
+                    setPoles(f[SPICE_PATH_FILTER_INA_OUTB], 2400.0, 4.0);
+                    if (inB)
+                    {
+                        setPoles(f[SPICE_PATH_FILTER_INB_OUTA], 800.0, 2.0);
+                        setPoles(f[SPICE_PATH_FILTER_INB_OUTB], 1100.0, 1.5);
+                    }
+                    setSoftCurve(c->m_model.m_curveA);
+                    setSoftCurve(c->m_model.m_curveB, 1.5);
+                    return c;
+                };
+                const auto setOutputPaths = [&](spicepathfilter& c, spicepathfilter& d) {
+                    setPoles(c, 5000.0, 0.7);
+                    if (sameCount)
+                        setPoles(d, 4200.0, 0.5);
+                    else
+                        setShorter(d);
+                };
+                auto stage = make(true);
+                auto nodes = make(false);
+                setOutputPaths(stage->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC],
+                               stage->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTB_OUTD]);
+                auto pathC = std::make_unique<spicepathfilter>(), pathD = std::make_unique<spicepathfilter>();
+                setOutputPaths(*pathC, *pathD);
+                testInputs stagePins, nodePins;
+                stagePins.wire(*stage);
+                nodePins.wire(*nodes);
+                const auto step = stage->getProcessFunction(mono);
+                const auto nodeStep = nodes->getProcessFunction(mono);
+                for (int n = 0; n < 3000; ++n)
+                {
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (auto* pins : { &stagePins, &nodePins })
+                        {
+                            pins->pins[0][ch] = drive(n, mono ? 0 : ch);
+                            pins->pins[1][ch] = 0.5f * drive(n + 300, mono ? 1 : 1 - ch);
+                        }
+                    step();
+                    nodeStep();
+                    for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                    {
+                        const float c = (float) pathC->process((double) nodes->outputs[0].value[ch], ch);
+                        const float d = (float) pathD->process((double) nodes->outputs[1].value[ch], ch);
+                        ASSERT_EQ(stage->outputs[0].value[ch], c) << "sample " << n << " ch " << ch;
+                        ASSERT_EQ(stage->outputs[1].value[ch], d) << "sample " << n << " ch " << ch;
+                    }
+                }
+                EXPECT_NE(stage->outputs[0].value[0], 0.0f);   // the fixture drives the paths
+            }
+}
+
 namespace kernelruns
 {
 // A side run: which input it reads from the side stretch (pin 1 or -1) and which output it

@@ -221,6 +221,14 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             const double E = eA + eB;
             writeOut(c.outputs[0], ch, Mono, (float) E);
         }
+        else if constexpr (s.outC && s.outD)
+        {
+            // the two output paths one lane each of the twin step (the same values as two steps)
+            double C = (double) A, D = (double) B;
+            f[SPICE_PATH_FILTER_OUTA_OUTC].processTwin(f[SPICE_PATH_FILTER_OUTB_OUTD], C, D, ch);
+            writeOut(c.outputs[0], ch, Mono, (float) (T) C);
+            writeOut(c.outputs[1], ch, Mono, (float) (T) D);
+        }
         else
         {
             if constexpr (s.outC)
