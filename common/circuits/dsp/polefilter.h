@@ -830,6 +830,17 @@ private:
                     return runOutOfLineAvx<&pipedPairs<Poles>>(b, h, x, count, ch);
                 return runOutOfLine<&pipedPairs<Poles>>(b, h, x, count, ch);
             }
+        // one or two poles: the AVX copy where the processor has it (the same operations)
+        if constexpr (Poles <= 2)
+            if (dspHasAvx)
+                return runOutOfLineAvx<&heldRun<Poles>>(b, h, x, count, ch);
+        heldRun<Poles>(b, h, x, count, ch);
+    }
+    // The chain held in locals over the run, a sample at a time.
+    template <int Poles>
+    __attribute__((always_inline)) static void heldRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                       int ch) noexcept
+    {
         const heldSlot<Poles> l(b, h, ch);
         // two steps an iteration: the second's history shift then costs no register moves
         int i = 0;
