@@ -1017,7 +1017,7 @@ void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane, double*
 }
 
 template <typename T>
-void runOversampledMono(void* p, float* left, float*, int count)
+__attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* left, int count)
 {
     auto& run = *static_cast<wrappedRun*>(p);
     auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
@@ -1049,6 +1049,20 @@ void runOversampledMono(void* p, float* left, float*, int count)
         c.outputs[0].value[0] = left[count - 1];
 }
 
+template <typename T>
+void runOversampledMono(void* p, float* left, float*, int count)
+{
+    oversampledMonoRun<T>(p, left, count);
+}
+
+// The same compiled for AVX (taken where the processor has it): the conversions four to an
+// instruction, the same values.
+template <typename T>
+__attribute__((target("avx"))) void runOversampledMonoAvx(void* p, float* left, float*, int count)
+{
+    oversampledMonoRun<T>(p, left, count);
+}
+
 // The record is written only where the function is given: a plan still running the row's
 // last function reads it whole until then.
 template <typename T>
@@ -1061,7 +1075,7 @@ blockFunction wrappedBlockFor(jcCircuit<T>& c, wrappedRun& run, bool mono)
         return {};
     run.circuit = &c;
     run.inner = inner;
-    return { &run, &runOversampledMono<T> };
+    return { &run, dspHasAvx ? &runOversampledMonoAvx<T> : &runOversampledMono<T> };
 }
 }   // namespace
 

@@ -1,6 +1,7 @@
 #include "kerneltesthelpers.h"
 #include "common/circuits/wrappedRun.h"
 #include "common/circuits/jcCircuit.h"
+#include "tests/support/avx_copies.h"
 
 // A member stepped over a run of samples in one call gives, sample for sample, the values
 // of its per-sample function called once per sample; members that read more than input 0
@@ -307,52 +308,57 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
 TEST(KernelRuns, AnOversampledRunGivesTheValuesOfTheWrapperPerSample)
 {
     using namespace kernelruns;
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65 };
-    for (const auto& rc : runCases)
-    {
-        auto byRun = rc.make();
-        auto bySample = rc.make();
-        circuitOutputPort runSource, sampleSource;
-        for (auto [c, from] : { std::pair { byRun.get(), &runSource }, std::pair { bySample.get(), &sampleSource } })
+    // the wrapper's copy for AVX and the one without
+    forEachAvxCopy([](bool) {
+        const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65 };
+        for (const auto& rc : runCases)
         {
-            c->oversampled = true;
-            ASSERT_TRUE(c->setPinLabel("InA", "in")) << rc.what;
-            if (rc.inB == inBWiring::onInA)
-                ASSERT_TRUE(c->setPinLabel("InB", "in")) << rc.what;
-            c->connectInput(from, "in");
-            c->sampleRate = 2.0 * rate;
-            c->prepareOversampling();
-        }
-        const auto step = bySample->getWrappedProcessFunction(true);
-        byRun->getWrappedProcessFunction(true);
-        wrappedRun record;
-        const auto run = wrappedBlockFunction(*byRun, record, true);
-        ASSERT_TRUE(run.isValid()) << rc.what;
-        wrappedRun stereoRecord;
-        EXPECT_FALSE(wrappedBlockFunction(*byRun, stereoRecord, false).isValid())
-            << rc.what << ": stereo stays per sample";
-        ASSERT_TRUE(byRun->wrapperMono.active) << rc.what << ": the laned histories";
-        int at = 0;
-        for (int k = 0; k < 40; ++k)
-        {
-            const int n = runs[k % std::size(runs)];
-            std::vector<float> l((size_t) n), want((size_t) n);
-            for (int i = 0; i < n; ++i)
+            auto byRun = rc.make();
+            auto bySample = rc.make();
+            circuitOutputPort runSource, sampleSource;
+            for (auto [c, from] :
+                 { std::pair { byRun.get(), &runSource }, std::pair { bySample.get(), &sampleSource } })
             {
-                l[(size_t) i] = drive(at + i, 0);
-                sampleSource.set(l[(size_t) i], l[(size_t) i]);
-                step();
-                want[(size_t) i] = bySample->outputs[0].value[0];
+                c->oversampled = true;
+                ASSERT_TRUE(c->setPinLabel("InA", "in")) << rc.what;
+                if (rc.inB == inBWiring::onInA)
+                    ASSERT_TRUE(c->setPinLabel("InB", "in")) << rc.what;
+                c->connectInput(from, "in");
+                c->sampleRate = 2.0 * rate;
+                c->prepareOversampling();
             }
-            run(l.data(), nullptr, n);
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ(l[(size_t) i], want[(size_t) i]) << rc.what << " at " << at + i;
-            EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << rc.what;
-            EXPECT_EQ(byRun->privateInput[0], bySample->privateInput[0]) << rc.what;
-            EXPECT_EQ(byRun->inputs[0].value, byRun->privateInput) << rc.what << ": the input reads the wrapper again";
-            at += n;
+            const auto step = bySample->getWrappedProcessFunction(true);
+            byRun->getWrappedProcessFunction(true);
+            wrappedRun record;
+            const auto run = wrappedBlockFunction(*byRun, record, true);
+            ASSERT_TRUE(run.isValid()) << rc.what;
+            wrappedRun stereoRecord;
+            EXPECT_FALSE(wrappedBlockFunction(*byRun, stereoRecord, false).isValid())
+                << rc.what << ": stereo stays per sample";
+            ASSERT_TRUE(byRun->wrapperMono.active) << rc.what << ": the laned histories";
+            int at = 0;
+            for (int k = 0; k < 40; ++k)
+            {
+                const int n = runs[k % std::size(runs)];
+                std::vector<float> l((size_t) n), want((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = drive(at + i, 0);
+                    sampleSource.set(l[(size_t) i], l[(size_t) i]);
+                    step();
+                    want[(size_t) i] = bySample->outputs[0].value[0];
+                }
+                run(l.data(), nullptr, n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(l[(size_t) i], want[(size_t) i]) << rc.what << " at " << at + i;
+                EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << rc.what;
+                EXPECT_EQ(byRun->privateInput[0], bySample->privateInput[0]) << rc.what;
+                EXPECT_EQ(byRun->inputs[0].value, byRun->privateInput)
+                    << rc.what << ": the input reads the wrapper again";
+                at += n;
+            }
         }
-    }
+    });
 }
 
 // A merging stage without a curve passes OutA's and OutB's sums on to OutE's paths in double,
