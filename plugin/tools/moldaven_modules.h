@@ -279,34 +279,42 @@ int channelledRow(const juce::String& parameter)
     return -1;
 }
 
-// The channels after the first whose own copy of a control a value set through its plain name
-// does not reach, whichever channel plays when it is set: the model copies some controls to the
-// channels that share them, and keeps the others apart.
-std::vector<int> channelsApart(int modelId, const juce::String& parameter, int channels)
+// For each face control, the copies of the channels after the first that a value set through its
+// plain name does not reach, whichever channel plays when it is set (the model copies some
+// controls to the channels that share them and keeps the others apart), where the model publishes
+// no copy of its own for them: the face control sets those copies too.
+std::map<juce::String, std::vector<juce::String>> channelFollowers(int modelId, int channels,
+                                                                   const juce::StringArray& published)
 {
-    std::vector<int> apart;
-    const int row = channelledRow(parameter);
-    if (row < 0 || channels < 2)
-        return apart;
+    std::map<juce::String, std::vector<juce::String>> followers;
+    if (channels < 2)
+        return followers;
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
     core->selectModel(modelId);
     core->prepare(static_cast<float>(rate));
-    for (int channel = 1; channel < channels; ++channel)
+    for (const auto& c : panel)
     {
-        bool reached = true;
-        for (int playing = 0; playing < channels && reached; ++playing)
+        const int row = channelledRow(c.parameter);
+        if (row < 0)
+            continue;
+        for (int channel = 1; channel < channels; ++channel)
         {
-            core->setParameter("iChannelSwitch", (float) playing);
-            for (const float v : { 1.0f, 0.0f, 0.3f })
+            bool reached = true;
+            for (int playing = 0; playing < channels && reached; ++playing)
             {
-                core->setParameter(parameter, v);
-                reached = reached && core->controlValues[row][channel] == v;
+                core->setParameter("iChannelSwitch", (float) playing);
+                for (const float v : { 1.0f, 0.0f, 0.3f })
+                {
+                    core->setParameter(c.parameter, v);
+                    reached = reached && core->controlValues[row][channel] == v;
+                }
             }
+            const auto copy = channelCopy(c.parameter, channel);
+            if (! reached && ! published.contains(copy))
+                followers[c.parameter].push_back(copy);
         }
-        if (! reached)
-            apart.push_back(channel);
     }
-    return apart;
+    return followers;
 }
 
 // The models whose power section's presence shelf is the panel's cut: its taper lays a treble
@@ -401,15 +409,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     // A control on the face sets every channel: where the model keeps a channel's value apart and
     // publishes no copy of it for a row of that channel's own (below), the control sets the
     // channel's copy too (one face control, several parameters of the circuit), measured so.
-    std::map<juce::String, std::vector<juce::String>> followers;
+    auto followers = channelFollowers(e.modelId, channels.size(), published);
     std::list<juce::String> followerNames;   // the settings below keep pointers to their names
-    for (const auto& c : panel)
-        for (const int channel : channelsApart(e.modelId, c.parameter, channels.size()))
-        {
-            const auto copy = channelCopy(c.parameter, channel);
-            if (! published.contains(copy))
-                followers[c.parameter].push_back(copy);
-        }
     // the parameters a face control sets: its own, then the copies it sets
     const auto mappedTo = [&](const char* parameter) {
         juce::StringArray names(parameter);
