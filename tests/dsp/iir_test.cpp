@@ -507,7 +507,7 @@ void expectDirectFormValues(int order)
         iirStepBeside(besideA, sideA[i], 0, besideB, sideB[i], 0);
         iirStep(aloneB, wantB[i], 0);
     }
-    // section by section over stretches of uneven lengths (two sections a vector)
+    // section by section over stretches of uneven lengths (two sections a vector, four with AVX)
     iirCascadeFilter<1, ellipticPrototype, MaxPoles> stretched;
     if (order > 0)
         ellipticLowPassSetup(stretched, order, 1.0, 0.2, 0.25, -0.8);

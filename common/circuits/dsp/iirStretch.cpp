@@ -60,36 +60,24 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
     int i = 1;
     // two samples a turn: the histories move by renaming, and the low lane's offsets of the two
     // samples are the two signs
-    if constexpr (First)
+    const __m128d flipped = _mm_xor_pd(off, flip);
+    for (; i + 1 < count; i += 2)
     {
-        const __m128d flipped = _mm_xor_pd(off, flip);
-        for (; i + 1 < count; i += 2)
-        {
-            const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
-            const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), flipped);
-            const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
-            const __m128d in2 = _mm_unpacklo_pd(_mm_load_sd(x + i + 1), y1);
-            const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0)), off);
-            y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
-            h1 = w;
-            h0 = w2;
-            // the high lane's values of the two samples: samples i - 1 and i
-            _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
-        }
+        const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
+        __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1));
+        if constexpr (First)
+            w = _mm_add_pd(w, flipped);
+        const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+        const __m128d in2 = _mm_unpacklo_pd(_mm_load_sd(x + i + 1), y1);
+        __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0));
+        if constexpr (First)
+            w2 = _mm_add_pd(w2, off);
+        y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
+        h1 = w;
+        h0 = w2;
+        // the high lane's values of the two samples: samples i - 1 and i
+        _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
     }
-    else
-        for (; i + 1 < count; i += 2)
-        {
-            const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
-            const __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1));
-            const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
-            const __m128d in2 = _mm_unpacklo_pd(_mm_load_sd(x + i + 1), y1);
-            const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0));
-            y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
-            h1 = w;
-            h0 = w2;
-            _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
-        }
     for (; i < count; ++i)
     {
         // the sample in the low lane, s's value of the sample before in the high

@@ -4,9 +4,9 @@
 // A cascade run over a stretch of doubles section by section instead of sample by sample:
 // each section's values are a function of the one before's values and its own history alone,
 // so the values are those of stepping the whole cascade once a sample. Two sections at a time
-// run one sample apart in the two lanes of a vector, each lane with the per-sample form's
-// operations in its order (the second lane adds -0.0 where the first adds the offset, which
-// changes no value). The histories and the offset are left as the per-sample form leaves them.
+// (four where the processor has AVX) run one sample apart in the lanes of a vector, each lane
+// with the per-sample form's operations in its order (the other lanes add -0.0 where the first
+// adds the offset, which changes no value). The histories and the offset are left as the per-sample form leaves them.
 // history holds h0, h1 of each section in turn; offset is the first section's denormal offset.
 void iirRunSections(const iirSection* sections, int numSections, double* history, double& offset, double* x,
                     int count) noexcept;
