@@ -317,7 +317,7 @@ double presetLevelDb(const factoryPreset& p, loadPath path, const std::vector<fl
         return -200.0;
     if (path != loadPath::composedIntoPrepared)
     {
-        if (! scaleSupplies(*e, supplyFactor) && supplyFactor != 1.0)
+        if (supplyFactor != 1.0 && ! scaleSupplies(*e, supplyFactor))
             return -200.0;
         e->setAudioRunning(true);
         e->setSampleRate((float) rate);
