@@ -568,7 +568,10 @@ void anti_aliasing<T>::processBlockMono(float* left, float*, int count)
 {
     if (count <= 0)
         return;
-    if (designPending || fadeLeft > 0 || ! heardEnabled)
+    // nothing heard, fading or waiting: the stretch stands as it is
+    if (! heardEnabled && fadeLeft == 0 && ! designPending)
+        return this->outputs[0].set(left[count - 1], left[count - 1]);
+    if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processMono>(*this, left, nullptr, count);
     filterStretch(monoFilter, left, count, 0);
     this->outputs[0].set(left[count - 1], left[count - 1]);
@@ -579,7 +582,9 @@ void anti_aliasing<T>::processBlockStereo(float* left, float* right, int count)
 {
     if (count <= 0)
         return;
-    if (designPending || fadeLeft > 0 || ! heardEnabled)
+    if (! heardEnabled && fadeLeft == 0 && ! designPending)
+        return this->outputs[0].set(left[count - 1], right[count - 1]);
+    if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processStereo>(*this, left, right, count);
     filterStretch(stereoFilter, left, count, 0);
     filterStretch(stereoFilter, right, count, 1);

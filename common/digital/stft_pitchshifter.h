@@ -103,8 +103,8 @@ public:
     void processStereo();
     void passThrough();
     // processMono's and processStereo's values over a stretch in place, output 0 left at its
-    // last pair: the steady filter section by section, a fade or a waiting design a sample at a
-    // time.
+    // last pair: the steady filter section by section, pass-through leaving the stretch as it
+    // stands, a fade or a waiting design a sample at a time.
     void processBlockMono(float* left, float* right, int count);
     void processBlockStereo(float* left, float* right, int count);
 
