@@ -250,13 +250,6 @@ juce::String internalReason(const juce::String& parameter)
     return {};
 }
 
-// A channel's own copy of a control ("fBass_ch1"); "iiMidBoostSwitch_ch2" is the model's stored name.
-juce::String channelCopy(const juce::String& parameter, int channel)
-{
-    const auto copy = parameter + "_ch" + juce::String(channel);
-    return copy == "iMidBoostSwitch_ch2" ? juce::String("iiMidBoostSwitch_ch2") : copy;
-}
-
 // The model's row of a control each channel keeps a value of (-1: one for all channels).
 int channelledRow(const juce::String& parameter)
 {
@@ -309,7 +302,7 @@ std::map<juce::String, std::vector<juce::String>> channelFollowers(int modelId, 
                     reached = reached && core->controlValues[row][channel] == v;
                 }
             }
-            const auto copy = channelCopy(c.parameter, channel);
+            const auto copy = moldaven::channelParameterName(c.parameter, channel);
             if (! reached && ! published.contains(copy))
                 followers[c.parameter].push_back(copy);
         }
@@ -591,7 +584,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         const settings channelDefaults = plus(panelDefaults, "iChannelSwitch", (float) channel);
         for (const auto& [base, label, kind] : panel)
         {
-            const auto parameter = channelCopy(base, channel);
+            const auto parameter = moldaven::channelParameterName(base, channel);
             if (! published.contains(parameter) || (kind != rig::faceControl::knob && kind != rig::faceControl::toggle))
                 continue;
             channelParameters.push_back(parameter);

@@ -340,9 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryFaceControl, ::testing::ValuesIn(actingRo
 // it does not, the channel has no such control for a face to reach.
 bool channelHearsItsOwn(int modelId, const juce::String& parameter, int channel)
 {
-    auto copy = channel > 0 ? parameter + "_ch" + juce::String(channel) : parameter;
-    if (copy == "iMidBoostSwitch_ch2")
-        copy = "iiMidBoostSwitch_ch2";   // the model's stored name
+    const auto copy = moldaven::channelParameterName(parameter, channel);
     std::vector<float> out[2];
     for (int k = 0; k < 2; ++k)
     {

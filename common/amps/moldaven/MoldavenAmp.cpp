@@ -89,6 +89,14 @@ T asT(const std::variant<double, bool, int, float>& v)
 }
 }   // namespace
 
+juce::String channelParameterName(const juce::String& control, int channel)
+{
+    if (channel <= 0)
+        return control;
+    const auto copy = control + "_ch" + juce::String(channel);
+    return copy == "iMidBoostSwitch_ch2" ? juce::String("iiMidBoostSwitch_ch2") : copy;
+}
+
 int channelGroupModel(int model, int channel) noexcept
 {
     if (channel < 0 || channel > 3)

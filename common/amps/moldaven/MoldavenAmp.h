@@ -117,6 +117,10 @@ enum ControlRow
 // group or the group no such channel.
 int channelGroupModel(int model, int channel) noexcept;
 
+// The stored name of a channel's own copy of a channelled control ("fBass_ch1"; the model stores
+// one of them as "iiMidBoostSwitch_ch2"); the control itself on channel 0.
+juce::String channelParameterName(const juce::String& control, int channel);
+
 template <typename T>
 class alignas(64) MoldavenAmp final : public DigitalFXCore<T>
 {
