@@ -23,6 +23,26 @@ kernelFn stepFor()
     return dspHasAvx ? &stepAvx<Step> : Step;
 }
 
+// A member's run over a stretch, plain and compiled for AVX (the same operations, so the same
+// values), taken where the processor has AVX.
+template <runFn Body>
+void runPlain(void* self, float* left, float* right, int count)
+{
+    Body(self, left, right, count);
+}
+
+template <runFn Body>
+__attribute__((target("avx"))) void runAvx(void* self, float* left, float* right, int count)
+{
+    Body(self, left, right, count);
+}
+
+template <runFn Body>
+runFn runFor()
+{
+    return dspHasAvx ? &runAvx<Body> : &runPlain<Body>;
+}
+
 // A member with a run: both forms of the one pair of steps.
 template <typename T, kernelFn MonoStep, kernelFn StereoStep>
 memberForms withRun(spicecircuit<T>& c, bool mono)
@@ -290,24 +310,6 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
     c.m_antiAliasPrimed = true;
 }
 
-template <typename T, bool OutC, bool Mono, kernelFn Step>
-void antiAliasedCurveRun(void* self, float* left, float* right, int count)
-{
-    antiAliasedCurveRunBody<T, OutC, Mono, Step>(self, left, right, count);
-}
-
-template <typename T, bool OutC, bool Mono, kernelFn Step>
-__attribute__((target("avx"))) void antiAliasedCurveRunAvx(void* self, float* left, float* right, int count)
-{
-    antiAliasedCurveRunBody<T, OutC, Mono, Step>(self, left, right, count);
-}
-
-template <typename T, bool OutC, bool Mono, kernelFn Step>
-runFn antiAliasedCurveRunForm()
-{
-    return dspHasAvx ? &antiAliasedCurveRunAvx<T, OutC, Mono, Step> : &antiAliasedCurveRun<T, OutC, Mono, Step>;
-}
-
 // The mono step knows the path's pole count as it stands (1 to 8; the general step for the
 // others): the oversampled stage runs it twice a host sample.
 template <typename T, bool OutC, int... P>
@@ -321,8 +323,9 @@ memberForms antiAliasedCurveForms(spicecircuit<T>& c, bool mono, std::integer_se
     constexpr kernelFn monoStep = &antiAliasedCurveStageKernel<T, OutC, true>;
     constexpr kernelFn stereoStep = &antiAliasedCurveStageKernel<T, OutC, false>;
     memberForms forms { mono ? stepFor<monoStep>() : stepFor<stereoStep>(),
-                        { static_cast<void*>(&c), mono ? antiAliasedCurveRunForm<T, OutC, true, monoStep>()
-                                                       : antiAliasedCurveRunForm<T, OutC, false, stereoStep>() },
+                        { static_cast<void*>(&c),
+                          mono ? runFor<&antiAliasedCurveRunBody<T, OutC, true, monoStep>>()
+                               : runFor<&antiAliasedCurveRunBody<T, OutC, false, stereoStep>>() },
                         {} };
     const int poles = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].steadyPoleCount();
     if (mono && poles >= 1 && poles <= (int) sizeof...(P))
@@ -426,27 +429,13 @@ __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float
     }
 }
 
-template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
-void clampedStageRun(void* self, float* left, float* right, int count)
-{
-    clampedStageRunBody<T, Mono, AntiAliased, Step>(self, left, right, count);
-}
-
-template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
-__attribute__((target("avx"))) void clampedStageRunAvx(void* self, float* left, float* right, int count)
-{
-    clampedStageRunBody<T, Mono, AntiAliased, Step>(self, left, right, count);
-}
-
 template <typename T, bool AntiAliased>
 memberForms clampedStageWithRun(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &clampedStageKernel<T, false, false, false, true, AntiAliased>;
     constexpr kernelFn stereoStep = &clampedStageKernel<T, false, false, false, false, AntiAliased>;
-    const runFn run = mono ? (dspHasAvx ? &clampedStageRunAvx<T, true, AntiAliased, monoStep>
-                                        : &clampedStageRun<T, true, AntiAliased, monoStep>)
-                           : (dspHasAvx ? &clampedStageRunAvx<T, false, AntiAliased, stereoStep>
-                                        : &clampedStageRun<T, false, AntiAliased, stereoStep>);
+    const runFn run = mono ? runFor<&clampedStageRunBody<T, true, AntiAliased, monoStep>>()
+                           : runFor<&clampedStageRunBody<T, false, AntiAliased, stereoStep>>();
     return { mono ? stepFor<monoStep>() : stepFor<stereoStep>(), { static_cast<void*>(&c), run }, {} };
 }
 
