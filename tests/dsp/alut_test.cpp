@@ -506,7 +506,7 @@ void checkSegmentsAgainstBisection(const char* name, int points, int flags, doub
                  std::numeric_limits<T>::max(), -inf, inf, std::numeric_limits<T>::quiet_NaN() })
         xs.push_back(x);
 
-    // a copy with a second curve (another shape at the same knots) for the blends
+    // a copy with a second curve of another shape for the blends (its knots join the copy's)
     L blended = t;
     L other;
     fill(other, {});
