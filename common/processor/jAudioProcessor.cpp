@@ -5,6 +5,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/boxscale.h"
 #include "common/archive/sharedfolder.h"
+#include "common/circuits/dsp/nonfinite.h"
 #include "common/circuits/genericlistener.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
@@ -201,7 +202,7 @@ void jAudioProcessor::runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& bu
     // The last line before the host's mix bus: a non-finite sample from any module or input
     // would poison everything summed after it.
     for (float* out : ch)
-        if (out != nullptr)
+        if (out != nullptr && holdsNonFinite(out, n))
             for (int i = 0; i < n; ++i)
                 if (! std::isfinite(out[i]))
                     out[i] = 0.0f;

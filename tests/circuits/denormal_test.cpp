@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "common/circuits/dsp/denormal.h"
+#include "common/circuits/dsp/nonfinite.h"
 #include <cmath>
+#include <limits>
+#include <vector>
 
 // The guard must survive the optimised build: tiny values come out exactly zero,
 // audible ones pass within the offset's rounding.
@@ -61,4 +64,27 @@ TEST(DenormalGuard, SlowRecursionsDecayToExactZero)
         expectSlowPoleReachesZero<float>(static_cast<float>(pole));
         expectSlowPoleReachesZero<double>(pole);
     }
+}
+
+// The block check before the output's clean-up: any infinity or NaN at any place (in the
+// four-lane part or the tail), and none for finite blocks up to full float range.
+TEST(NonFiniteCheck, FindsEveryInfinityAndNaNWhereverItSits)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int n : { 0, 1, 3, 4, 7, 64, 67 })
+    {
+        std::vector<float> x(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            x[static_cast<size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
+        EXPECT_FALSE(holdsNonFinite(x.data(), n)) << n;
+        for (int at = 0; at < n; ++at)
+            for (const float bad : { inf, -inf, nan })
+            {
+                auto y = x;
+                y[static_cast<size_t>(at)] = bad;
+                EXPECT_TRUE(holdsNonFinite(y.data(), n)) << n << " samples, " << bad << " at " << at;
+            }
+    }
+    const float tiny[] = { std::numeric_limits<float>::denorm_min(), -0.0f, 1e-30f, 0.0f, 5e-39f };
+    EXPECT_FALSE(holdsNonFinite(tiny, 5));
 }
