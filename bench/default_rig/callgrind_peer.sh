@@ -4,6 +4,11 @@
 #   bash bench/default_rig/callgrind_peer.sh [build folder] [seconds] [block] [chain ...]
 # Default chains: both peers, the plug-in with no module, 05Tangerine30, ACM 900, F30 Top Boost
 # and 85BoogieMkIIC. The seconds cover the input's three levels (a third each).
+# Two figures a chain: the whole pass, and the plug-ins' own share. The framework's VST3 host
+# scans every parameter it hosts on each block (the plug-in's 2,000-odd MIDI controller
+# parameters among them: about 10,500 instructions a block), where the peer's LV2 host
+# (lilv) only calls run; so the plug-ins' own share is what runs inside the plug-in's process
+# call for Tarnwick, and inside the two LV2 run calls for the peer.
 set -euo pipefail
 build=${1:-build/release}
 seconds=${2:-3}
@@ -21,5 +26,13 @@ for c in "${chains[@]}"; do
     "$program" --only="$c" --input_seconds="$seconds" --rounds=1 --blocks="$block" >"$out/log" 2>&1 ||
     { cat "$out/log"; exit 1; }
   ir=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/cg")
-  printf '%-22s block %4d: %8.0f instructions per sample\n' "$c" "$block" "$(echo "$ir / ($seconds * 48000)" | bc -l)"
+  case "$c" in
+    guitarix-*) own='peerChain::process(' ;;
+    *) own='juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)' ;;
+  esac
+  # the inclusive cost of that call (its own line, not the "non-virtual thunk to" one)
+  mine=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null |
+         awk -v f="$own" 'index($0, f) && ! index($0, "thunk") { gsub(",", "", $1); print $1; exit }')
+  printf '%-22s block %4d: %8.0f instructions per sample, %8.0f in the plug-ins\n' "$c" "$block" \
+    "$(echo "$ir / ($seconds * 48000)" | bc -l)" "$(echo "${mine:-0} / ($seconds * 48000)" | bc -l)"
 done
