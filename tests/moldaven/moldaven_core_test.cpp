@@ -1,6 +1,7 @@
 #include "tests/moldaven/moldaven_test_support.h"
 #include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <set>
@@ -428,6 +429,46 @@ TEST(MoldavenProcessing, StereoFeedsTheMeanAndAnswersOnBothSides)
         b->processMono(m);
         ASSERT_EQ(l, r);
         ASSERT_EQ(l, m);
+    }
+}
+
+// A block runs processOne's steps stage by stage where the built-in spring reverb plays (its
+// prefilter ahead of its steps): the samples of one sample at a time, with the master gliding,
+// a channel switch's crossfade and the reverb's level moving, over block lengths about the
+// reverb's chunk of 128; and a model without the reverb alike.
+TEST(MoldavenProcessing, ABlockPlaysTheSamplesOfOneSampleAtATime)
+{
+    const auto x = mt::guitar(20000);
+    const int lengths[] = { 1, 5, 64, 127, 128, 129, 300 };
+    for (const int model : { 2, 9, 34, 1 })
+    {
+        auto byBlock = mt::core<float>(model), bySample = mt::core<float>(model);
+        ASSERT_EQ(byBlock->springReverbOn, model != 1);
+        std::vector<float> block;
+        std::size_t at = 0;
+        for (int k = 0; at < x.size(); ++k)
+        {
+            for (auto* c : { byBlock.get(), bySample.get() })
+            {
+                if (at >= 4000 && at < 4300)
+                    c->setParameter("fMaster", 1.0f);
+                if (at >= 8000 && at < 8300)
+                    c->setParameter("iChannelSwitch", 1.0f);
+                if (at >= 12000 && at < 12300)
+                    c->setParameter("fQEVReverb", 0.9f);
+            }
+            const auto n =
+                std::min<std::size_t>(static_cast<std::size_t>(lengths[k % std::size(lengths)]), x.size() - at);
+            block.assign(x.begin() + static_cast<std::ptrdiff_t>(at), x.begin() + static_cast<std::ptrdiff_t>(at + n));
+            byBlock->processMonoBlock(block.data(), static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                float m = x[at + i];
+                bySample->processMono(m);
+                ASSERT_EQ(block[i], m) << "model " << model << ", sample " << at + i;
+            }
+            at += n;
+        }
     }
 }
 

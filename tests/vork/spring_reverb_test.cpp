@@ -7,7 +7,9 @@
 #include "tests/vork/vork_decay_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -292,4 +294,52 @@ TYPED_TEST(springReverb, TheAvxCopyPlaysTheSamplesOfThePlainCopy)
         for (std::size_t i = 0; i < played[0].size(); ++i)
             ASSERT_EQ(played[0][i], played[1][i]) << "diffusion " << diffusion << ", value " << i;
     }
+}
+
+// A block of mono samples runs the prefilter ahead of the tank's steps, its sections as lanes:
+// the samples of processMono called sample by sample, with every block length about the
+// vector's eight lanes and the chunk's 128, the cascades on and off, the mix and width moving
+// and a burst's tail decaying to the sections' denormal floor; plain and AVX copies.
+TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
+{
+    const auto x = vt::noise(30000);
+    const int lengths[] = { 1, 3, 7, 8, 9, 64, 127, 128, 129, 300, 5 };
+    for (const int diffusion : { 0, 1 })
+        forEachAvxCopy([&](bool avx) {
+            VORK_SpringReverb<TypeParam> bySample, byBlock;
+            for (auto* c : { &bySample, &byBlock })
+            {
+                c->setParameter("iDiffusion", TypeParam(diffusion));
+                c->setParameter("fDryWet", TypeParam(0.7));
+                c->prepare(TypeParam(48000));
+            }
+            std::vector<TypeParam> block;
+            std::size_t at = 0;
+            for (int k = 0; at < x.size(); ++k)
+            {
+                const int n = std::min<int>(lengths[k % std::size(lengths)], static_cast<int>(x.size() - at));
+                if (at >= 6000 && at < 6000 + 300)
+                    for (auto* c : { &bySample, &byBlock })
+                    {
+                        c->setParameter("fWidth", TypeParam(1.5));
+                        c->setParameter("fDryWet", TypeParam(0.2));
+                    }
+                block.assign(static_cast<std::size_t>(n), TypeParam(0));
+                for (int i = 0; i < n; ++i)
+                    block[static_cast<std::size_t>(i)] =
+                        at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);
+                byBlock.processMonoBlock(block.data(), n);
+                for (int i = 0; i < n; ++i)
+                {
+                    TypeParam m = at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);
+                    bySample.processMono(m);
+                    ASSERT_EQ(block[static_cast<std::size_t>(i)], m)
+                        << (avx ? "AVX" : "plain") << " copy, diffusion " << diffusion << ", sample " << at + i;
+                }
+                at += static_cast<std::size_t>(n);
+            }
+            // the prefilter's sections came down to exact zero in the tail, in both
+            for (const auto& s : byBlock.tank.preFilter)
+                EXPECT_EQ(s.w1, TypeParam(0));
+        });
 }

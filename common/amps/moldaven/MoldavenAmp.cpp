@@ -490,7 +490,7 @@ void MoldavenAmp<T>::updateControls()
 }
 
 template <typename T>
-__attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
+__attribute__((always_inline)) inline void MoldavenAmp<T>::processOneBeforeReverb(T& x)
 {
     updateControls();
     engineIn = static_cast<float>(x);
@@ -502,10 +502,22 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
         x = dcBlocker.process(static_cast<T>(engineOut));
     if (resonanceModel() && resonanceShelfReady)
         x = resonanceFilter.process(x);
+}
+
+template <typename T>
+__attribute__((always_inline)) inline T MoldavenAmp<T>::processOneAfterReverb(T x, T master) const
+{
+    x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
+    return denormalGuard(x * master);
+}
+
+template <typename T>
+__attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
+{
+    processOneBeforeReverb(x);
     if (springReverbOn)
         springReverb.processMono(x);
-    x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
-    x = denormalGuard(x * masterGains[currentChannel]);
+    x = processOneAfterReverb(x, masterGains[currentChannel]);
 }
 
 // One sample of a switch: the outgoing engine runs on the same input at the level of the
@@ -577,11 +589,33 @@ void MoldavenAmp<T>::processMono(T& x)
 template <typename T>
 void MoldavenAmp<T>::processMonoBlock(float* samples, int count)
 {
-    for (int i = 0; i < count; ++i)
+    if (! springReverbOn)
     {
-        T x = static_cast<T>(samples[i]);
-        processOne(x);
-        samples[i] = static_cast<float>(x);
+        for (int i = 0; i < count; ++i)
+        {
+            T x = static_cast<T>(samples[i]);
+            processOne(x);
+            samples[i] = static_cast<float>(x);
+        }
+        return;
+    }
+    // processOne's steps stage by stage over a chunk, so that the reverb's prefilter runs ahead
+    // of its steps: nothing before the reverb reads what it or the stages after it write
+    constexpr int chunk = VORK_SpringTank<T>::prefilterChunk;
+    for (int at = 0; at < count; at += chunk)
+    {
+        const int n = std::min(count - at, chunk);
+        T x[chunk], master[chunk];
+        for (int i = 0; i < n; ++i)
+        {
+            T y = static_cast<T>(samples[at + i]);
+            processOneBeforeReverb(y);
+            x[i] = y;
+            master[i] = masterGains[currentChannel];
+        }
+        springReverb.processMonoBlock(x, n);
+        for (int i = 0; i < n; ++i)
+            samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], master[i]));
     }
 }
 

@@ -227,6 +227,9 @@ private:
     void settleEngine();
     void updateControls();
     void processOne(T& x);
+    // processOne's steps before the spring reverb, and after it with the master gain they used
+    void processOneBeforeReverb(T& x);
+    T processOneAfterReverb(T x, T master) const;
     void pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e);
     void sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v);
     void configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c);

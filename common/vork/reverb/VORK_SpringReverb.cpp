@@ -309,14 +309,108 @@ template <typename T>
 template <bool Avx>
 __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& left, T& right) noexcept
 {
-    const T L = left, R = right;
-    T v = (L + R) * groupGain1 * T(0.5);
+    T v = (left + right) * groupGain1 * T(0.5);
     for (int i = 0; i < 4; ++i)
         v = preFilter[i].process(v);
     v *= groupGain2;
     for (int i = 4; i < 8; ++i)
         v = preFilter[i].process(v);
+    prefilteredBody<Avx>(left, right, v);
+}
 
+// The eight prefilter sections as the lanes of one vector, section i on the sample i before
+// section 0's: each lane takes the operations of VORK_BiquadSection::process (its denormal
+// guard included) in their order, on the samples in their order, so the values are those of
+// the sections run one after the other. The first and last seven steps hold the state of the
+// lanes that have no sample of this block.
+template <typename T>
+template <bool Avx>
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody(const T* x, T* v, int n) noexcept
+{
+    typedef T lanes __attribute__((vector_size(8 * sizeof(T))));
+    using bits = decltype(lanes {} < lanes {});
+    const lanes floor = lanes {} + denormalFloor<T>;
+    const bits magnitude = ~(bits) (-lanes {});
+    lanes a1, a2, b0, b1, b2, w1, w2, gain = lanes {} + T(1);
+    for (int i = 0; i < 8; ++i)
+    {
+        a1[i] = preFilter[i].a1;
+        a2[i] = preFilter[i].a2;
+        b0[i] = preFilter[i].b0;
+        b1[i] = preFilter[i].b1;
+        b2[i] = preFilter[i].b2;
+        w1[i] = preFilter[i].w1;
+        w2[i] = preFilter[i].w2;
+    }
+    gain[4] = groupGain2;   // between the fourth section and the fifth; x 1 elsewhere is exact
+    const lanes index = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const bits shiftIn = { 8, 0, 1, 2, 3, 4, 5, 6 };
+    // section 0's input, process's v for left = right = x[t]
+    auto input = [&](int t) __attribute__((always_inline))
+    {
+        return t < n ? (x[t] + x[t]) * groupGain1 * T(0.5) : T(0);
+    };
+    lanes in {};
+    in[0] = input(0);
+    for (int s = 0; s < n + 7; ++s)
+    {
+        lanes w = in - a1 * w1 - a2 * w2;
+        w = ((lanes) ((bits) w & magnitude) < floor) ? lanes {} : w;
+        const lanes y = b0 * w + b1 * w1 + b2 * w2;
+        if (s >= 7 && s < n) [[likely]]
+        {
+            w2 = w1;
+            w1 = w;
+        }
+        else
+        {
+            // lane i holds sample s - i
+            const bits active = (index <= lanes {} + T(s)) & (index > lanes {} + T(s - n));
+            w2 = active ? w1 : w2;
+            w1 = active ? w : w1;
+        }
+        if (s >= 7)
+            v[s - 7] = y[7];
+        lanes next {};
+        next[0] = input(s + 1);
+        in = __builtin_shuffle(y, next, shiftIn) * gain;
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        preFilter[i].w1 = w1[i];
+        preFilter[i].w2 = w2[i];
+    }
+}
+
+template <typename T>
+void VORK_SpringTank<T>::prefilterMonoPlain(const T* x, T* v, int n) noexcept
+{
+    prefilterMonoBody<false>(x, v, n);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void VORK_SpringTank<T>::prefilterMonoAvx(const T* x, T* v, int n) noexcept
+{
+    prefilterMonoBody<true>(x, v, n);
+}
+
+template <typename T>
+void VORK_SpringTank<T>::processPrefilteredPlain(T& left, T& right, T v) noexcept
+{
+    prefilteredBody<false>(left, right, v);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void VORK_SpringTank<T>::processPrefilteredAvx(T& left, T& right, T v) noexcept
+{
+    prefilteredBody<true>(left, right, v);
+}
+
+template <typename T>
+template <bool Avx>
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilteredBody(T& left, T& right, T v) noexcept
+{
+    const T L = left, R = right;
     const T reflectLow = (x[4] + x[5] + x[6] + x[7]) * T(0.5);
     for (int k = 4; k < 8; ++k)
         x[k] -= reflectLow;
@@ -467,6 +561,25 @@ void VORK_SpringReverb<T>::processMono(T& sample)
     controlStep();
     T l = sample;
     tank.process(l, sample);
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::processMonoBlock(T* samples, int count)
+{
+    // the prefilter reads nothing the controls move: a chunk of it runs ahead of the steps
+    for (int at = 0; at < count; at += VORK_SpringTank<T>::prefilterChunk)
+    {
+        const int n = std::min(count - at, VORK_SpringTank<T>::prefilterChunk);
+        T* x = samples + at;
+        T v[VORK_SpringTank<T>::prefilterChunk];
+        tank.prefilterMono(x, v, n);
+        for (int i = 0; i < n; ++i)
+        {
+            controlStep();
+            T l = x[i];
+            tank.processPrefiltered(l, x[i], v[i]);
+        }
+    }
 }
 
 template <typename T>

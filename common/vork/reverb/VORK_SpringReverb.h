@@ -59,6 +59,24 @@ struct VORK_SpringTank
         else
             processPlain(left, right);
     }
+    // process in two parts, for a block of mono samples (left = right = x): the prefilter over
+    // up to prefilterChunk of them ahead, then the rest sample by sample with its output v.
+    // The same values as process, sample for sample.
+    static constexpr int prefilterChunk = 128;
+    void prefilterMono(const T* x, T* v, int n) noexcept
+    {
+        if (dspHasAvx)
+            prefilterMonoAvx(x, v, n);
+        else
+            prefilterMonoPlain(x, v, n);
+    }
+    void processPrefiltered(T& left, T& right, T v) noexcept
+    {
+        if (dspHasAvx)
+            processPrefilteredAvx(left, right, v);
+        else
+            processPrefilteredPlain(left, right, v);
+    }
     void reset() noexcept;
     // Room for every line at this rate, so that the rebuild allocates nothing.
     void reserve(T sampleRate);
@@ -76,6 +94,14 @@ private:
     __attribute__((target("avx"))) void processAvx(T& left, T& right) noexcept;
     template <bool Avx>
     __attribute__((always_inline)) inline void processBody(T& left, T& right) noexcept;
+    void prefilterMonoPlain(const T* x, T* v, int n) noexcept;
+    __attribute__((target("avx"))) void prefilterMonoAvx(const T* x, T* v, int n) noexcept;
+    template <bool Avx>
+    __attribute__((always_inline)) inline void prefilterMonoBody(const T* x, T* v, int n) noexcept;
+    void processPrefilteredPlain(T& left, T& right, T v) noexcept;
+    __attribute__((target("avx"))) void processPrefilteredAvx(T& left, T& right, T v) noexcept;
+    template <bool Avx>
+    __attribute__((always_inline)) inline void prefilteredBody(T& left, T& right, T v) noexcept;
     // the cascades out of line, so that a tank that holds them off keeps its registers
     __attribute__((noinline)) void cascadesPlain(const T* u, T* z) noexcept;
     __attribute__((noinline, target("avx"))) void cascadesAvx(const T* u, T* z) noexcept;
@@ -93,6 +119,8 @@ public:
     void reset() override { this->prepare(this->sampleRate); }
     void clearState();
     void processMono(T& sample) override;
+    // processMono over a block, the same values
+    void processMonoBlock(T* samples, int count);
     void processStereo(T& left, T& right) override;
     static VORK_KnobTable<VORK_SpringReverb> parameterTable();
 
