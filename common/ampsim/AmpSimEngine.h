@@ -259,6 +259,10 @@ public:
     void allocateScratch();
     // Reads blockSize samples from in and writes blockSize samples to out (may alias).
     void processBlock(const float* in, float* out);
+    // The two copies processBlock chooses between (dspHasAvx), for a caller that chooses once
+    // for many calls: the same operations, so the same values.
+    void processBlockPlain(const float* in, float* out);
+    void processBlockAvx(const float* in, float* out);
     void process(int inputCount, const float* const* inputs, int outputCount, float* const* outputs, int length,
                  void* spare, int startOffset);
 
@@ -297,8 +301,6 @@ private:
     // form, so the same values), taken where dspHasAvx is set; Avx names the copy.
     template <bool Avx>
     void processBlockBody(const float* in, float* out);
-    void processBlockPlain(const float* in, float* out);
-    void processBlockAvx(const float* in, float* out);
     template <bool Avx>
     void processOversampled(float* buffer, int n);
     template <int Fixed, int Topology, bool Avx>

@@ -490,34 +490,44 @@ void MoldavenAmp<T>::updateControls()
 }
 
 template <typename T>
-__attribute__((always_inline)) inline void MoldavenAmp<T>::processOneBeforeReverb(T& x)
+template <bool Avx>
+__attribute__((always_inline)) inline void
+MoldavenAmp<T>::processOneBeforeReverb(T& x, ampsim::CAmpSimProcessASRTAS& engine, bool resonance)
 {
     updateControls();
     engineIn = static_cast<float>(x);
-    ampSim().processBlock(&engineIn, &engineOut);
+    if constexpr (Avx)
+        engine.processBlockAvx(&engineIn, &engineOut);
+    else
+        engine.processBlockPlain(&engineIn, &engineOut);
     // what the settled engine still leaves at its output in silence is DC: kept out
     if (fade.left > 0) [[unlikely]]
         x = crossfadeStep(static_cast<T>(engineOut));
     else
         x = dcBlocker.process(static_cast<T>(engineOut));
-    if (resonanceModel() && resonanceShelfReady)
+    if (resonance)
         x = resonanceFilter.process(x);
 }
 
 template <typename T>
-__attribute__((always_inline)) inline T MoldavenAmp<T>::processOneAfterReverb(T x, T master) const
+__attribute__((always_inline)) inline T MoldavenAmp<T>::processOneAfterReverb(T x, double level, T master) const
 {
-    x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
+    x = static_cast<T>(level * static_cast<double>(x));
     return denormalGuard(x * master);
 }
 
 template <typename T>
 __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
 {
-    processOneBeforeReverb(x);
+    auto& engine = ampSim();
+    const bool resonance = resonanceModel() && resonanceShelfReady;
+    if (dspHasAvx)
+        processOneBeforeReverb<true>(x, engine, resonance);
+    else
+        processOneBeforeReverb<false>(x, engine, resonance);
     if (springReverbOn)
         springReverb.processMono(x);
-    x = processOneAfterReverb(x, masterGains[currentChannel]);
+    x = processOneAfterReverb(x, static_cast<double>(outputLevel) * 0.95, masterGains[currentChannel]);
 }
 
 // One sample of a switch: the outgoing engine runs on the same input at the level of the
@@ -589,13 +599,28 @@ void MoldavenAmp<T>::processMono(T& x)
 template <typename T>
 void MoldavenAmp<T>::processMonoBlock(float* samples, int count)
 {
+    if (dspHasAvx)
+        processMonoRun<true>(samples, count);
+    else
+        processMonoRun<false>(samples, count);
+}
+
+template <typename T>
+template <bool Avx>
+void MoldavenAmp<T>::processMonoRun(float* samples, int count)
+{
+    // what no step of the block changes: the engine playing, whether the shelf plays, the
+    // level's first product (level x 0.95 x sample is taken from the left)
+    auto& engine = ampSim();
+    const bool resonance = resonanceModel() && resonanceShelfReady;
+    const double level = static_cast<double>(outputLevel) * 0.95;
     if (! springReverbOn)
     {
         for (int i = 0; i < count; ++i)
         {
             T x = static_cast<T>(samples[i]);
-            processOne(x);
-            samples[i] = static_cast<float>(x);
+            processOneBeforeReverb<Avx>(x, engine, resonance);
+            samples[i] = static_cast<float>(processOneAfterReverb(x, level, masterGains[currentChannel]));
         }
         return;
     }
@@ -609,13 +634,13 @@ void MoldavenAmp<T>::processMonoBlock(float* samples, int count)
         for (int i = 0; i < n; ++i)
         {
             T y = static_cast<T>(samples[at + i]);
-            processOneBeforeReverb(y);
+            processOneBeforeReverb<Avx>(y, engine, resonance);
             x[i] = y;
             master[i] = masterGains[currentChannel];
         }
         springReverb.processMonoBlock(x, n);
         for (int i = 0; i < n; ++i)
-            samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], master[i]));
+            samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], level, master[i]));
     }
 }
 

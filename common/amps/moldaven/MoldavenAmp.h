@@ -227,9 +227,13 @@ private:
     void settleEngine();
     void updateControls();
     void processOne(T& x);
-    // processOne's steps before the spring reverb, and after it with the master gain they used
-    void processOneBeforeReverb(T& x);
-    T processOneAfterReverb(T x, T master) const;
+    // processOne's steps before the spring reverb (with the engine playing and whether the
+    // resonance shelf plays), and after it with the level's first product and the master gain
+    template <bool Avx>
+    void processOneBeforeReverb(T& x, ampsim::CAmpSimProcessASRTAS& engine, bool resonance);
+    T processOneAfterReverb(T x, double level, T master) const;
+    template <bool Avx>
+    void processMonoRun(float* samples, int count);
     void pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e);
     void sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v);
     void configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c);
