@@ -1,5 +1,6 @@
 #include "tests/moldaven/moldaven_test_support.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -433,43 +434,55 @@ TEST(MoldavenProcessing, StereoFeedsTheMeanAndAnswersOnBothSides)
 }
 
 // A block runs processOne's steps stage by stage where the built-in spring reverb plays (its
-// prefilter ahead of its steps): the samples of one sample at a time, with the master gliding,
-// a channel switch's crossfade and the reverb's level moving, over block lengths about the
-// reverb's chunk of 128; and a model without the reverb alike.
+// prefilter ahead of its steps) and chooses once what no step changes: the samples of one
+// sample at a time, with the master gliding, a channel switch's crossfade and the reverb's level
+// moving, over block lengths about the reverb's chunk of 128. Model 15 has the reverb and a
+// channel switch, 2 the reverb alone, 16 the resonance shelf, 1 none of them; plain and AVX copies.
 TEST(MoldavenProcessing, ABlockPlaysTheSamplesOfOneSampleAtATime)
 {
     const auto x = mt::guitar(20000);
     const int lengths[] = { 1, 5, 64, 127, 128, 129, 300 };
-    for (const int model : { 2, 9, 34, 1 })
+    const struct
     {
-        auto byBlock = mt::core<float>(model), bySample = mt::core<float>(model);
-        ASSERT_EQ(byBlock->springReverbOn, model != 1);
-        std::vector<float> block;
-        std::size_t at = 0;
-        for (int k = 0; at < x.size(); ++k)
-        {
-            for (auto* c : { byBlock.get(), bySample.get() })
+        int model;
+        bool reverb, shelf;
+    } cases[] = { { 15, true, false }, { 2, true, false }, { 16, false, true }, { 1, false, false } };
+    for (const auto& k : cases)
+        forEachAvxCopy([&](bool avx) {
+            auto byBlock = mt::core<float>(k.model), bySample = mt::core<float>(k.model);
+            ASSERT_EQ(byBlock->springReverbOn, k.reverb) << k.model;
+            ASSERT_EQ(byBlock->resonanceFilter.boostCutDb != 0.0f, k.shelf) << k.model;
+            std::vector<float> block;
+            std::size_t at = 0;
+            for (int n = 0; at < x.size(); ++n)
             {
-                if (at >= 4000 && at < 4300)
-                    c->setParameter("fMaster", 1.0f);
-                if (at >= 8000 && at < 8300)
-                    c->setParameter("iChannelSwitch", 1.0f);
-                if (at >= 12000 && at < 12300)
-                    c->setParameter("fQEVReverb", 0.9f);
+                for (auto* c : { byBlock.get(), bySample.get() })
+                {
+                    if (at >= 4000 && at < 4300)
+                        c->setParameter("fMaster", 1.0f);
+                    if (at >= 8000 && at < 8300)
+                        c->setParameter("iChannelSwitch", 1.0f);
+                    if (at >= 12000 && at < 12300)
+                        c->setParameter("fQEVReverb", 0.9f);
+                }
+                const auto length =
+                    std::min<std::size_t>(static_cast<std::size_t>(lengths[n % std::size(lengths)]), x.size() - at);
+                block.assign(x.begin() + static_cast<std::ptrdiff_t>(at),
+                             x.begin() + static_cast<std::ptrdiff_t>(at + length));
+                byBlock->processMonoBlock(block.data(), static_cast<int>(length));
+                for (std::size_t i = 0; i < length; ++i)
+                {
+                    float m = x[at + i];
+                    bySample->processMono(m);
+                    ASSERT_EQ(block[i], m)
+                        << (avx ? "AVX" : "plain") << " copy, model " << k.model << ", sample " << at + i;
+                }
+                at += length;
             }
-            const auto n =
-                std::min<std::size_t>(static_cast<std::size_t>(lengths[k % std::size(lengths)]), x.size() - at);
-            block.assign(x.begin() + static_cast<std::ptrdiff_t>(at), x.begin() + static_cast<std::ptrdiff_t>(at + n));
-            byBlock->processMonoBlock(block.data(), static_cast<int>(n));
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                float m = x[at + i];
-                bySample->processMono(m);
-                ASSERT_EQ(block[i], m) << "model " << model << ", sample " << at + i;
-            }
-            at += n;
-        }
-    }
+            // the switch was taken: channel 2 plays
+            if (k.model == 15)
+                EXPECT_EQ(byBlock->currentChannel, 1);
+        });
 }
 
 TEST(MoldavenProcessing, APreparationAgainKeepsTheSettingsAndPlaysAsTheFirst)
