@@ -8,7 +8,8 @@
 # scans every parameter it hosts on each block (the plug-in's 2,000-odd MIDI controller
 # parameters among them: about 10,500 instructions a block), where the peer's LV2 host
 # (lilv) only calls run; so the plug-ins' own share is what runs inside the plug-in's process
-# call for Tarnwick, and inside the two LV2 run calls for the peer. Both peers are counted
+# call for Tarnwick, and inside the peer chain's process (its two run calls and their port
+# set-up) for the peer. Both peers are counted
 # first; an amp's ratio is its own share to that of the peer of its style (clean amps to
 # guitarix-clean, the others to guitarix-high-gain), as the benchmark pairs them.
 set -euo pipefail
@@ -33,12 +34,16 @@ count() {
     guitarix-*) call='peerChain::process(' ;;
     *) call='juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)' ;;
   esac
-  # the inclusive cost of that call (its own line, not the "non-virtual thunk to" one)
-  mine=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null |
-         awk -v f="$call" 'index($0, f) && ! index($0, "thunk") { gsub(",", "", $1); print $1; exit }')
+  # the inclusive cost of that call (its own line, not the "non-virtual thunk to" one); awk reads
+  # to the end, so that the annotation never writes into a closed pipe
+  callgrind_annotate --inclusive=yes "$out/cg" >"$out/annotated"
+  mine=$(awk -v f="$call" 'index($0, f) && ! index($0, "thunk") && ! done { gsub(",", "", $1); print $1; done = 1 }' \
+         "$out/annotated")
+  [ -n "$mine" ] || { echo "$1: no line for $call in callgrind's annotation" >&2; exit 1; }
   total=$(echo "$ir / ($seconds * 48000)" | bc -l)
-  own=$(echo "${mine:-0} / ($seconds * 48000)" | bc -l)
-  style=$(sed -n "s/^  $1 .* ns.*  \([a-z][a-z ]*\)\$/\1/p" "$out/log" | head -n 1)
+  own=$(echo "$mine / ($seconds * 48000)" | bc -l)
+  style=$(awk -v n="  $1 " 'index($0, n) == 1 && / ns/ { if (match($0, /  [a-z][a-z ]*$/)) print substr($0, RSTART + 2) }' \
+          "$out/log" | tail -n 1)
 }
 report() {   # <chain> [ratio text]
   printf '%-30s block %4d: %6.0f instructions per sample, %6.0f in the plug-ins%s\n' "$1" "$block" "$total" \
