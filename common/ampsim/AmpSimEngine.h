@@ -263,6 +263,10 @@ public:
     // for many calls: the same operations, so the same values.
     void processBlockPlain(const float* in, float* out);
     void processBlockAvx(const float* in, float* out);
+    // count blocks one after the other (blockSize samples each, in and out apart), in one call:
+    // the same values as count calls of the copy
+    void processBlocksPlain(const float* in, float* out, int count);
+    void processBlocksAvx(const float* in, float* out, int count);
     void process(int inputCount, const float* const* inputs, int outputCount, float* const* outputs, int length,
                  void* spare, int startOffset);
 

@@ -600,4 +600,16 @@ __attribute__((target("avx"))) void CAmpSimProcessASRTAS::processBlockAvx(const 
     processBlockBody<true>(in, out);
 }
 
+void CAmpSimProcessASRTAS::processBlocksPlain(const float* in, float* out, int count)
+{
+    for (int k = 0; k < count; ++k)
+        processBlockBody<false>(in + k * blockSize, out + k * blockSize);
+}
+
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::processBlocksAvx(const float* in, float* out, int count)
+{
+    for (int k = 0; k < count; ++k)
+        processBlockBody<true>(in + k * blockSize, out + k * blockSize);
+}
+
 }   // namespace ampsim

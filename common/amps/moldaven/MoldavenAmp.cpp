@@ -614,31 +614,44 @@ void MoldavenAmp<T>::processMonoRun(float* samples, int count)
     auto& engine = ampSim();
     const bool resonance = resonanceModel() && resonanceShelfReady;
     const double level = static_cast<double>(outputLevel) * 0.95;
-    if (! springReverbOn)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            T x = static_cast<T>(samples[i]);
-            processOneBeforeReverb<Avx>(x, engine, resonance);
-            samples[i] = static_cast<float>(processOneAfterReverb(x, level, masterGains[currentChannel]));
-        }
-        return;
-    }
-    // processOne's steps stage by stage over a chunk, so that the reverb's prefilter runs ahead
-    // of its steps: nothing before the reverb reads what it or the stages after it write
+    // processOne's steps stage by stage over a chunk: the engine over the whole chunk in one call
+    // (the steps after it write nothing it reads; a crossfade runs two engines sample by sample),
+    // the reverb's prefilter ahead of its steps, then level and master with the master each
+    // sample used
     constexpr int chunk = VORK_SpringTank<T>::prefilterChunk;
     for (int at = 0; at < count; at += chunk)
     {
         const int n = std::min(count - at, chunk);
         T x[chunk], master[chunk];
-        for (int i = 0; i < n; ++i)
+        if (fade.left == 0 && engine.blockSize == 1) [[likely]]
         {
-            T y = static_cast<T>(samples[at + i]);
-            processOneBeforeReverb<Avx>(y, engine, resonance);
-            x[i] = y;
-            master[i] = masterGains[currentChannel];
+            float played[chunk];
+            if constexpr (Avx)
+                engine.processBlocksAvx(samples + at, played, n);
+            else
+                engine.processBlocksPlain(samples + at, played, n);
+            for (int i = 0; i < n; ++i)
+            {
+                updateControls();
+                T y = dcBlocker.process(static_cast<T>(played[i]));
+                if (resonance)
+                    y = resonanceFilter.process(y);
+                x[i] = y;
+                master[i] = masterGains[currentChannel];
+            }
+            engineIn = samples[at + n - 1];
+            engineOut = played[n - 1];
         }
-        springReverb.processMonoBlock(x, n);
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                T y = static_cast<T>(samples[at + i]);
+                processOneBeforeReverb<Avx>(y, engine, resonance);
+                x[i] = y;
+                master[i] = masterGains[currentChannel];
+            }
+        if (springReverbOn)
+            springReverb.processMonoBlock(x, n);
         for (int i = 0; i < n; ++i)
             samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], level, master[i]));
     }
