@@ -259,12 +259,9 @@ public:
     void allocateScratch();
     // Reads blockSize samples from in and writes blockSize samples to out (may alias).
     void processBlock(const float* in, float* out);
-    // The two copies processBlock chooses between (dspHasAvx), for a caller that chooses once
-    // for many calls: the same operations, so the same values.
-    void processBlockPlain(const float* in, float* out);
-    void processBlockAvx(const float* in, float* out);
-    // count blocks one after the other (blockSize samples each, in and out apart), in one call:
-    // the same values as count calls of the copy
+    // count blocks one after the other (blockSize samples each, in and out apart) in one call, in
+    // the plain or the AVX copy processBlock chooses between (dspHasAvx), for a caller that
+    // chooses once: the same values as count calls of processBlock
     void processBlocksPlain(const float* in, float* out, int count);
     void processBlocksAvx(const float* in, float* out, int count);
     void process(int inputCount, const float* const* inputs, int outputCount, float* const* outputs, int length,
@@ -305,6 +302,8 @@ private:
     // form, so the same values), taken where dspHasAvx is set; Avx names the copy.
     template <bool Avx>
     void processBlockBody(const float* in, float* out);
+    void processBlockPlain(const float* in, float* out);
+    void processBlockAvx(const float* in, float* out);
     template <bool Avx>
     void processOversampled(float* buffer, int n);
     template <int Fixed, int Topology, bool Avx>

@@ -497,9 +497,9 @@ MoldavenAmp<T>::processOneBeforeReverb(T& x, ampsim::CAmpSimProcessASRTAS& engin
     updateControls();
     engineIn = static_cast<float>(x);
     if constexpr (Avx)
-        engine.processBlockAvx(&engineIn, &engineOut);
+        engine.processBlocksAvx(&engineIn, &engineOut, 1);
     else
-        engine.processBlockPlain(&engineIn, &engineOut);
+        engine.processBlocksPlain(&engineIn, &engineOut, 1);
     // what the settled engine still leaves at its output in silence is DC: kept out
     if (fade.left > 0) [[unlikely]]
         x = crossfadeStep(static_cast<T>(engineOut));
@@ -639,8 +639,6 @@ void MoldavenAmp<T>::processMonoRun(float* samples, int count)
                 x[i] = y;
                 master[i] = masterGains[currentChannel];
             }
-            engineIn = samples[at + n - 1];
-            engineOut = played[n - 1];
         }
         else
             for (int i = 0; i < n; ++i)
