@@ -83,7 +83,7 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
     P = newP;
     const int spectrum = N2;
     bool ok = timeBuffer.setSizeZeroed(N2) && accumulator.setSizeZeroed(spectrum)
-              && impulse.setSizeZeroed(P * spectrum) && (N2 <= 4096 || work.setSizeZeroed(N2));
+              && impulse.setSizeZeroed(P * fftPairedFloats(setup)) && (N2 <= 4096 || work.setSizeZeroed(N2));
     if (ok && reset)
         ok = history.setSizeZeroed(P * spectrum) && overlap.setSizeZeroed(N) && input.setSizeZeroed(N)
              && output.setSizeZeroed(N);
@@ -105,7 +105,9 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
         for (int i = 0; i < count; ++i)
             timeBuffer.data[i] = samples[start + i] * scale;
         std::fill(timeBuffer.data + count, timeBuffer.data + N2, 0.0f);
-        fftTransform(setup, timeBuffer.data, impulse.data + j * spectrum, w, 0);
+        // the accumulator holds the spectrum until it is paired; blockStep overwrites it
+        fftTransform(setup, timeBuffer.data, accumulator.data, w, 0);
+        fftPairSpectrum(setup, accumulator.data, impulse.data + j * fftPairedFloats(setup));
     }
 
     if (reset)
@@ -169,6 +171,7 @@ void Convolver::blockStep() noexcept
 
     // partition i meets the spectrum of i blocks ago, twelve at a time
     constexpr int group = 12;
+    const int paired = fftPairedFloats(setup);
     const float* a[group];
     const float* b[group];
     for (int i = 0; i < P; i += group)
@@ -179,7 +182,7 @@ void Convolver::blockStep() noexcept
             int h = i + j + index;
             if (h >= P)
                 h -= P;
-            a[j] = impulse.data + (i + j) * spectrum;
+            a[j] = impulse.data + (i + j) * paired;
             b[j] = history.data + h * spectrum;
         }
         fftZconvolveSum(setup, a, b, g, accumulator.data, i > 0);

@@ -59,7 +59,7 @@ private:
     int index = 0;
     fftbuffer input, output, timeBuffer, overlap, accumulator, work;
     fftbuffer history;   // P spectra of N2 + 2 floats
-    fftbuffer impulse;   // P spectra of N2 + 2 floats
+    fftbuffer impulse;   // P spectra in the paired layout (fftPairSpectrum)
     fftSetup* setup = nullptr;
 };
 } // namespace flipconvolver

@@ -1461,10 +1461,29 @@ void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, f
     }
 }
 
+int fftPairedFloats(const fftSetup* s)
+{
+    return 16 * s->Ncvec;
+}
+
+void fftPairSpectrum(const fftSetup* s, const float* spectrum, float* paired)
+{
+    for (int p = 0; p < s->Ncvec; ++p)
+        for (int l = 0; l < 4; ++l)
+        {
+            const float re = spectrum[8 * p + l], im = spectrum[8 * p + 4 + l];
+            float* q = paired + 16 * p + l;
+            q[0] = re;
+            q[4] = re;
+            q[8] = -im;
+            q[12] = im;
+        }
+}
+
 namespace
 {
-// ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order; up to six
-// spectra a pass (eight run out of registers for the pointers) read and write the sums once.
+// ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order, a paired; up to
+// six spectra a pass (eight run out of registers for the pointers) read and write the sums once.
 template <int G, bool First>
 [[gnu::always_inline]] inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
 {
@@ -1482,7 +1501,7 @@ template <int G, bool First>
         v4 im = First ? zero : ab[p + 1];
         for (int j = 0; j < G; ++j)
         {
-            v4 ar = va[j][p], ai = va[j][p + 1];
+            v4 ar = va[j][2 * p], ai = va[j][2 * p + 3];
             cmul(ar, ai, vb[j][p], vb[j][p + 1]);
             // Keeps the next spectrum's loads below this product: hoisted, they spill.
             asm("" : "+x"(ar), "+x"(ai) : : "memory");
@@ -1494,25 +1513,75 @@ template <int G, bool First>
     }
 }
 
-template <bool First>
-[[gnu::always_inline]] inline void sumGroups(int g, const float* const* a, const float* const* b, v4* ab,
-                                             int pairs) noexcept
+typedef float eightFloats __attribute__((vector_size(32)));
+typedef int eightInts __attribute__((vector_size(32)));
+
+// The same sums a pair at a time in eight lanes: (re, re) (br, bi) + (-im, im) (bi, br) is
+// (re br - im bi, re bi + im br), each lane the product cmul makes (x - y is x + -y, and the
+// products and the sum commute exactly). Generic vectors, so that inlined into the AVX copy
+// they compile to its eight-lane instructions.
+template <int G, bool First>
+[[gnu::always_inline]] inline void sumGroupAvx(const float* const* a, const float* const* b, float* ab,
+                                               int pairs) noexcept
 {
-    switch (g)
+    const float* pa[G];
+    const float* pb[G];
+    for (int j = 0; j < G; ++j)
     {
-        case 6: sumGroup<6, First>(a, b, ab, pairs); break;
-        case 5: sumGroup<5, First>(a, b, ab, pairs); break;
-        case 4: sumGroup<4, First>(a, b, ab, pairs); break;
-        case 3: sumGroup<3, First>(a, b, ab, pairs); break;
-        case 2: sumGroup<2, First>(a, b, ab, pairs); break;
-        default: sumGroup<1, First>(a, b, ab, pairs); break;
+        pa[j] = a[j];
+        pb[j] = b[j];
+    }
+    constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
+    for (int p = 0; p < pairs; ++p)
+    {
+        eightFloats acc {};
+        if constexpr (! First)
+            std::memcpy(&acc, ab + 8 * p, sizeof(acc));
+        for (int j = 0; j < G; ++j)
+        {
+            eightFloats x, re, im;
+            std::memcpy(&x, pb[j] + 8 * p, sizeof(x));
+            std::memcpy(&re, pa[j] + 16 * p, sizeof(re));
+            std::memcpy(&im, pa[j] + 16 * p + 8, sizeof(im));
+            const eightFloats swapped = __builtin_shuffle(x, halves);
+            acc = acc + (re * x + im * swapped);
+        }
+        std::memcpy(ab + 8 * p, &acc, sizeof(acc));
     }
 }
+
+template <bool First, bool Avx>
+[[gnu::always_inline]] inline void sumGroups(int g, const float* const* a, const float* const* b, float* ab,
+                                             int pairs) noexcept
+{
+    auto* vab = reinterpret_cast<v4*>(ab);
+    if constexpr (Avx)
+        switch (g)
+        {
+            case 6: sumGroupAvx<6, First>(a, b, ab, pairs); break;
+            case 5: sumGroupAvx<5, First>(a, b, ab, pairs); break;
+            case 4: sumGroupAvx<4, First>(a, b, ab, pairs); break;
+            case 3: sumGroupAvx<3, First>(a, b, ab, pairs); break;
+            case 2: sumGroupAvx<2, First>(a, b, ab, pairs); break;
+            default: sumGroupAvx<1, First>(a, b, ab, pairs); break;
+        }
+    else
+        switch (g)
+        {
+            case 6: sumGroup<6, First>(a, b, vab, pairs); break;
+            case 5: sumGroup<5, First>(a, b, vab, pairs); break;
+            case 4: sumGroup<4, First>(a, b, vab, pairs); break;
+            case 3: sumGroup<3, First>(a, b, vab, pairs); break;
+            case 2: sumGroup<2, First>(a, b, vab, pairs); break;
+            default: sumGroup<1, First>(a, b, vab, pairs); break;
+        }
+}
+
+template <bool Avx>
 [[gnu::always_inline]] inline void convolveSum(const fftSetup* s, const float* const* a, const float* const* b,
                                                int count, float* ab, bool add) noexcept
 {
     const int pairs = s->Ncvec;
-    auto* vab = reinterpret_cast<v4*>(ab);
     float s0 = add ? ab[0] : 0.0f, s4 = add ? ab[4] : 0.0f;
     if (count <= 0 && ! add)
         std::memset(ab, 0, sizeof(v4) * 2 * static_cast<std::size_t>(pairs));
@@ -1520,18 +1589,18 @@ template <bool First>
     {
         const int g = std::min(6, count - k);
         if (k == 0 && ! add)
-            sumGroups<true>(g, a + k, b + k, vab, pairs);
+            sumGroups<true, Avx>(g, a + k, b + k, ab, pairs);
         else
-            sumGroups<false>(g, a + k, b + k, vab, pairs);
+            sumGroups<false, Avx>(g, a + k, b + k, ab, pairs);
         k += g;
     }
     if (s->kind == fftReal)
     {
-        // floats 0 and 4 are the real products of the first and last bins
+        // floats 0 and 4 are the real products of the first and last bins (paired: 0 and 12)
         for (int j = 0; j < count; ++j)
         {
             s0 = s0 + a[j][0] * b[j][0];
-            s4 = s4 + a[j][4] * b[j][4];
+            s4 = s4 + a[j][12] * b[j][4];
         }
         ab[0] = s0;
         ab[4] = s4;
@@ -1541,14 +1610,14 @@ template <bool First>
 void convolveSumPlain(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab,
                       bool add) noexcept
 {
-    convolveSum(s, a, b, count, ab, add);
+    convolveSum<false>(s, a, b, count, ab, add);
 }
 
-// The same compiled for AVX (the same values), for the processors that have it.
+// Eight lanes, in the copy compiled for AVX.
 [[gnu::target("avx")]] void convolveSumAvx(const fftSetup* s, const float* const* a, const float* const* b, int count,
                                            float* ab, bool add) noexcept
 {
-    convolveSum(s, a, b, count, ab, add);
+    convolveSum<true>(s, a, b, count, ab, add);
 }
 }   // namespace
 

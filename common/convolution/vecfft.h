@@ -47,8 +47,14 @@ void fftReorder(const fftSetup* setup, const float* input, float* output, int di
 
 // ab += scale * a * b, bin by bin (real kind: floats 0 and 4 are real products).
 void fftZconvolveAccumulate(const fftSetup* setup, const float* a, const float* b, float* ab, float scale);
-// ab = (add ? ab : 0) + a[0] * b[0] + a[1] * b[1] + ..., summed in that order: the values of
-// count fftZconvolveAccumulate calls at scale 1, with ab read and written once per six spectra.
+// The paired layout of a spectrum that fftZconvolveSum multiplies in (twice the floats): each split
+// pair (re, im) becomes (re, re, -im, im), so that one eight-float product and one exchange of
+// halves give a pair's complex product.
+int fftPairedFloats(const fftSetup* setup);
+void fftPairSpectrum(const fftSetup* setup, const float* spectrum, float* paired);
+// ab = (add ? ab : 0) + a[0] * b[0] + a[1] * b[1] + ..., summed in that order, each a[j] in the
+// paired layout: the values of count fftZconvolveAccumulate calls at scale 1 on the spectra the
+// a[j] were paired from, with ab read and written once per six spectra.
 void fftZconvolveSum(const fftSetup* setup, const float* const* a, const float* const* b, int count, float* ab,
                      bool add);
 

@@ -268,24 +268,34 @@ TEST_P(VecFftTransform, MultiplyAccumulateGivesCircularConvolution)
     EXPECT_LT(err / peak, 5e-6);
 }
 
-// The sum over many spectra in one pass gives the values of one multiply-accumulate per
-// spectrum at scale 1, bit for bit, from zero or on top of what the output holds.
+// The sum over many spectra in one pass, each multiplied in from its paired layout, gives the
+// values of one multiply-accumulate per spectrum at scale 1, bit for bit (signed zeros too), from
+// zero or on top of what the output holds.
 TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
 {
     const auto [N, kind] = GetParam();
     SetupPtr s(fftNewSetup(N, kind));
     ASSERT_TRUE(s);
     const int F = floatsFor(N, kind);
-    std::vector<std::unique_ptr<AlignedFloats>> a, b;
-    std::vector<const float*> pa, pb;
+    ASSERT_EQ(fftPairedFloats(s.get()), 2 * F);
+    std::vector<std::unique_ptr<AlignedFloats>> a, b, paired;
+    std::vector<const float*> pa, pb, pp;
     for (int k = 0; k < 13; ++k)
     {
         a.push_back(std::make_unique<AlignedFloats>(F));
         b.push_back(std::make_unique<AlignedFloats>(F));
+        paired.push_back(std::make_unique<AlignedFloats>(2 * F));
         fillRandom(*a.back(), 100u + static_cast<unsigned>(k));
         fillRandom(*b.back(), 200u + static_cast<unsigned>(k));
+        // zeros of both signs, whose products' signs the sum must keep
+        for (int i = k; i < F; i += 29)
+            (*a.back())[i] = (i / 29) % 2 == 0 ? 0.0f : -0.0f;
+        for (int i = 2 * k; i < F; i += 31)
+            (*b.back())[i] = (i / 31) % 2 == 0 ? -0.0f : 0.0f;
+        fftPairSpectrum(s.get(), a.back()->data, paired.back()->data);
         pa.push_back(a.back()->data);
         pb.push_back(b.back()->data);
+        pp.push_back(paired.back()->data);
     }
     // the sum in the copy the processor takes, and where it has AVX in the copy without as well
     forEachAvxCopy([&](bool avx) {
@@ -301,9 +311,9 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
                 for (int k = 0; k < count; ++k)
                     fftZconvolveAccumulate(s.get(), pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)],
                                            want.data, 1.0f);
-                fftZconvolveSum(s.get(), pa.data(), pb.data(), count, got.data, add);
+                fftZconvolveSum(s.get(), pp.data(), pb.data(), count, got.data, add);
                 for (int i = 0; i < F; ++i)
-                    ASSERT_EQ(got[i], want[i]) << i;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i])) << i;
             }
     });
 }
