@@ -266,6 +266,67 @@ __attribute__((always_inline)) inline int directOutputs(const float* line, const
     return i;
 }
 
+// The same outputs R vectors at a time: each tap's lanes are loaded once for the R vectors,
+// and the sums run residue by residue (acc[l] and acc[l + 4] of every vector, then their sum),
+// each lane's terms in dotFixed's order, so the values are directOutputs' bit for bit. The
+// first half of the final sum waits in y, which keeps the sums within the sixteen registers.
+template <typename V, int R>
+__attribute__((always_inline)) inline int directOutputsBlocked(const float* line, const float* splat, float* y, int i,
+                                                               int n) noexcept
+{
+    constexpr int D = irconvolver::directTaps;
+    constexpr int W = (int) (sizeof(V) / sizeof(float));
+    splat = static_cast<const float*>(__builtin_assume_aligned(splat, 16));
+    // acc[j] of each vector: its taps in order
+    const auto residue = [&](int j, V* acc) __attribute__((always_inline))
+    {
+        const float* w = line + i + 1;
+        for (int t = 0; t < D; t += 8)
+        {
+            V tap;
+            std::memcpy(&tap, splat + irconvolver::splatLanes * (t + j), sizeof(V));
+            for (int r = 0; r < R; ++r)
+            {
+                V in;
+                std::memcpy(&in, w + r * W + t + j, sizeof(V));
+                acc[r] = acc[r] + in * tap;
+            }
+            // Keeps the next tap's loads below these sums: hoisted, they spill.
+            asm("" : : : "memory");
+        }
+    };
+    // s = acc[l] + acc[l + 4] of each vector
+    const auto residuePair = [&](int l, V* s) __attribute__((always_inline))
+    {
+        V lo[R] {}, hi[R] {};
+        residue(l, lo);
+        residue(l + 4, hi);
+        for (int r = 0; r < R; ++r)
+            s[r] = lo[r] + hi[r];
+    };
+    for (; i + R * W <= n; i += R * W)
+    {
+        V a[R], b[R];
+        residuePair(0, a);
+        residuePair(2, b);
+        for (int r = 0; r < R; ++r)
+        {
+            const V u = a[r] + b[r];
+            std::memcpy(y + i + r * W, &u, sizeof(V));
+        }
+        residuePair(1, a);
+        residuePair(3, b);
+        for (int r = 0; r < R; ++r)
+        {
+            V u;
+            std::memcpy(&u, y + i + r * W, sizeof(V));
+            const V out = u + (a[r] + b[r]);
+            std::memcpy(y + i + r * W, &out, sizeof(V));
+        }
+    }
+    return i;
+}
+
 typedef float fourFloats __attribute__((vector_size(16)));
 typedef float eightFloats __attribute__((vector_size(32)));
 
@@ -281,7 +342,12 @@ __attribute__((always_inline)) inline void directBlockBody(float* h, int& p, con
     std::memcpy(line, h + p + 1, sizeof(float) * D);
     int i = 0;
     if constexpr (Avx)
+    {
+        i = directOutputsBlocked<eightFloats, 4>(line, splat, y, i, n);
         i = directOutputs<eightFloats>(line, splat, y, i, n);
+    }
+    else
+        i = directOutputsBlocked<fourFloats, 4>(line, splat, y, i, n);
     i = directOutputs<fourFloats>(line, splat, y, i, n);
     for (; i < n; ++i)
         y[i] = dotFixed<D>(line + i + 1, k);
