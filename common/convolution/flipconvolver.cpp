@@ -1,4 +1,5 @@
 #include "common/convolution/flipconvolver.h"
+#include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,7 +49,7 @@ void Convolver::releaseAll() noexcept
     fftDestroySetup(setup);
     setup = nullptr;
     N = N2 = P = 0;
-    position = index = 0;
+    position = index = latest = 0;
 }
 
 bool Convolver::init(int blockSize, const float* samples, int length, float gain, bool reset)
@@ -82,11 +83,10 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
     N2 = 2 * newN;
     P = newP;
     const int spectrum = N2;
-    bool ok = timeBuffer.setSizeZeroed(N2) && accumulator.setSizeZeroed(spectrum)
-              && impulse.setSizeZeroed(P * fftPairedFloats(setup)) && (N2 <= 4096 || work.setSizeZeroed(N2));
+    bool ok = accumulator.setSizeZeroed(spectrum) && impulse.setSizeZeroed(P * fftPairedFloats(setup))
+              && (N2 <= 4096 || work.setSizeZeroed(N2));
     if (ok && reset)
-        ok = history.setSizeZeroed(P * spectrum) && overlap.setSizeZeroed(N) && input.setSizeZeroed(N)
-             && output.setSizeZeroed(N);
+        ok = history.setSizeZeroed(P * spectrum) && input.setSizeZeroed(N) && times.setSizeZeroed(2 * N2);
     if (! ok)
     {
         clear(true);
@@ -102,18 +102,21 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
     {
         const int start = j * N;
         const int count = std::min(length, start + N) - start;
+        // the accumulator holds the partition and its spectrum until it is paired; blockStep
+        // overwrites it
+        float* t = accumulator.data;
         for (int i = 0; i < count; ++i)
-            timeBuffer.data[i] = samples[start + i] * scale;
-        std::fill(timeBuffer.data + count, timeBuffer.data + N2, 0.0f);
-        // the accumulator holds the spectrum until it is paired; blockStep overwrites it
-        fftTransform(setup, timeBuffer.data, accumulator.data, w, 0);
-        fftPairSpectrum(setup, accumulator.data, impulse.data + j * fftPairedFloats(setup));
+            t[i] = samples[start + i] * scale;
+        std::fill(t + count, t + N2, 0.0f);
+        fftTransform(setup, t, t, w, 0);
+        fftPairSpectrum(setup, t, impulse.data + j * fftPairedFloats(setup));
     }
 
     if (reset)
     {
         index = 0;
         position = 0;
+        latest = 0;
     }
     return true;
 }
@@ -122,7 +125,7 @@ float Convolver::processSample(float x) noexcept
 {
     // Read before write: the sample returned now belongs to the block that was
     // completed one block ago, which makes the delay exactly N.
-    const float y = output.data[position];
+    const float y = times.data[latest + position] + times.data[(N2 - latest) + N + position];
     input.data[position] = x;
     if (++position == N)
     {
@@ -132,19 +135,43 @@ float Convolver::processSample(float x) noexcept
     return y;
 }
 
+namespace
+{
+// y[i] += present[i] + past[i], in[i] = x[i]: the output the last two transforms make (the
+// present block's part and the overlap of the one before), and the input kept for the next.
+template <bool Avx>
+[[gnu::always_inline]] inline void addOutputsBody(const float* __restrict present, const float* __restrict past,
+                                                  float* __restrict y, const float* __restrict x, float* __restrict in,
+                                                  int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        y[i] += present[i] + past[i];
+        in[i] = x[i];
+    }
+}
+
+void addOutputs(const float* present, const float* past, float* y, const float* x, float* in, int n) noexcept
+{
+    addOutputsBody<false>(present, past, y, x, in, n);
+}
+
+[[gnu::target("avx")]] void addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in,
+                                          int n) noexcept
+{
+    addOutputsBody<true>(present, past, y, x, in, n);
+}
+}   // namespace
+
 void Convolver::processBlockAdding(const float* x, float* y, int n) noexcept
 {
     // Runs up to the next block boundary, read before write as in processSample.
     while (n > 0)
     {
         const int run = std::min(n, N - position);
-        const float* out = output.data + position;
-        float* in = input.data + position;
-        for (int i = 0; i < run; ++i)
-        {
-            y[i] += out[i];
-            in[i] = x[i];
-        }
+        (dspHasAvx ? addOutputsAvx : addOutputs)(times.data + latest + position,
+                                                 times.data + (N2 - latest) + N + position, y, x, input.data + position,
+                                                 run);
         position += run;
         x += run;
         y += run;
@@ -161,7 +188,7 @@ void Convolver::blockStep() noexcept
 {
     if (P == 0)
     {
-        output.zero();
+        times.zero();
         return;
     }
     const int spectrum = N2;
@@ -187,13 +214,9 @@ void Convolver::blockStep() noexcept
         }
         fftZconvolveSum(setup, a, b, g, accumulator.data, i > 0);
     }
-    fftTransform(setup, accumulator.data, timeBuffer.data, w, 1);
-
-    for (int k = 0; k < N; ++k)
-    {
-        output.data[k] = timeBuffer.data[k] + overlap.data[k];
-        overlap.data[k] = timeBuffer.data[N + k];
-    }
+    // the transform before becomes the past one, whose second half overlaps this block
+    latest = N2 - latest;
+    fftTransform(setup, accumulator.data, times.data + latest, w, 1);
     index = (index == 0 ? P : index) - 1;
 }
 
@@ -202,11 +225,11 @@ void Convolver::resetHistory() noexcept
     // The overlap goes too: left in place it would add the old signal's tail to
     // the first block after a reset.
     input.zero();
-    output.zero();
+    times.zero();
     history.zero();
-    overlap.zero();
     position = 0;
     index = 0;
+    latest = 0;
 }
 
 void Convolver::clear(bool clearHistory) noexcept
@@ -215,14 +238,13 @@ void Convolver::clear(bool clearHistory) noexcept
     if (clearHistory)
     {
         history.zero();
-        overlap.zero();
         input.zero();
-        output.zero();
+        times.zero();
         index = 0;
         position = 0;
+        latest = 0;
     }
     N = N2 = P = 0;
-    timeBuffer.zero();
     accumulator.zero();
 }
 } // namespace flipconvolver

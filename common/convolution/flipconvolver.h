@@ -57,7 +57,10 @@ private:
     int N = 0, N2 = 0, P = 0;
     int position = 0;
     int index = 0;
-    fftbuffer input, output, timeBuffer, overlap, accumulator, work;
+    // Two backward transforms' outputs of N2 floats each; the latest starts at this offset (0
+    // or N2). Output k of the present block is latest[k] plus the other's N + k (the overlap).
+    int latest = 0;
+    fftbuffer input, times, accumulator, work;
     fftbuffer history;   // P spectra of N2 + 2 floats
     fftbuffer impulse;   // P spectra in the paired layout (fftPairSpectrum)
     fftSetup* setup = nullptr;
