@@ -1,4 +1,5 @@
 #include "common/convolution/convolution_circuits.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 
@@ -730,13 +731,41 @@ template <typename T>
 template <bool Post>
 void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade, bool lastChannel) noexcept
 {
+    if (dspHasAvx)
+        shapeBlockAvx<Post>(x, count, ch, fade, lastChannel);
+    else
+        shapeBlockPlain<Post>(x, count, ch, fade, lastChannel);
+}
+
+template <typename T>
+template <bool Post>
+void convolution_circuit_ext<T>::shapeBlockPlain(float* x, int count, int ch, T& fade, bool lastChannel) noexcept
+{
+    shapeBlockBody<Post>(x, count, ch, fade, lastChannel);
+}
+
+// The same steps compiled for AVX (three-operand form, no register copies; the same values).
+template <typename T>
+template <bool Post>
+[[gnu::target("avx")]] void convolution_circuit_ext<T>::shapeBlockAvx(float* x, int count, int ch, T& fade,
+                                                                      bool lastChannel) noexcept
+{
+    shapeBlockBody<Post>(x, count, ch, fade, lastChannel);
+}
+
+template <typename T>
+template <bool Post>
+[[gnu::always_inline]] inline void convolution_circuit_ext<T>::shapeBlockBody(float* x, int count, int ch, T& fade,
+                                                                              bool lastChannel) noexcept
+{
     using run = typename genfilter<T>::firstOrderRun;
     run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
     T gain = g, amount = c;
     const T rise = fadeStep;
     T f = fade;
     int glideLeft = proximityGlideLeft;
-    auto steps = [&](auto fading) {
+    auto steps = [&](auto fading) __attribute__((always_inline))
+    {
         for (int i = 0; i < count; ++i)
         {
             if constexpr (fading)

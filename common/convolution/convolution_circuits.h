@@ -157,6 +157,12 @@ public:
     juce::String stepContentItem(const juce::String& parameter, const juce::String& subfolder, int step);
     template <bool Post>
     void shapeBlock(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
+    template <bool Post>
+    void shapeBlockPlain(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
+    template <bool Post>
+    [[gnu::target("avx")]] void shapeBlockAvx(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
+    template <bool Post>
+    void shapeBlockBody(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
     // The response on one channel, with the outgoing one mixed in while the crossfade runs;
     // `left` is the crossfade's remaining samples, advanced over the block.
     void convolveBlock(float* x, int count, int channel, int& left) noexcept;

@@ -1,4 +1,5 @@
 #include "tests/cabinets/cabinet_fixture.h"
+#include "tests/support/avx_copies.h"
 
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuits/circuitRegistry.h"
@@ -310,7 +311,8 @@ TEST_F(CabinetContent, BlockFormGivesThePerSampleValues)
 // The shaping after the convolution written out sample by sample (each first-order step
 // and its guard on the filter's own members, the fade raised once per frame for both
 // channels): both forms of the cabinet give its values bit for bit, mono and stereo,
-// with and without the post-filter, through a fade and with the proximity filter on.
+// with and without the post-filter, through a fade and with the proximity filter on, in both
+// copies of the shaping.
 TEST_F(CabinetContent, ShapingGivesTheStepBySampleValues)
 {
     const auto left = cabfix::decaying(3000, 480000.0f, 23), right = cabfix::decaying(3000, 480000.0f, 24);
@@ -321,61 +323,67 @@ TEST_F(CabinetContent, ShapingGivesTheStepBySampleValues)
         f.y1[ch] = y;
         return y;
     };
-    for (const bool mono : { true, false })
-        for (const bool post : { true, false })
-            for (const bool byBlock : { false, true })
-            {
-                SCOPED_TRACE(std::string(mono ? "mono" : "stereo") + (post ? " post" : "") + (byBlock ? " block" : ""));
-                auto tested = makeCabinet({ { "mike_inches", 1.0 } }),
-                     reference = makeCabinet({ { "mike_inches", 1.0 } });
-                for (auto* c : { tested.get(), reference.get() })
+    // in the copy the processor takes, and where it has AVX in the copy without as well
+    forEachAvxCopy([&](bool avx) {
+        for (const bool mono : { true, false })
+            for (const bool post : { true, false })
+                for (const bool byBlock : { false, true })
                 {
-                    if (! post)
-                        ircontent::resetToNone(of(*c).post2);
-                    c->setParameter("mike_gain_db", 0.0, true, true);   // the fade restarts
-                }
-                auto& r = of(*reference);
-                ASSERT_LT(r.fadeGain, 1.0f);
-                ASSERT_NE(r.c, 0.0f);
-                std::vector<std::pair<float, float>> want;
-                for (size_t i = 0; i < left.size(); ++i)
-                {
-                    float y[2];
-                    for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                    SCOPED_TRACE(std::string(mono ? "mono" : "stereo") + (post ? " post" : "")
+                                 + (byBlock ? " block" : "") + (avx ? " (AVX copy)" : ""));
+                    auto tested = makeCabinet({ { "mike_inches", 1.0 } }),
+                         reference = makeCabinet({ { "mike_inches", 1.0 } });
+                    for (auto* c : { tested.get(), reference.get() })
                     {
-                        const float a =
-                            r.g * step(r.shelf, r.mixer.convolver->processSample(ch == 0 ? left[i] : right[i], ch), ch);
-                        y[ch] = a + r.c * step(r.proximity, a, ch);
+                        if (! post)
+                            ircontent::resetToNone(of(*c).post2);
+                        c->setParameter("mike_gain_db", 0.0, true, true);   // the fade restarts
                     }
-                    if (r.fadeGain < 1.0f)
-                        r.fadeGain = std::min(1.0f, r.fadeGain + r.fadeStep);
-                    for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                    auto& r = of(*reference);
+                    ASSERT_LT(r.fadeGain, 1.0f);
+                    ASSERT_NE(r.c, 0.0f);
+                    std::vector<std::pair<float, float>> want;
+                    for (size_t i = 0; i < left.size(); ++i)
                     {
-                        y[ch] = r.fadeGain * y[ch];
-                        if (post)
-                            y[ch] = step(r.post1, step(r.post2, y[ch], ch), ch);
+                        float y[2];
+                        for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                        {
+                            const float a =
+                                r.g
+                                * step(r.shelf, r.mixer.convolver->processSample(ch == 0 ? left[i] : right[i], ch), ch);
+                            y[ch] = a + r.c * step(r.proximity, a, ch);
+                        }
+                        if (r.fadeGain < 1.0f)
+                            r.fadeGain = std::min(1.0f, r.fadeGain + r.fadeStep);
+                        for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                        {
+                            y[ch] = r.fadeGain * y[ch];
+                            if (post)
+                                y[ch] = step(r.post1, step(r.post2, y[ch], ch), ch);
+                        }
+                        want.emplace_back(y[0], mono ? y[0] : y[1]);
                     }
-                    want.emplace_back(y[0], mono ? y[0] : y[1]);
+                    std::vector<std::pair<float, float>> got;
+                    if (byBlock)
+                    {
+                        std::vector<float> l = left, rr = right;
+                        const auto f = tested->getBlockFunction(mono);
+                        ASSERT_TRUE(f.isValid());
+                        for (size_t at = 0; at < l.size(); at += 64)
+                            f(l.data() + at, mono ? nullptr : rr.data() + at,
+                              (int) std::min<size_t>(64, l.size() - at));
+                        for (size_t i = 0; i < l.size(); ++i)
+                            got.emplace_back(l[i], mono ? l[i] : rr[i]);
+                    }
+                    else
+                        got = cabfix::run(*tested, mono, left, right);
+                    for (size_t i = 0; i < want.size(); ++i)
+                    {
+                        ASSERT_EQ(got[i].first, want[i].first) << i;
+                        ASSERT_EQ(got[i].second, want[i].second) << i;
+                    }
                 }
-                std::vector<std::pair<float, float>> got;
-                if (byBlock)
-                {
-                    std::vector<float> l = left, rr = right;
-                    const auto f = tested->getBlockFunction(mono);
-                    ASSERT_TRUE(f.isValid());
-                    for (size_t at = 0; at < l.size(); at += 64)
-                        f(l.data() + at, mono ? nullptr : rr.data() + at, (int) std::min<size_t>(64, l.size() - at));
-                    for (size_t i = 0; i < l.size(); ++i)
-                        got.emplace_back(l[i], mono ? l[i] : rr[i]);
-                }
-                else
-                    got = cabfix::run(*tested, mono, left, right);
-                for (size_t i = 0; i < want.size(); ++i)
-                {
-                    ASSERT_EQ(got[i].first, want[i].first) << i;
-                    ASSERT_EQ(got[i].second, want[i].second) << i;
-                }
-            }
+    });
 }
 
 TEST_F(CabinetContent, SecondPostFilterAloneTakesThePostFilterPath)
