@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <xmmintrin.h>
 
 // Four independent sub-transforms of length N/4 run in the four lanes of each
@@ -602,119 +603,237 @@ void radb2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
         }
 }
 
-void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+// The radix-4 passes run on lanes given by A: laneFour is one vector (group k), laneEight two
+// groups side by side (k and k + 1) in eight lanes, for the copy compiled for AVX. Each lane
+// takes the same operations in the same order either way, so the values are the same.
+typedef float eightLanes __attribute__((vector_size(32)));
+struct laneFour
 {
-    const realPassIndex x { ido, l1, 4 };
-    for (int k = 0; k < l1; ++k)
+    using V = v4;
+    static constexpr int groups = 1;
+    static V load(const v4* p, int) noexcept { return *p; }
+    static void store(v4* p, int, V v) noexcept { *p = v; }
+    static void twiddle(V& v, const v4* w) noexcept { v = *w; }
+};
+// Always inlined into the AVX copy, with the passes below: no call passes these vectors (GCC
+// reports the passes' instantiations at the end of the file, so the note stays off from here).
+#pragma GCC diagnostic ignored "-Wpsabi"
+struct laneEight
+{
+    using V = eightLanes;
+    static constexpr int groups = 2;
+    // the vectors of groups k and k + 1, `apart` vectors from each other (the second half
+    // inserted straight from memory, which the compiler does not do by itself)
+    [[gnu::always_inline]] static V load(const v4* p, int apart) noexcept
     {
-        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)];
-        const v4 c2 = cc[x.grouped(0, k, 2)], c3 = cc[x.grouped(0, k, 3)];
-        const v4 tr1 = vadd(c3, c1);
-        ch[x.spread(0, 2, k)] = vsub(c3, c1);
-        const v4 tr2 = vadd(c0, c2);
-        ch[x.spread(ido - 1, 1, k)] = vsub(c0, c2);
-        ch[x.spread(0, 0, k)] = vadd(tr2, tr1);
-        ch[x.spread(ido - 1, 3, k)] = vsub(tr2, tr1);
+        V v;
+        if (apart == 1)
+            std::memcpy(&v, p, sizeof(v));
+        else
+            asm("vinsertf128 $1, %2, %t1, %t0" : "=x"(v) : "x"(p[0]), "m"(p[apart]));
+        return v;
+    }
+    [[gnu::always_inline]] static void store(v4* p, int apart, V v) noexcept
+    {
+        if (apart == 1)
+            std::memcpy(p, &v, sizeof(v));
+        else
+        {
+            float f[8];
+            std::memcpy(f, &v, sizeof(v));
+            std::memcpy(p, f, sizeof(v4));
+            std::memcpy(p + apart, f + 4, sizeof(v4));
+        }
+    }
+    // a twiddle holds its value in all four lanes
+    [[gnu::always_inline]] static void twiddle(V& v, const v4* w) noexcept
+    {
+        float t;
+        std::memcpy(&t, w, sizeof(t));
+        v = V { t, t, t, t, t, t, t, t };
+    }
+};
+
+// A pass's loads from its input and stores to its output, group k + 1 `in` and `out` vectors
+// after group k.
+template <typename A>
+struct passAccess
+{
+    const v4* cc;
+    v4* ch;
+    int in, out;
+    [[gnu::always_inline]] typename A::V ld(int i) const noexcept { return A::load(cc + i, in); }
+    [[gnu::always_inline]] void st(int i, const typename A::V& v) const noexcept { A::store(ch + i, out, v); }
+};
+
+template <typename A>
+[[gnu::always_inline]] inline void radf4Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    using V = typename A::V;
+    const realPassIndex x { ido, l1, 4 };
+    // group k + 1 sits ido vectors after k in the grouped input, 4 ido in the spread output
+    const passAccess<A> io { cc, ch, ido, 4 * ido };
+    for (int k = 0; k < l1; k += A::groups)
+    {
+        const V c0 = io.ld(x.grouped(0, k, 0)), c1 = io.ld(x.grouped(0, k, 1));
+        const V c2 = io.ld(x.grouped(0, k, 2)), c3 = io.ld(x.grouped(0, k, 3));
+        const V tr1 = c3 + c1;
+        io.st(x.spread(0, 2, k), c3 - c1);
+        const V tr2 = c0 + c2;
+        io.st(x.spread(ido - 1, 1, k), c0 - c2);
+        io.st(x.spread(0, 0, k), tr2 + tr1);
+        io.st(x.spread(ido - 1, 3, k), tr2 - tr1);
     }
     if ((ido & 1) == 0)
     {
-        const v4 h = vset(0.70710677f);
-        for (int k = 0; k < l1; ++k)
+        for (int k = 0; k < l1; k += A::groups)
         {
-            const v4 c0 = cc[x.grouped(ido - 1, k, 0)], c1 = cc[x.grouped(ido - 1, k, 1)];
-            const v4 c2 = cc[x.grouped(ido - 1, k, 2)], c3 = cc[x.grouped(ido - 1, k, 3)];
-            const v4 ti1 = vmul(vset(-0.70710677f), vadd(c1, c3));
-            const v4 tr1 = vmul(h, vsub(c1, c3));
-            ch[x.spread(ido - 1, 0, k)] = vadd(c0, tr1);
-            ch[x.spread(ido - 1, 2, k)] = vsub(c0, tr1);
-            ch[x.spread(0, 3, k)] = vadd(ti1, c2);
-            ch[x.spread(0, 1, k)] = vsub(ti1, c2);
+            const V c0 = io.ld(x.grouped(ido - 1, k, 0)), c1 = io.ld(x.grouped(ido - 1, k, 1));
+            const V c2 = io.ld(x.grouped(ido - 1, k, 2)), c3 = io.ld(x.grouped(ido - 1, k, 3));
+            const V ti1 = -0.70710677f * (c1 + c3);
+            const V tr1 = 0.70710677f * (c1 - c3);
+            io.st(x.spread(ido - 1, 0, k), c0 + tr1);
+            io.st(x.spread(ido - 1, 2, k), c0 - tr1);
+            io.st(x.spread(0, 3, k), ti1 + c2);
+            io.st(x.spread(0, 1, k), ti1 - c2);
         }
     }
     if (ido <= 2)
         return;
     const v4* wa2 = wa + (ido - 1);
     const v4* wa3 = wa2 + (ido - 1);
-    for (int k = 0; k < l1; ++k)
+    for (int k = 0; k < l1; k += A::groups)
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
-            v4 cr2, ci2, cr3, ci3, cr4, ci4;
-            twiddledIn(x, cc, wa, i, k, 1, cr2, ci2);
-            twiddledIn(x, cc, wa2, i, k, 2, cr3, ci3);
-            twiddledIn(x, cc, wa3, i, k, 3, cr4, ci4);
-            const v4 tr1 = vadd(cr4, cr2), tr4 = vsub(cr4, cr2);
-            const v4 ti1 = vadd(ci2, ci4), ti4 = vsub(ci2, ci4);
-            const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
-            const v4 tr2 = vadd(c0r, cr3), tr3 = vsub(c0r, cr3);
-            const v4 ti2 = vadd(c0i, ci3), ti3 = vsub(c0i, ci3);
-            ch[x.spread(i - 1, 0, k)] = vadd(tr2, tr1);
-            ch[x.spread(ic - 1, 3, k)] = vsub(tr2, tr1);
-            ch[x.spread(i, 0, k)] = vadd(ti1, ti2);
-            ch[x.spread(ic, 3, k)] = vsub(ti1, ti2);
-            ch[x.spread(i - 1, 2, k)] = vadd(tr3, ti4);
-            ch[x.spread(ic - 1, 1, k)] = vsub(tr3, ti4);
-            ch[x.spread(i, 2, k)] = vadd(tr4, ti3);
-            ch[x.spread(ic, 1, k)] = vsub(tr4, ti3);
+            // element j of the input times the conjugate twiddle
+            const auto twiddled = [&](const v4* w, int j, V& re, V& im) __attribute__((always_inline))
+            {
+                V wr, wi;
+                A::twiddle(wr, w + i - 2);
+                A::twiddle(wi, w + i - 1);
+                const V p = io.ld(x.grouped(i - 1, k, j)), q = io.ld(x.grouped(i, k, j));
+                re = wr * p + wi * q;
+                im = wr * q - wi * p;
+            };
+            V cr2, ci2, cr3, ci3, cr4, ci4;
+            twiddled(wa, 1, cr2, ci2);
+            twiddled(wa2, 2, cr3, ci3);
+            twiddled(wa3, 3, cr4, ci4);
+            const V tr1 = cr4 + cr2, tr4 = cr4 - cr2;
+            const V ti1 = ci2 + ci4, ti4 = ci2 - ci4;
+            const V c0r = io.ld(x.grouped(i - 1, k, 0)), c0i = io.ld(x.grouped(i, k, 0));
+            const V tr2 = c0r + cr3, tr3 = c0r - cr3;
+            const V ti2 = c0i + ci3, ti3 = c0i - ci3;
+            io.st(x.spread(i - 1, 0, k), tr2 + tr1);
+            io.st(x.spread(ic - 1, 3, k), tr2 - tr1);
+            io.st(x.spread(i, 0, k), ti1 + ti2);
+            io.st(x.spread(ic, 3, k), ti1 - ti2);
+            io.st(x.spread(i - 1, 2, k), tr3 + ti4);
+            io.st(x.spread(ic - 1, 1, k), tr3 - ti4);
+            io.st(x.spread(i, 2, k), tr4 + ti3);
+            io.st(x.spread(ic, 1, k), tr4 - ti3);
         }
+}
+
+template <typename A>
+[[gnu::always_inline]] inline void radb4Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    using V = typename A::V;
+    const realPassIndex x { ido, l1, 4 };
+    // group k + 1 sits 4 ido vectors after k in the spread input, ido in the grouped output
+    const passAccess<A> io { cc, ch, 4 * ido, ido };
+    for (int k = 0; k < l1; k += A::groups)
+    {
+        const V a = io.ld(x.spread(0, 0, k)), b = io.ld(x.spread(ido - 1, 3, k));
+        const V tr2 = a + b, tr1 = a - b;
+        const V tr3 = 2.0f * io.ld(x.spread(ido - 1, 1, k));
+        const V tr4 = 2.0f * io.ld(x.spread(0, 2, k));
+        io.st(x.grouped(0, k, 0), tr2 + tr3);
+        io.st(x.grouped(0, k, 2), tr2 - tr3);
+        io.st(x.grouped(0, k, 3), tr1 + tr4);
+        io.st(x.grouped(0, k, 1), tr1 - tr4);
+    }
+    if ((ido & 1) == 0)
+    {
+        for (int k = 0; k < l1; k += A::groups)
+        {
+            const V a = io.ld(x.spread(0, 3, k)), b = io.ld(x.spread(0, 1, k));
+            const V ti1 = a + b, ti2 = a - b;
+            const V c = io.ld(x.spread(ido - 1, 0, k)), d = io.ld(x.spread(ido - 1, 2, k));
+            const V tr2 = c + d, tr1 = c - d;
+            io.st(x.grouped(ido - 1, k, 0), tr2 + tr2);
+            io.st(x.grouped(ido - 1, k, 1), 1.4142135f * (tr1 - ti1));
+            io.st(x.grouped(ido - 1, k, 2), ti2 + ti2);
+            io.st(x.grouped(ido - 1, k, 3), -1.4142135f * (tr1 + ti1));
+        }
+    }
+    if (ido <= 2)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
+    for (int k = 0; k < l1; k += A::groups)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const V p0r = io.ld(x.spread(i - 1, 0, k)), p0i = io.ld(x.spread(i, 0, k));
+            const V p1r = io.ld(x.spread(ic - 1, 1, k)), p1i = io.ld(x.spread(ic, 1, k));
+            const V p2r = io.ld(x.spread(i - 1, 2, k)), p2i = io.ld(x.spread(i, 2, k));
+            const V p3r = io.ld(x.spread(ic - 1, 3, k)), p3i = io.ld(x.spread(ic, 3, k));
+            const V tr2 = p0r + p3r, tr1 = p0r - p3r;
+            const V ti1 = p0i + p3i, ti2 = p0i - p3i;
+            const V tr4 = p2i + p1i, ti3 = p2i - p1i;
+            const V tr3 = p2r + p1r, ti4 = p2r - p1r;
+            io.st(x.grouped(i - 1, k, 0), tr2 + tr3);
+            const V cr3 = tr2 - tr3;
+            io.st(x.grouped(i, k, 0), ti2 + ti3);
+            const V ci3 = ti2 - ti3;
+            const V cr4 = tr1 + tr4, cr2 = tr1 - tr4;
+            const V ci2 = ti1 + ti4, ci4 = ti1 - ti4;
+            // (re + i im) times the twiddle, into element j of the output
+            const auto twiddled = [&](const v4* w, int j, const V& re, const V& im) __attribute__((always_inline))
+            {
+                V wr, wi;
+                A::twiddle(wr, w + i - 2);
+                A::twiddle(wi, w + i - 1);
+                io.st(x.grouped(i - 1, k, j), wr * re - wi * im);
+                io.st(x.grouped(i, k, j), wr * im + wi * re);
+            };
+            twiddled(wa, 1, cr2, ci2);
+            twiddled(wa2, 2, cr3, ci3);
+            twiddled(wa3, 3, cr4, ci4);
+        }
+}
+
+// radf4's first forward pass (ido 1) over vectors whose upper half is zero: only the lower
+// two of each four inputs are read; the zeros still take part in the sums, so a -0 input
+// gives what it gives in the full pass.
+template <typename A>
+[[gnu::always_inline]] inline void radf4FirstPadded(int l1, const v4* cc, v4* ch) noexcept
+{
+    using V = typename A::V;
+    const realPassIndex x { 1, l1, 4 };
+    const V zero {};
+    for (int k = 0; k < l1; k += A::groups)
+    {
+        const V c0 = A::load(cc + x.grouped(0, k, 0), 1), c1 = A::load(cc + x.grouped(0, k, 1), 1);
+        const V tr1 = zero + c1;
+        A::store(ch + x.spread(0, 2, k), 4, zero - c1);
+        const V tr2 = c0 + zero;
+        A::store(ch + x.spread(0, 1, k), 4, c0 - zero);
+        A::store(ch + x.spread(0, 0, k), 4, tr2 + tr1);
+        A::store(ch + x.spread(0, 3, k), 4, tr2 - tr1);
+    }
+}
+
+void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    radf4Lanes<laneFour>(ido, l1, cc, ch, wa);
 }
 
 void radb4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
-    const realPassIndex x { ido, l1, 4 };
-    const v4 two = vset(2.0f);
-    for (int k = 0; k < l1; ++k)
-    {
-        const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 3, k)];
-        const v4 tr2 = vadd(a, b), tr1 = vsub(a, b);
-        const v4 tr3 = vmul(two, cc[x.spread(ido - 1, 1, k)]);
-        const v4 tr4 = vmul(two, cc[x.spread(0, 2, k)]);
-        ch[x.grouped(0, k, 0)] = vadd(tr2, tr3);
-        ch[x.grouped(0, k, 2)] = vsub(tr2, tr3);
-        ch[x.grouped(0, k, 3)] = vadd(tr1, tr4);
-        ch[x.grouped(0, k, 1)] = vsub(tr1, tr4);
-    }
-    if ((ido & 1) == 0)
-    {
-        const v4 r2 = vset(1.4142135f), mr2 = vset(-1.4142135f);
-        for (int k = 0; k < l1; ++k)
-        {
-            const v4 a = cc[x.spread(0, 3, k)], b = cc[x.spread(0, 1, k)];
-            const v4 ti1 = vadd(a, b), ti2 = vsub(a, b);
-            const v4 c = cc[x.spread(ido - 1, 0, k)], d = cc[x.spread(ido - 1, 2, k)];
-            const v4 tr2 = vadd(c, d), tr1 = vsub(c, d);
-            ch[x.grouped(ido - 1, k, 0)] = vadd(tr2, tr2);
-            ch[x.grouped(ido - 1, k, 1)] = vmul(r2, vsub(tr1, ti1));
-            ch[x.grouped(ido - 1, k, 2)] = vadd(ti2, ti2);
-            ch[x.grouped(ido - 1, k, 3)] = vmul(mr2, vadd(tr1, ti1));
-        }
-    }
-    if (ido <= 2)
-        return;
-    const v4* wa2 = wa + (ido - 1);
-    const v4* wa3 = wa2 + (ido - 1);
-    for (int k = 0; k < l1; ++k)
-        for (int i = 2; i < ido; i += 2)
-        {
-            const int ic = ido - i;
-            const v4 p0r = cc[x.spread(i - 1, 0, k)], p0i = cc[x.spread(i, 0, k)];
-            const v4 p1r = cc[x.spread(ic - 1, 1, k)], p1i = cc[x.spread(ic, 1, k)];
-            const v4 p2r = cc[x.spread(i - 1, 2, k)], p2i = cc[x.spread(i, 2, k)];
-            const v4 p3r = cc[x.spread(ic - 1, 3, k)], p3i = cc[x.spread(ic, 3, k)];
-            const v4 tr2 = vadd(p0r, p3r), tr1 = vsub(p0r, p3r);
-            const v4 ti1 = vadd(p0i, p3i), ti2 = vsub(p0i, p3i);
-            const v4 tr4 = vadd(p2i, p1i), ti3 = vsub(p2i, p1i);
-            const v4 tr3 = vadd(p2r, p1r), ti4 = vsub(p2r, p1r);
-            ch[x.grouped(i - 1, k, 0)] = vadd(tr2, tr3);
-            const v4 cr3 = vsub(tr2, tr3);
-            ch[x.grouped(i, k, 0)] = vadd(ti2, ti3);
-            const v4 ci3 = vsub(ti2, ti3);
-            const v4 cr4 = vadd(tr1, tr4), cr2 = vsub(tr1, tr4);
-            const v4 ci2 = vadd(ti1, ti4), ci4 = vsub(ti1, ti4);
-            twiddledOut(x, ch, wa, i, k, 1, cr2, ci2);
-            twiddledOut(x, ch, wa2, i, k, 2, cr3, ci3);
-            twiddledOut(x, ch, wa3, i, k, 3, cr4, ci4);
-        }
+    radb4Lanes<laneFour>(ido, l1, cc, ch, wa);
 }
 
 // The odd radices only ever see an odd ido: the real factor order puts every 2 and 4 first.
@@ -1016,8 +1135,13 @@ constexpr int planOffset(int n, int k) noexcept
     return at;
 }
 
+// The lanes a radix-4 pass of factor k runs on: two groups at a time in the AVX copy where the
+// groups pair up.
+template <int n, int k, bool Avx>
+using passLanes = std::conditional_t<Avx && planL1(n, k) % 2 == 0, laneEight, laneFour>;
+
 // Forward passes from the last factor (k1 counts them), alternating dst and other.
-template <int n, int k1>
+template <int n, int k1, bool Avx>
 inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
 {
     if constexpr (k1 == planFactors(n))
@@ -1026,14 +1150,14 @@ inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* ot
     {
         constexpr int k = planFactors(n) - 1 - k1;
         if constexpr (planFactor(n, k) == 4)
-            radf4(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radf4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
             radf2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
-        return fixedForwardPasses<n, k1 + 1>(tw, dst, other, dst);
+        return fixedForwardPasses<n, k1 + 1, Avx>(tw, dst, other, dst);
     }
 }
 
-template <int n, int k>
+template <int n, int k, bool Avx>
 inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
 {
     if constexpr (k == planFactors(n))
@@ -1041,34 +1165,15 @@ inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* o
     else
     {
         if constexpr (planFactor(n, k) == 4)
-            radb4(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radb4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
             radb2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
-        return fixedBackwardPasses<n, k + 1>(tw, dst, other, dst);
-    }
-}
-
-// radf4's first forward pass (ido 1) over vectors whose upper half is zero: only the lower
-// two of each four inputs are read; the zeros still take part in the sums, so a -0 input
-// gives what it gives in the full pass.
-void radf4FirstPadded(int l1, const v4* cc, v4* ch) noexcept
-{
-    const realPassIndex x { 1, l1, 4 };
-    const v4 zero = _mm_setzero_ps();
-    for (int k = 0; k < l1; ++k)
-    {
-        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)];
-        const v4 tr1 = vadd(zero, c1);
-        ch[x.spread(0, 2, k)] = vsub(zero, c1);
-        const v4 tr2 = vadd(c0, zero);
-        ch[x.spread(0, 1, k)] = vsub(c0, zero);
-        ch[x.spread(0, 0, k)] = vadd(tr2, tr1);
-        ch[x.spread(0, 3, k)] = vsub(tr2, tr1);
+        return fixedBackwardPasses<n, k + 1, Avx>(tw, dst, other, dst);
     }
 }
 
 // Padded: src holds only the first n / 2 vectors, the rest are zero.
-template <int n, bool Padded>
+template <int n, bool Padded, bool Avx>
 [[gnu::flatten]] inline void fixedForwardSteps(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
 {
     const auto* tw = reinterpret_cast<const v4*>(s->twiddle);
@@ -1077,44 +1182,45 @@ template <int n, bool Padded>
     {
         constexpr int k = planFactors(n) - 1;
         static_assert(planFactor(n, k) == 4 && planIdo(n, k) == 1);
-        radf4FirstPadded(planL1(n, k), src, first);
-        res = fixedForwardPasses<n, 1>(tw, first, second, first);
+        radf4FirstPadded<passLanes<n, k, Avx>>(planL1(n, k), src, first);
+        res = fixedForwardPasses<n, 1, Avx>(tw, first, second, first);
     }
     else
-        res = fixedForwardPasses<n, 0>(tw, src, first, second);
+        res = fixedForwardPasses<n, 0, Avx>(tw, src, first, second);
     fftRealFinalize(s, const_cast<v4*>(res), res[n - 1], n / 8);
 }
 
-template <int n>
+template <int n, bool Avx>
 [[gnu::flatten]] inline void fixedBackwardSteps(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
 {
     x0[n - 1] = fftRealPreprocess(s, in, x0, n / 8);
-    fixedBackwardPasses<n, 0>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
+    fixedBackwardPasses<n, 0, Avx>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
 }
 
 // Each fixed form out of line with its passes inlined, and a copy of each compiled for AVX (the
-// same operations in three-operand form, so the same values) for the processors that have it.
+// same operations in three-operand form, the radix-4 passes two groups at a time in eight lanes,
+// so the same values) for the processors that have it.
 template <int n, bool Padded>
 [[gnu::flatten, gnu::noinline]] void fixedForward(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
 {
-    fixedForwardSteps<n, Padded>(s, src, first, second);
+    fixedForwardSteps<n, Padded, false>(s, src, first, second);
 }
 template <int n, bool Padded>
 [[gnu::flatten, gnu::noinline, gnu::target("avx")]] void fixedForwardAvx(const fftSetup* s, const v4* src, v4* first,
                                                                          v4* second) noexcept
 {
-    fixedForwardSteps<n, Padded>(s, src, first, second);
+    fixedForwardSteps<n, Padded, true>(s, src, first, second);
 }
 template <int n>
 [[gnu::flatten, gnu::noinline]] void fixedBackward(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
 {
-    fixedBackwardSteps<n>(s, in, x0, other);
+    fixedBackwardSteps<n, false>(s, in, x0, other);
 }
 template <int n>
 [[gnu::flatten, gnu::noinline, gnu::target("avx")]] void fixedBackwardAvx(const fftSetup* s, const v4* in, v4* x0,
                                                                           v4* other) noexcept
 {
-    fixedBackwardSteps<n>(s, in, x0, other);
+    fixedBackwardSteps<n, true>(s, in, x0, other);
 }
 
 // The sub-lengths with a fixed form; fftNewSetup marks their set-ups.
