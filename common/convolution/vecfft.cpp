@@ -271,160 +271,6 @@ v4* fftComplexPasses(const fftSetup* s, const v4* in, v4* first, v4* second, flo
 
 inline void transpose4(v4& a, v4& b, v4& c, v4& d) noexcept { _MM_TRANSPOSE4_PS(a, b, c, d); }
 
-// Real kind, forward combination in place: the lanes' half-complex spectra Y0, Re Y1,
-// Im Y1, ... (the real passes' output: each pair one vector earlier, Y0 without an
-// imaginary part) to the internal spectrum. d holds the lanes' Y[N/8].
-void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
-{
-    const v4* e = reinterpret_cast<const v4*>(s->data);
-    v4 carry = buf[0];
-    for (int K = 0; K < blocks; ++K)
-    {
-        v4* b = buf + 8 * K;
-        v4 r0 = K == 0 ? b[0] : carry;
-        v4 i0 = K == 0 ? _mm_setzero_ps() : b[0];
-        v4 r1 = b[1], i1 = b[2], r2 = b[3], i2 = b[4], r3 = b[5], i3 = b[6];
-        carry = b[7];
-        transpose4(r0, r1, r2, r3);
-        transpose4(i0, i1, i2, i3);
-        const v4* t = e + 6 * K;
-        cmul(r1, i1, t[0], t[1]);
-        cmul(r2, i2, t[2], t[3]);
-        cmul(r3, i3, t[4], t[5]);
-        const v4 sr0 = vadd(r0, r2), dr0 = vsub(r0, r2), sr1 = vadd(r1, r3), dr1 = vsub(r1, r3);
-        const v4 si0 = vadd(i0, i2), di0 = vsub(i0, i2), si1 = vadd(i1, i3), di1 = vsub(i1, i3);
-        const v4 zero = _mm_setzero_ps();
-        b[0] = vadd(sr0, sr1);               // X[k]
-        b[1] = vadd(si0, si1);
-        b[2] = vsub(dr0, di1);               // X[N/4 - k] = conj X[k + 3N/4]
-        b[3] = vsub(zero, vadd(di0, dr1));
-        b[4] = vadd(dr0, di1);               // X[N/4 + k]
-        b[5] = vsub(di0, dr1);
-        b[6] = vsub(sr0, sr1);               // X[N/2 - k] = conj X[k + N/2]
-        b[7] = vsub(zero, vsub(si0, si1));
-
-        if (K == 0)
-        {
-            alignas(16) float c[4], dd[4], p0r[4], p0i[4], p1r[4], p1i[4], p3r[4], p3i[4];
-            // lane 0 of each transposed r_j is Y_j[0]
-            c[0] = _mm_cvtss_f32(r0);
-            c[1] = _mm_cvtss_f32(r1);
-            c[2] = _mm_cvtss_f32(r2);
-            c[3] = _mm_cvtss_f32(r3);
-            _mm_store_ps(dd, d);
-            _mm_store_ps(p0r, b[0]);
-            _mm_store_ps(p0i, b[1]);
-            _mm_store_ps(p1r, b[2]);
-            _mm_store_ps(p1i, b[3]);
-            _mm_store_ps(p3r, b[6]);
-            _mm_store_ps(p3i, b[7]);
-            const float sq = 0.70710677f;
-            p0r[0] = (c[0] + c[2]) + (c[1] + c[3]);
-            p0i[0] = (c[0] + c[2]) - (c[1] + c[3]);
-            p1r[0] = dd[0] + sq * (dd[1] - dd[3]);
-            p1i[0] = -dd[2] - sq * (dd[1] + dd[3]);
-            p3r[0] = dd[0] - sq * (dd[1] - dd[3]);
-            p3i[0] = dd[2] - sq * (dd[1] + dd[3]);
-            b[0] = _mm_load_ps(p0r);
-            b[1] = _mm_load_ps(p0i);
-            b[2] = _mm_load_ps(p1r);
-            b[3] = _mm_load_ps(p1i);
-            b[6] = _mm_load_ps(p3r);
-            b[7] = _mm_load_ps(p3i);
-        }
-    }
-}
-
-// Real kind, backward: the internal spectrum (in) to the lanes' half-complex spectra
-// (out, may be in), laid out as fftRealFinalize reads them; returns the lanes' Y[N/8].
-v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexcept
-{
-    const v4* e = reinterpret_cast<const v4*>(s->data);
-    v4 ym = _mm_setzero_ps();
-    for (int K = 0; K < blocks; ++K)
-    {
-        const v4* a = in + 8 * K;
-        const v4 zero = _mm_setzero_ps();
-        const v4 a0r = a[0], a0i = a[1];
-        const v4 a1r = a[4], a1i = a[5];
-        const v4 a2r = a[6], a2i = vsub(zero, a[7]);
-        const v4 a3r = a[2], a3i = vsub(zero, a[3]);
-        alignas(16) float x0[4], x0i[4], xq[4], xqi[4], xa[4], xb[4], xc[4], xd[4];
-        if (K == 0)
-        {
-            _mm_store_ps(x0, a[0]);
-            _mm_store_ps(x0i, a[1]);
-            _mm_store_ps(xq, a[4]);
-            _mm_store_ps(xqi, a[5]);
-            _mm_store_ps(xa, a[2]);
-            _mm_store_ps(xb, a[3]);
-            _mm_store_ps(xc, a[6]);
-            _mm_store_ps(xd, a[7]);
-        }
-        const v4 sAr = vadd(a0r, a2r), sAi = vadd(a0i, a2i), dAr = vsub(a0r, a2r), dAi = vsub(a0i, a2i);
-        const v4 sBr = vadd(a1r, a3r), sBi = vadd(a1i, a3i), dBr = vsub(a1r, a3r), dBi = vsub(a1i, a3i);
-        v4 r0 = vadd(sAr, sBr), i0 = vadd(sAi, sBi);
-        v4 r1 = vsub(dAr, dBi), i1 = vadd(dAi, dBr);
-        v4 r2 = vsub(sAr, sBr), i2 = vsub(sAi, sBi);
-        v4 r3 = vadd(dAr, dBi), i3 = vsub(dAi, dBr);
-        const v4* t = e + 6 * K;
-        cmulConj(r1, i1, t[0], t[1]);
-        cmulConj(r2, i2, t[2], t[3]);
-        cmulConj(r3, i3, t[4], t[5]);
-
-        if (K == 0)
-        {
-            const float X0 = x0[0], XN2 = x0i[0], reQ = xq[0], imQ = xqi[0];
-            const float av = xa[0], bv = xb[0], cv = xc[0], dv = xd[0];
-            alignas(16) float lr[4][4], li[4][4];
-            _mm_store_ps(lr[0], r0);
-            _mm_store_ps(lr[1], r1);
-            _mm_store_ps(lr[2], r2);
-            _mm_store_ps(lr[3], r3);
-            _mm_store_ps(li[0], i0);
-            _mm_store_ps(li[1], i1);
-            _mm_store_ps(li[2], i2);
-            _mm_store_ps(li[3], i3);
-            lr[0][0] = X0 + XN2 + 2.0f * reQ;
-            lr[1][0] = X0 - XN2 - 2.0f * imQ;
-            lr[2][0] = X0 + XN2 - 2.0f * reQ;
-            lr[3][0] = X0 - XN2 + 2.0f * imQ;
-            for (int j = 0; j < 4; ++j)
-                li[j][0] = 0.0f;
-            r0 = _mm_load_ps(lr[0]);
-            r1 = _mm_load_ps(lr[1]);
-            r2 = _mm_load_ps(lr[2]);
-            r3 = _mm_load_ps(lr[3]);
-            i0 = _mm_load_ps(li[0]);
-            i1 = _mm_load_ps(li[1]);
-            i2 = _mm_load_ps(li[2]);
-            i3 = _mm_load_ps(li[3]);
-            const float r2c = 1.4142135f;
-            alignas(16) const float d[4] = { 2.0f * (av + cv), r2c * (av - cv) - r2c * (bv + dv), 2.0f * (dv - bv),
-                                             -r2c * (av - cv) - r2c * (bv + dv) };
-            ym = _mm_load_ps(d);
-        }
-        transpose4(r0, r1, r2, r3);
-        transpose4(i0, i1, i2, i3);
-        // the lanes' Z0 has no imaginary part: it is left out
-        v4* b = out + 8 * K - 1;
-        if (K == 0)
-            out[0] = r0;
-        else
-        {
-            b[0] = r0;
-            b[1] = i0;
-        }
-        b[2] = r1;
-        b[3] = i1;
-        b[4] = r2;
-        b[5] = i2;
-        b[6] = r3;
-        b[7] = i3;
-    }
-    return ym;
-}
-
 // Complex kind, forward: the four lanes' sub-transforms to the internal spectrum.
 void fftComplexFinalize(const fftSetup* s, v4* buf) noexcept
 {
@@ -612,7 +458,7 @@ struct laneFour
     using V = v4;
     static constexpr int groups = 1;
     static V load(const v4* p, int) noexcept { return *p; }
-    static void store(v4* p, int, V v) noexcept { *p = v; }
+    static void store(v4* p, int, const V& v) noexcept { *p = v; }
     static void twiddle(V& v, const v4* w) noexcept { v = *w; }
 };
 // Always inlined into the AVX copy, with the passes below: no call passes these vectors (GCC
@@ -633,7 +479,7 @@ struct laneEight
             asm("vinsertf128 $1, %2, %t1, %t0" : "=x"(v) : "x"(p[0]), "m"(p[apart]));
         return v;
     }
-    [[gnu::always_inline]] static void store(v4* p, int apart, V v) noexcept
+    [[gnu::always_inline]] static void store(v4* p, int apart, const V& v) noexcept
     {
         if (apart == 1)
             std::memcpy(p, &v, sizeof(v));
@@ -653,6 +499,234 @@ struct laneEight
         v = V { t, t, t, t, t, t, t, t };
     }
 };
+
+template <typename V>
+[[gnu::always_inline]] inline void cmulLanes(V& ar, V& ai, const V& br, const V& bi) noexcept
+{
+    const V t = ar * bi;
+    ar = ar * br - ai * bi;
+    ai = ai * br + t;
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void cmulConjLanes(V& ar, V& ai, const V& br, const V& bi) noexcept
+{
+    const V t = ar * bi;
+    ar = ar * br + ai * bi;
+    ai = ai * br - t;
+}
+
+[[gnu::always_inline]] inline void transposeLanes(v4* r) noexcept
+{
+    transpose4(r[0], r[1], r[2], r[3]);
+}
+
+// The 4 x 4 transpose in each half: only moves, so the values are transpose4's.
+[[gnu::always_inline]] inline void transposeLanes(eightLanes* r) noexcept
+{
+    const eightLanes t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const eightLanes t1 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const eightLanes t2 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const eightLanes t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    r[0] = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+    r[1] = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    r[2] = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r[3] = __builtin_shufflevector(t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// Real kind, forward combination of A::groups blocks (eight vectors each, block k + 1 at
+// b + 8): r and i hold the lanes' Y0 .. Y3 (r[0] of a block the vector before it), o gets the
+// block's internal spectrum. t: the blocks' combination twiddles (six vectors a block).
+template <typename A>
+[[gnu::always_inline]] inline void finalizeLanes(typename A::V* r, typename A::V* i, const v4* t,
+                                                 typename A::V* o) noexcept
+{
+    using V = typename A::V;
+    transposeLanes(r);
+    transposeLanes(i);
+    for (int m = 1; m <= 3; ++m)
+        cmulLanes(r[m], i[m], A::load(t + 2 * (m - 1), 6), A::load(t + 2 * m - 1, 6));
+    const V sr0 = r[0] + r[2], dr0 = r[0] - r[2], sr1 = r[1] + r[3], dr1 = r[1] - r[3];
+    const V si0 = i[0] + i[2], di0 = i[0] - i[2], si1 = i[1] + i[3], di1 = i[1] - i[3];
+    const V zero {};
+    o[0] = sr0 + sr1;   // X[k]
+    o[1] = si0 + si1;
+    o[2] = dr0 - di1;   // X[N/4 - k] = conj X[k + 3N/4]
+    o[3] = zero - (di0 + dr1);
+    o[4] = dr0 + di1;   // X[N/4 + k]
+    o[5] = di0 - dr1;
+    o[6] = sr0 - sr1;   // X[N/2 - k] = conj X[k + N/2]
+    o[7] = zero - (si0 - si1);
+}
+
+// Blocks K .. K + A::groups - 1 (K >= 1) in place; carry is the vector before block K as it was
+// before block K - 1 was written, and becomes the last block's last vector.
+template <typename A>
+[[gnu::always_inline]] inline void finalizeBlocks(const v4* e, v4* buf, int K, v4& carry) noexcept
+{
+    using V = typename A::V;
+    v4* b = buf + 8 * K;
+    V r[4], i[4], o[8];
+    if constexpr (A::groups == 1)
+        r[0] = carry;
+    else
+        asm("vinsertf128 $1, %2, %t1, %t0" : "=x"(r[0]) : "x"(carry), "m"(b[7]));
+    i[0] = A::load(b, 8);
+    r[1] = A::load(b + 1, 8), i[1] = A::load(b + 2, 8);
+    r[2] = A::load(b + 3, 8), i[2] = A::load(b + 4, 8);
+    r[3] = A::load(b + 5, 8), i[3] = A::load(b + 6, 8);
+    carry = b[8 * (A::groups - 1) + 7];
+    finalizeLanes<A>(r, i, e + 6 * K, o);
+    for (int j = 0; j < 8; ++j)
+        A::store(b + j, 8, o[j]);
+}
+
+// Real kind, forward combination in place: the lanes' half-complex spectra Y0, Re Y1,
+// Im Y1, ... (the real passes' output: each pair one vector earlier, Y0 without an
+// imaginary part) to the internal spectrum. d holds the lanes' Y[N/8]. A: the lanes of the
+// blocks after the first.
+template <typename A = laneFour>
+void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
+{
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    v4 carry = buf[7];
+    {
+        v4 r[4] = { buf[0], buf[1], buf[3], buf[5] }, i[4] = { _mm_setzero_ps(), buf[2], buf[4], buf[6] }, b[8];
+        finalizeLanes<laneFour>(r, i, e, b);
+        alignas(16) float c[4], dd[4], p0r[4], p0i[4], p1r[4], p1i[4], p3r[4], p3i[4];
+        // lane 0 of each transposed r_j is Y_j[0]
+        c[0] = _mm_cvtss_f32(r[0]);
+        c[1] = _mm_cvtss_f32(r[1]);
+        c[2] = _mm_cvtss_f32(r[2]);
+        c[3] = _mm_cvtss_f32(r[3]);
+        _mm_store_ps(dd, d);
+        _mm_store_ps(p0r, b[0]);
+        _mm_store_ps(p0i, b[1]);
+        _mm_store_ps(p1r, b[2]);
+        _mm_store_ps(p1i, b[3]);
+        _mm_store_ps(p3r, b[6]);
+        _mm_store_ps(p3i, b[7]);
+        const float sq = 0.70710677f;
+        p0r[0] = (c[0] + c[2]) + (c[1] + c[3]);
+        p0i[0] = (c[0] + c[2]) - (c[1] + c[3]);
+        p1r[0] = dd[0] + sq * (dd[1] - dd[3]);
+        p1i[0] = -dd[2] - sq * (dd[1] + dd[3]);
+        p3r[0] = dd[0] - sq * (dd[1] - dd[3]);
+        p3i[0] = dd[2] - sq * (dd[1] + dd[3]);
+        b[0] = _mm_load_ps(p0r);
+        b[1] = _mm_load_ps(p0i);
+        b[3] = _mm_load_ps(p1i);
+        b[2] = _mm_load_ps(p1r);
+        b[6] = _mm_load_ps(p3r);
+        b[7] = _mm_load_ps(p3i);
+        for (int j = 0; j < 8; ++j)
+            buf[j] = b[j];
+    }
+    int K = 1;
+    for (; K + A::groups <= blocks; K += A::groups)
+        finalizeBlocks<A>(e, buf, K, carry);
+    for (; K < blocks; ++K)
+        finalizeBlocks<laneFour>(e, buf, K, carry);
+}
+
+// Real kind, backward, A::groups blocks of the internal spectrum at a (block k + 1 at a + 8)
+// to the lanes' sums before the transpose. t: the blocks' combination twiddles.
+template <typename A>
+[[gnu::always_inline]] inline void preprocessLanes(const v4* a, const v4* t, typename A::V* r,
+                                                   typename A::V* i) noexcept
+{
+    using V = typename A::V;
+    const V zero {};
+    const V a0r = A::load(a, 8), a0i = A::load(a + 1, 8);
+    const V a1r = A::load(a + 4, 8), a1i = A::load(a + 5, 8);
+    const V a2r = A::load(a + 6, 8), a2i = zero - A::load(a + 7, 8);
+    const V a3r = A::load(a + 2, 8), a3i = zero - A::load(a + 3, 8);
+    const V sAr = a0r + a2r, sAi = a0i + a2i, dAr = a0r - a2r, dAi = a0i - a2i;
+    const V sBr = a1r + a3r, sBi = a1i + a3i, dBr = a1r - a3r, dBi = a1i - a3i;
+    r[0] = sAr + sBr, i[0] = sAi + sBi;
+    r[1] = dAr - dBi, i[1] = dAi + dBr;
+    r[2] = sAr - sBr, i[2] = sAi - sBi;
+    r[3] = dAr + dBi, i[3] = dAi - dBr;
+    for (int m = 1; m <= 3; ++m)
+        cmulConjLanes(r[m], i[m], A::load(t + 2 * (m - 1), 6), A::load(t + 2 * m - 1, 6));
+}
+
+// Real kind, backward: the internal spectrum (in) to the lanes' half-complex spectra
+// (out, may be in), laid out as fftRealFinalize reads them; returns the lanes' Y[N/8]. A: the
+// lanes of the blocks after the first (each reads its vectors before it writes).
+template <typename A = laneFour>
+v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexcept
+{
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    v4 ym;
+    {
+        const v4* a = in;
+        alignas(16) float x0[4], x0i[4], xq[4], xqi[4], xa[4], xb[4], xc[4], xd[4];
+        _mm_store_ps(x0, a[0]);
+        _mm_store_ps(x0i, a[1]);
+        _mm_store_ps(xq, a[4]);
+        _mm_store_ps(xqi, a[5]);
+        _mm_store_ps(xa, a[2]);
+        _mm_store_ps(xb, a[3]);
+        _mm_store_ps(xc, a[6]);
+        _mm_store_ps(xd, a[7]);
+        v4 r[4], i[4];
+        preprocessLanes<laneFour>(a, e, r, i);
+        const float X0 = x0[0], XN2 = x0i[0], reQ = xq[0], imQ = xqi[0];
+        const float av = xa[0], bv = xb[0], cv = xc[0], dv = xd[0];
+        alignas(16) float lr[4][4], li[4][4];
+        for (int j = 0; j < 4; ++j)
+        {
+            _mm_store_ps(lr[j], r[j]);
+            _mm_store_ps(li[j], i[j]);
+        }
+        lr[0][0] = X0 + XN2 + 2.0f * reQ;
+        lr[1][0] = X0 - XN2 - 2.0f * imQ;
+        lr[2][0] = X0 + XN2 - 2.0f * reQ;
+        lr[3][0] = X0 - XN2 + 2.0f * imQ;
+        for (int j = 0; j < 4; ++j)
+            li[j][0] = 0.0f;
+        for (int j = 0; j < 4; ++j)
+        {
+            r[j] = _mm_load_ps(lr[j]);
+            i[j] = _mm_load_ps(li[j]);
+        }
+        const float r2c = 1.4142135f;
+        alignas(16) const float d[4] = { 2.0f * (av + cv), r2c * (av - cv) - r2c * (bv + dv), 2.0f * (dv - bv),
+                                         -r2c * (av - cv) - r2c * (bv + dv) };
+        ym = _mm_load_ps(d);
+        transposeLanes(r);
+        transposeLanes(i);
+        // the lanes' Z0 has no imaginary part: it is left out
+        out[0] = r[0];
+        out[1] = r[1];
+        out[2] = i[1];
+        out[3] = r[2];
+        out[4] = i[2];
+        out[5] = r[3];
+        out[6] = i[3];
+    }
+    const auto run = [&](auto lanes, int K) __attribute__((always_inline))
+    {
+        using L = decltype(lanes);
+        typename L::V r[4], i[4];
+        preprocessLanes<L>(in + 8 * K, e + 6 * K, r, i);
+        transposeLanes(r);
+        transposeLanes(i);
+        v4* b = out + 8 * K - 1;
+        for (int j = 0; j < 4; ++j)
+        {
+            L::store(b + 2 * j, 8, r[j]);
+            L::store(b + 2 * j + 1, 8, i[j]);
+        }
+    };
+    int K = 1;
+    for (; K + A::groups <= blocks; K += A::groups)
+        run(A {}, K);
+    for (; K < blocks; ++K)
+        run(laneFour {}, K);
+    return ym;
+}
 
 // A pass's loads from its input and stores to its output, group k + 1 `in` and `out` vectors
 // after group k.
@@ -1187,13 +1261,13 @@ template <int n, bool Padded, bool Avx>
     }
     else
         res = fixedForwardPasses<n, 0, Avx>(tw, src, first, second);
-    fftRealFinalize(s, const_cast<v4*>(res), res[n - 1], n / 8);
+    fftRealFinalize<std::conditional_t<Avx, laneEight, laneFour>>(s, const_cast<v4*>(res), res[n - 1], n / 8);
 }
 
 template <int n, bool Avx>
 [[gnu::flatten]] inline void fixedBackwardSteps(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
 {
-    x0[n - 1] = fftRealPreprocess(s, in, x0, n / 8);
+    x0[n - 1] = fftRealPreprocess<std::conditional_t<Avx, laneEight, laneFour>>(s, in, x0, n / 8);
     fixedBackwardPasses<n, 0, Avx>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
 }
 
