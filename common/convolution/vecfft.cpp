@@ -383,72 +383,6 @@ inline void twiddledOut(const realPassIndex& x, v4* ch, const v4* w, int i, int 
     ch[x.grouped(i, k, j)] = vadd(vmul(wr, im), vmul(wi, re));
 }
 
-void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
-{
-    const realPassIndex x { ido, l1, 2 };
-    for (int k = 0; k < l1; ++k)
-    {
-        const v4 a = cc[x.grouped(0, k, 0)], b = cc[x.grouped(0, k, 1)];
-        ch[x.spread(0, 0, k)] = vadd(a, b);
-        ch[x.spread(ido - 1, 1, k)] = vsub(a, b);
-    }
-    if ((ido & 1) == 0)
-        for (int k = 0; k < l1; ++k)
-        {
-            ch[x.spread(0, 1, k)] = vsub(_mm_setzero_ps(), cc[x.grouped(ido - 1, k, 1)]);
-            ch[x.spread(ido - 1, 0, k)] = cc[x.grouped(ido - 1, k, 0)];
-        }
-    if (ido <= 2)
-        return;
-    for (int k = 0; k < l1; ++k)
-        for (int i = 2; i < ido; i += 2)
-        {
-            const int ic = ido - i;
-            const v4 wr = wa[i - 2], wi = wa[i - 1];
-            const v4 cr = cc[x.grouped(i - 1, k, 1)], ci = cc[x.grouped(i, k, 1)];
-            const v4 tr2 = vadd(vmul(wr, cr), vmul(wi, ci));
-            const v4 ti2 = vsub(vmul(wr, ci), vmul(wi, cr));
-            const v4 ar = cc[x.grouped(i - 1, k, 0)], ai = cc[x.grouped(i, k, 0)];
-            ch[x.spread(i - 1, 0, k)] = vadd(ar, tr2);
-            ch[x.spread(ic - 1, 1, k)] = vsub(ar, tr2);
-            ch[x.spread(i, 0, k)] = vadd(ti2, ai);
-            ch[x.spread(ic, 1, k)] = vsub(ti2, ai);
-        }
-}
-
-void radb2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
-{
-    const realPassIndex x { ido, l1, 2 };
-    for (int k = 0; k < l1; ++k)
-    {
-        const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 1, k)];
-        ch[x.grouped(0, k, 0)] = vadd(a, b);
-        ch[x.grouped(0, k, 1)] = vsub(a, b);
-    }
-    if ((ido & 1) == 0)
-        for (int k = 0; k < l1; ++k)
-        {
-            ch[x.grouped(ido - 1, k, 0)] = vmul(vset(2.0f), cc[x.spread(ido - 1, 0, k)]);
-            ch[x.grouped(ido - 1, k, 1)] = vmul(vset(-2.0f), cc[x.spread(0, 1, k)]);
-        }
-    if (ido <= 2)
-        return;
-    for (int k = 0; k < l1; ++k)
-        for (int i = 2; i < ido; i += 2)
-        {
-            const int ic = ido - i;
-            const v4 a = cc[x.spread(i - 1, 0, k)], b = cc[x.spread(ic - 1, 1, k)];
-            const v4 c = cc[x.spread(i, 0, k)], d = cc[x.spread(ic, 1, k)];
-            ch[x.grouped(i - 1, k, 0)] = vadd(a, b);
-            const v4 tr2 = vsub(a, b);
-            ch[x.grouped(i, k, 0)] = vsub(c, d);
-            const v4 ti2 = vadd(c, d);
-            const v4 wr = wa[i - 2], wi = wa[i - 1];
-            ch[x.grouped(i, k, 1)] = vadd(vmul(wr, ti2), vmul(wi, tr2));
-            ch[x.grouped(i - 1, k, 1)] = vsub(vmul(wr, tr2), vmul(wi, ti2));
-        }
-}
-
 // The radix-4 passes run on lanes given by A: laneFour is one vector (group k), laneEight two
 // groups side by side (k and k + 1) in eight lanes, for the copy compiled for AVX. Each lane
 // takes the same operations in the same order either way, so the values are the same.
@@ -900,6 +834,110 @@ template <typename A>
     }
 }
 
+// The radix-2 passes; in the AVX copy (Avx) the twiddled loop takes two elements at a time
+// (i and i + 2) in eight lanes, the same operations on each.
+template <typename A>
+[[gnu::always_inline]] inline void radf2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
+                                             const v4* wa) noexcept
+{
+    using V = typename A::V;
+    const int ido = x.ido, ic = ido - i;
+    const V wr = A::load(wa + i - 2, 2), wi = A::load(wa + i - 1, 2);
+    const V cr = A::load(cc + x.grouped(i - 1, k, 1), 2), ci = A::load(cc + x.grouped(i, k, 1), 2);
+    const V tr2 = wr * cr + wi * ci;
+    const V ti2 = wr * ci - wi * cr;
+    const V ar = A::load(cc + x.grouped(i - 1, k, 0), 2), ai = A::load(cc + x.grouped(i, k, 0), 2);
+    A::store(ch + x.spread(i - 1, 0, k), 2, ar + tr2);
+    A::store(ch + x.spread(ic - 1, 1, k), -2, ar - tr2);
+    A::store(ch + x.spread(i, 0, k), 2, ti2 + ai);
+    A::store(ch + x.spread(ic, 1, k), -2, ti2 - ai);
+}
+
+template <typename A>
+[[gnu::always_inline]] inline void radb2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
+                                             const v4* wa) noexcept
+{
+    using V = typename A::V;
+    const int ido = x.ido, ic = ido - i;
+    const V a = A::load(cc + x.spread(i - 1, 0, k), 2), b = A::load(cc + x.spread(ic - 1, 1, k), -2);
+    const V c = A::load(cc + x.spread(i, 0, k), 2), d = A::load(cc + x.spread(ic, 1, k), -2);
+    A::store(ch + x.grouped(i - 1, k, 0), 2, a + b);
+    const V tr2 = a - b;
+    A::store(ch + x.grouped(i, k, 0), 2, c - d);
+    const V ti2 = c + d;
+    const V wr = A::load(wa + i - 2, 2), wi = A::load(wa + i - 1, 2);
+    A::store(ch + x.grouped(i, k, 1), 2, wr * ti2 + wi * tr2);
+    A::store(ch + x.grouped(i - 1, k, 1), 2, wr * tr2 - wi * ti2);
+}
+
+template <bool Avx>
+[[gnu::always_inline]] inline void radf2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 2 };
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 a = cc[x.grouped(0, k, 0)], b = cc[x.grouped(0, k, 1)];
+        ch[x.spread(0, 0, k)] = vadd(a, b);
+        ch[x.spread(ido - 1, 1, k)] = vsub(a, b);
+    }
+    if ((ido & 1) == 0)
+        for (int k = 0; k < l1; ++k)
+        {
+            ch[x.spread(0, 1, k)] = vsub(_mm_setzero_ps(), cc[x.grouped(ido - 1, k, 1)]);
+            ch[x.spread(ido - 1, 0, k)] = cc[x.grouped(ido - 1, k, 0)];
+        }
+    if (ido <= 2)
+        return;
+    for (int k = 0; k < l1; ++k)
+    {
+        int i = 2;
+        if constexpr (Avx)
+            for (; i + 2 < ido; i += 4)
+                radf2Step<laneEight>(x, i, k, cc, ch, wa);
+        for (; i < ido; i += 2)
+            radf2Step<laneFour>(x, i, k, cc, ch, wa);
+    }
+}
+
+template <bool Avx>
+[[gnu::always_inline]] inline void radb2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 2 };
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 1, k)];
+        ch[x.grouped(0, k, 0)] = vadd(a, b);
+        ch[x.grouped(0, k, 1)] = vsub(a, b);
+    }
+    if ((ido & 1) == 0)
+        for (int k = 0; k < l1; ++k)
+        {
+            ch[x.grouped(ido - 1, k, 0)] = vmul(vset(2.0f), cc[x.spread(ido - 1, 0, k)]);
+            ch[x.grouped(ido - 1, k, 1)] = vmul(vset(-2.0f), cc[x.spread(0, 1, k)]);
+        }
+    if (ido <= 2)
+        return;
+    for (int k = 0; k < l1; ++k)
+    {
+        int i = 2;
+        if constexpr (Avx)
+            for (; i + 2 < ido; i += 4)
+                radb2Step<laneEight>(x, i, k, cc, ch, wa);
+        for (; i < ido; i += 2)
+            radb2Step<laneFour>(x, i, k, cc, ch, wa);
+    }
+}
+
+void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    radf2Lanes<false>(ido, l1, cc, ch, wa);
+}
+
+void radb2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    radb2Lanes<false>(ido, l1, cc, ch, wa);
+}
+
 void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     radf4Lanes<laneFour>(ido, l1, cc, ch, wa);
@@ -1226,7 +1264,7 @@ inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* ot
         if constexpr (planFactor(n, k) == 4)
             radf4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
-            radf2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radf2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         return fixedForwardPasses<n, k1 + 1, Avx>(tw, dst, other, dst);
     }
 }
@@ -1241,7 +1279,7 @@ inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* o
         if constexpr (planFactor(n, k) == 4)
             radb4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
-            radb2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radb2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         return fixedBackwardPasses<n, k + 1, Avx>(tw, dst, other, dst);
     }
 }
