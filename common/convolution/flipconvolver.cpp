@@ -139,7 +139,6 @@ namespace
 {
 // y[i] += present[i] + past[i], in[i] = x[i]: the output the last two transforms make (the
 // present block's part and the overlap of the one before), and the input kept for the next.
-template <bool Avx>
 [[gnu::always_inline]] inline void addOutputsBody(const float* __restrict present, const float* __restrict past,
                                                   float* __restrict y, const float* __restrict x, float* __restrict in,
                                                   int n) noexcept
@@ -153,13 +152,13 @@ template <bool Avx>
 
 void addOutputs(const float* present, const float* past, float* y, const float* x, float* in, int n) noexcept
 {
-    addOutputsBody<false>(present, past, y, x, in, n);
+    addOutputsBody(present, past, y, x, in, n);
 }
 
 [[gnu::target("avx")]] void addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in,
                                           int n) noexcept
 {
-    addOutputsBody<true>(present, past, y, x, in, n);
+    addOutputsBody(present, past, y, x, in, n);
 }
 }   // namespace
 

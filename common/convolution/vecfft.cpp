@@ -595,19 +595,13 @@ v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexc
     v4 ym;
     {
         const v4* a = in;
-        alignas(16) float x0[4], x0i[4], xq[4], xqi[4], xa[4], xb[4], xc[4], xd[4];
-        _mm_store_ps(x0, a[0]);
-        _mm_store_ps(x0i, a[1]);
-        _mm_store_ps(xq, a[4]);
-        _mm_store_ps(xqi, a[5]);
-        _mm_store_ps(xa, a[2]);
-        _mm_store_ps(xb, a[3]);
-        _mm_store_ps(xc, a[6]);
-        _mm_store_ps(xd, a[7]);
+        // lane 0 of the first block's vectors
+        const float X0 = _mm_cvtss_f32(a[0]), XN2 = _mm_cvtss_f32(a[1]), reQ = _mm_cvtss_f32(a[4]),
+                    imQ = _mm_cvtss_f32(a[5]);
+        const float av = _mm_cvtss_f32(a[2]), bv = _mm_cvtss_f32(a[3]), cv = _mm_cvtss_f32(a[6]),
+                    dv = _mm_cvtss_f32(a[7]);
         v4 r[4], i[4];
         preprocessLanes<laneFour>(a, e, r, i);
-        const float X0 = x0[0], XN2 = x0i[0], reQ = xq[0], imQ = xqi[0];
-        const float av = xa[0], bv = xb[0], cv = xc[0], dv = xd[0];
         alignas(16) float lr[4][4], li[4][4];
         for (int j = 0; j < 4; ++j)
         {
@@ -870,6 +864,22 @@ template <typename A>
     A::store(ch + x.grouped(i - 1, k, 1), 2, wr * tr2 - wi * ti2);
 }
 
+// The twiddled elements i = 2, 4, ... of every group; in the AVX copy two at a time where they
+// pair up.
+template <bool Avx, typename F>
+[[gnu::always_inline]] inline void twiddledRun(int ido, int l1, F&& step) noexcept
+{
+    for (int k = 0; k < l1; ++k)
+    {
+        int i = 2;
+        if constexpr (Avx)
+            for (; i + 2 < ido; i += 4)
+                step(laneEight {}, i, k);
+        for (; i < ido; i += 2)
+            step(laneFour {}, i, k);
+    }
+}
+
 template <bool Avx>
 [[gnu::always_inline]] inline void radf2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
@@ -888,15 +898,8 @@ template <bool Avx>
         }
     if (ido <= 2)
         return;
-    for (int k = 0; k < l1; ++k)
-    {
-        int i = 2;
-        if constexpr (Avx)
-            for (; i + 2 < ido; i += 4)
-                radf2Step<laneEight>(x, i, k, cc, ch, wa);
-        for (; i < ido; i += 2)
-            radf2Step<laneFour>(x, i, k, cc, ch, wa);
-    }
+    twiddledRun<Avx>(ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline))
+                     { radf2Step<decltype(lanes)>(x, i, k, cc, ch, wa); });
 }
 
 template <bool Avx>
@@ -917,15 +920,8 @@ template <bool Avx>
         }
     if (ido <= 2)
         return;
-    for (int k = 0; k < l1; ++k)
-    {
-        int i = 2;
-        if constexpr (Avx)
-            for (; i + 2 < ido; i += 4)
-                radb2Step<laneEight>(x, i, k, cc, ch, wa);
-        for (; i < ido; i += 2)
-            radb2Step<laneFour>(x, i, k, cc, ch, wa);
-    }
+    twiddledRun<Avx>(ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline))
+                     { radb2Step<decltype(lanes)>(x, i, k, cc, ch, wa); });
 }
 
 void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
@@ -1768,31 +1764,29 @@ template <int G, bool First>
     }
 }
 
+template <int G, bool First, bool Avx>
+[[gnu::always_inline]] inline void sumGroupIn(const float* const* a, const float* const* b, float* ab,
+                                              int pairs) noexcept
+{
+    if constexpr (Avx)
+        sumGroupAvx<G, First>(a, b, ab, pairs);
+    else
+        sumGroup<G, First>(a, b, reinterpret_cast<v4*>(ab), pairs);
+}
+
 template <bool First, bool Avx>
 [[gnu::always_inline]] inline void sumGroups(int g, const float* const* a, const float* const* b, float* ab,
                                              int pairs) noexcept
 {
-    auto* vab = reinterpret_cast<v4*>(ab);
-    if constexpr (Avx)
-        switch (g)
-        {
-            case 6: sumGroupAvx<6, First>(a, b, ab, pairs); break;
-            case 5: sumGroupAvx<5, First>(a, b, ab, pairs); break;
-            case 4: sumGroupAvx<4, First>(a, b, ab, pairs); break;
-            case 3: sumGroupAvx<3, First>(a, b, ab, pairs); break;
-            case 2: sumGroupAvx<2, First>(a, b, ab, pairs); break;
-            default: sumGroupAvx<1, First>(a, b, ab, pairs); break;
-        }
-    else
-        switch (g)
-        {
-            case 6: sumGroup<6, First>(a, b, vab, pairs); break;
-            case 5: sumGroup<5, First>(a, b, vab, pairs); break;
-            case 4: sumGroup<4, First>(a, b, vab, pairs); break;
-            case 3: sumGroup<3, First>(a, b, vab, pairs); break;
-            case 2: sumGroup<2, First>(a, b, vab, pairs); break;
-            default: sumGroup<1, First>(a, b, vab, pairs); break;
-        }
+    switch (g)
+    {
+        case 6: sumGroupIn<6, First, Avx>(a, b, ab, pairs); break;
+        case 5: sumGroupIn<5, First, Avx>(a, b, ab, pairs); break;
+        case 4: sumGroupIn<4, First, Avx>(a, b, ab, pairs); break;
+        case 3: sumGroupIn<3, First, Avx>(a, b, ab, pairs); break;
+        case 2: sumGroupIn<2, First, Avx>(a, b, ab, pairs); break;
+        default: sumGroupIn<1, First, Avx>(a, b, ab, pairs); break;
+    }
 }
 
 template <bool Avx>
