@@ -150,12 +150,14 @@ namespace
     }
 }
 
-void addOutputs(const float* present, const float* past, float* y, const float* x, float* in, int n) noexcept
+// One loop: split up, the copy would become a call to memcpy for each run.
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] void addOutputs(const float* present, const float* past, float* y,
+                                                                      const float* x, float* in, int n) noexcept
 {
     addOutputsBody(present, past, y, x, in, n);
 }
 
-[[gnu::target("avx")]] void addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in,
+[[gnu::target("avx"), gnu::optimize("no-tree-loop-distribute-patterns")]] void addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in,
                                           int n) noexcept
 {
     addOutputsBody(present, past, y, x, in, n);
