@@ -1738,29 +1738,31 @@ template <int G, bool First>
 [[gnu::always_inline]] inline void sumGroupAvx(const float* const* a, const float* const* b, float* ab,
                                                int pairs) noexcept
 {
+    // the spectra's ends, met by an offset that counts up to zero (no bound to keep in a register)
     const float* pa[G];
     const float* pb[G];
     for (int j = 0; j < G; ++j)
     {
-        pa[j] = a[j];
-        pb[j] = b[j];
+        pa[j] = a[j] + 16 * static_cast<std::ptrdiff_t>(pairs);
+        pb[j] = b[j] + 8 * static_cast<std::ptrdiff_t>(pairs);
     }
+    float* end = ab + 8 * static_cast<std::ptrdiff_t>(pairs);
     constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
-    for (int p = 0; p < pairs; ++p)
+    for (std::ptrdiff_t q = -8 * static_cast<std::ptrdiff_t>(pairs); q != 0; q += 8)
     {
         eightFloats acc {};
         if constexpr (! First)
-            std::memcpy(&acc, ab + 8 * p, sizeof(acc));
+            std::memcpy(&acc, end + q, sizeof(acc));
         for (int j = 0; j < G; ++j)
         {
             eightFloats x, re, im;
-            std::memcpy(&x, pb[j] + 8 * p, sizeof(x));
-            std::memcpy(&re, pa[j] + 16 * p, sizeof(re));
-            std::memcpy(&im, pa[j] + 16 * p + 8, sizeof(im));
+            std::memcpy(&x, pb[j] + q, sizeof(x));
+            std::memcpy(&re, pa[j] + 2 * q, sizeof(re));
+            std::memcpy(&im, pa[j] + 2 * q + 8, sizeof(im));
             const eightFloats swapped = __builtin_shuffle(x, halves);
             acc = acc + (re * x + im * swapped);
         }
-        std::memcpy(ab + 8 * p, &acc, sizeof(acc));
+        std::memcpy(end + q, &acc, sizeof(acc));
     }
 }
 
