@@ -84,7 +84,7 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
     P = newP;
     const int spectrum = N2;
     bool ok = accumulator.setSizeZeroed(spectrum) && impulse.setSizeZeroed(P * fftPairedFloats(setup))
-              && (N2 <= 4096 || work.setSizeZeroed(N2));
+              && work.setSizeZeroed(N2);
     if (ok && reset)
         ok = history.setSizeZeroed(P * spectrum) && input.setSizeZeroed(N) && times.setSizeZeroed(2 * N2);
     if (! ok)
@@ -193,7 +193,8 @@ void Convolver::blockStep() noexcept
         return;
     }
     const int spectrum = N2;
-    float* w = N2 > 4096 ? work.data : nullptr;
+    // the transforms' scratch
+    float* w = work.data;
     // the block and N zeros, without writing the zeros out
     fftForwardPadded(setup, input.data, history.data + index * spectrum, w);
 
@@ -217,7 +218,7 @@ void Convolver::blockStep() noexcept
     }
     // the transform before becomes the past one, whose second half overlaps this block
     latest = N2 - latest;
-    fftTransform(setup, accumulator.data, times.data + latest, w, 1);
+    fftBackwardUnordered(setup, accumulator.data, times.data + latest, w);
     index = (index == 0 ? P : index) - 1;
 }
 

@@ -1619,6 +1619,20 @@ void fftTransform(const fftSetup* setup, const float* input, float* output, floa
     fftTransformInternal(setup, input, output, work, direction, false);
 }
 
+void fftBackwardUnordered(const fftSetup* s, const float* input, float* output, float* work)
+{
+    if (s->fixedPasses && input != output)
+    {
+        // as transformUnordered: the last pass must land in the output
+        auto* out = reinterpret_cast<v4*>(output);
+        auto* scratch = reinterpret_cast<v4*>(work);
+        v4* x0 = (s->ifac[1] % 2) == 0 ? out : scratch;
+        fixedTransform(s, reinterpret_cast<const v4*>(input), x0, x0 == out ? scratch : out, false);
+        return;
+    }
+    fftTransform(s, input, output, work, 1);
+}
+
 void fftForwardPadded(const fftSetup* s, const float* half, float* output, float* work)
 {
     const int n = s->ifac[0];

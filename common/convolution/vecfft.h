@@ -44,6 +44,9 @@ void fftTransformInternal(const fftSetup* setup, const float* input, float* outp
 // the first N / 2. The same output as fftTransform over the padded block, bit for bit.
 void fftForwardPadded(const fftSetup* setup, const float* half, float* output, float* work);
 void fftReorder(const fftSetup* setup, const float* input, float* output, int direction);
+// fftTransform backward (internal layout in and out), with work (2 x Ncvec vectors, not null)
+// as its scratch: where the set-up has a fixed form, straight to it.
+void fftBackwardUnordered(const fftSetup* setup, const float* input, float* output, float* work);
 
 // ab += scale * a * b, bin by bin (real kind: floats 0 and 4 are real products).
 void fftZconvolveAccumulate(const fftSetup* setup, const float* a, const float* b, float* ab, float scale);

@@ -318,17 +318,44 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
     });
 }
 
+// The backward entry with its own scratch gives fftTransform's backward values bit for bit, in
+// both copies, apart and in place (the fixed forms and the generic passes alike).
+TEST_P(VecFftTransform, BackwardUnorderedEqualsTransform)
+{
+    const auto [N, kind] = GetParam();
+    SetupPtr s(fftNewSetup(N, kind));
+    ASSERT_TRUE(s);
+    const int F = floatsFor(N, kind);
+    AlignedFloats spectrum(F), want(F), got(F), work(F);
+    fillRandom(spectrum, 41u);
+    forEachAvxCopy([&](bool avx) {
+        SCOPED_TRACE(avx ? "AVX" : "plain");
+        fftTransform(s.get(), spectrum.data, want.data, nullptr, 1);
+        fillRandom(work, 42u);   // whatever the scratch held
+        fftBackwardUnordered(s.get(), spectrum.data, got.data, work.data);
+        for (int i = 0; i < F; ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i])) << i;
+        for (int i = 0; i < F; ++i)
+            got[i] = spectrum[i];
+        fftBackwardUnordered(s.get(), got.data, got.data, work.data);
+        for (int i = 0; i < F; ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i])) << "in place " << i;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sizes, VecFftTransform,
     ::testing::Values(TransformCase { 32, fftReal }, TransformCase { 64, fftReal }, TransformCase { 96, fftReal },
-                      TransformCase { 160, fftReal }, TransformCase { 480, fftReal }, TransformCase { 512, fftReal },
-                      TransformCase { 960, fftReal }, TransformCase { 2048, fftReal },
-                      TransformCase { 3840, fftReal }, TransformCase { 16, fftComplex },
-                      TransformCase { 32, fftComplex }, TransformCase { 48, fftComplex },
-                      TransformCase { 80, fftComplex }, TransformCase { 240, fftComplex },
-                      TransformCase { 1024, fftComplex }, TransformCase { 1920, fftComplex }),
-    [](const auto& info)
-    { return std::string(info.param.kind == fftReal ? "real" : "complex") + std::to_string(info.param.N); });
+                      TransformCase { 128, fftReal }, TransformCase { 160, fftReal }, TransformCase { 256, fftReal },
+                      TransformCase { 480, fftReal }, TransformCase { 512, fftReal }, TransformCase { 960, fftReal },
+                      TransformCase { 1024, fftReal }, TransformCase { 2048, fftReal }, TransformCase { 3840, fftReal },
+                      TransformCase { 16, fftComplex }, TransformCase { 32, fftComplex },
+                      TransformCase { 48, fftComplex }, TransformCase { 80, fftComplex },
+                      TransformCase { 240, fftComplex }, TransformCase { 1024, fftComplex },
+                      TransformCase { 1920, fftComplex }),
+    [](const auto& info) {
+        return std::string(info.param.kind == fftReal ? "real" : "complex") + std::to_string(info.param.N);
+    });
 
 // The real lengths compiled for their size give the generic passes' values bit for bit, in
 // both directions, apart and in place, for full blocks and for blocks whose second half is
