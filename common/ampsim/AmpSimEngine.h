@@ -266,6 +266,10 @@ public:
     void processBlocksAvx(const float* in, float* out, int count);
     void process(int inputCount, const float* const* inputs, int outputCount, float* const* outputs, int length,
                  void* spare, int startOffset);
+    // One-sample blocks at 4x (44.1 and 48 kHz, the host's usual rates), not bypassed, with
+    // the scratch allocated: processBlocksPlain and processBlocksAvx then run the fixed form of
+    // the topology, which checks none of this again.
+    bool fixedRunFits() const;
 
     void updatePowerAmpConstants();
 
@@ -300,8 +304,17 @@ private:
     void updatePerBlock();
     // The block's signal path has a copy compiled for AVX (the same operations in three-operand
     // form, so the same values), taken where dspHasAvx is set; Avx names the copy.
-    template <bool Avx>
+    // Topology >= 0 is the form of a run that fixedRunFits allows, with that topology and the
+    // resamplers' tables Up and Down: what the run cannot change is known to the code.
+    template <bool Avx, int Topology = -1, ResamplerTable Up = ResamplerTable::none,
+              ResamplerTable Down = ResamplerTable::none>
     void processBlockBody(const float* in, float* out);
+    template <bool Avx>
+    void processBlocksBody(const float* in, float* out, int count);
+    template <int Topology, ResamplerTable Up, ResamplerTable Down>
+    static void runFixedPlain(CAmpSimProcessASRTAS& self, const float* in, float* out, int count);
+    template <int Topology, ResamplerTable Up, ResamplerTable Down>
+    static void runFixedAvx(CAmpSimProcessASRTAS& self, const float* in, float* out, int count);
     void processBlockPlain(const float* in, float* out);
     void processBlockAvx(const float* in, float* out);
     template <bool Avx>

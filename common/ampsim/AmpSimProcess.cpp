@@ -529,57 +529,71 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processOversamp
         runChainPlain<0, -1>(*this, x, n);
 }
 
-template <bool Avx>
+template <bool Avx, int Topology, ResamplerTable Up, ResamplerTable Down>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBody(const float* in, float* out)
 {
-    withSampleCount(
-        blockSize, [&](const int N) __attribute__((always_inline)) {
-            assert(N >= 1 && N <= kMaxBlockSize);
-            updatePerBlock();
-            float base[kMaxBlockSize];
-            for (int i = 0; i < N; ++i)
-                base[i] = std::isnan(in[i]) ? 0.0f : in[i];
-            if (bypassed)
-            {
-                std::memmove(out, base, sizeof(float) * (size_t) N);
-                return;
-            }
-            float* x = base;
-            scaleBufferInPlace(x, N, inputGainSmoothed);
-            inputShelf.process(x, x, N);
-            sections[6].process(x, x, N);
-            onePoles[0].processInPlace(x, N);
-            multiplyBuffers(x, preSagGains, N, x);
-            if (topology == 11)
-            {
-                shapers[0].template process<Avx>(x, x, N);
-                iirA.processOrder4(x, x, N);
-                sections[7].process(x, x, N);
-            }
-            float* os = oversampledScratch;
-            if (os == nullptr)
-            {
-                std::memset(out, 0, sizeof(float) * (size_t) N);
-                return;
-            }
+    constexpr bool fixed = Topology >= 0;
+    auto body = [&](const int N) __attribute__((always_inline))
+    {
+        assert(N >= 1 && N <= kMaxBlockSize);
+        updatePerBlock();
+        float base[kMaxBlockSize];
+        for (int i = 0; i < N; ++i)
+            base[i] = std::isnan(in[i]) ? 0.0f : in[i];
+        if (! fixed && bypassed)
+        {
+            std::memmove(out, base, sizeof(float) * (size_t) N);
+            return;
+        }
+        float* x = base;
+        scaleBufferInPlace(x, N, inputGainSmoothed);
+        inputShelf.process(x, x, N);
+        sections[6].process(x, x, N);
+        onePoles[0].processInPlace(x, N);
+        multiplyBuffers(x, preSagGains, N, x);
+        if (fixed ? Topology == 11 : topology == 11)
+        {
+            shapers[0].template process<Avx>(x, x, N);
+            iirA.processOrder4(x, x, N);
+            sections[7].process(x, x, N);
+        }
+        float* os = oversampledScratch;
+        if (! fixed && os == nullptr)
+        {
+            std::memset(out, 0, sizeof(float) * (size_t) N);
+            return;
+        }
+        float y[kMaxBlockSize];
+        if constexpr (fixed)
+        {
+            resampling::runBuiltIn<Up, true>(upsampler, x, os);
+            runChainBody<4, (fixed ? Topology : 0), Avx>(os, 4);
+            resampling::runBuiltIn<Down, true>(downsampler, os, y);
+        }
+        else
+        {
             resampling::resampleInline<ResamplerTable::c1f4Up, ResamplerTable::c0f4Up>(upsampler, x, os);
             processOversampled<Avx>(os, oversampledBlockSize);
-            float y[kMaxBlockSize];
             resampling::resampleInline<ResamplerTable::c1f4Down, ResamplerTable::c0f4Down>(downsampler, os, y);
-            float z[kMaxBlockSize];
-            multiplyBuffers(y, postSagGains, N, z);
-            for (int i = 0; i < N; ++i)
-            {
-                const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
-                const float e = envelopeFilter.step(input);
-                const float u = (e - envelopeOffset) * sagInputScale;
-                const float v = (e - envelopeOffset) * sagOutputScale;
-                preSagGains[i] = sagInputTable.template lookup<Avx>(u);
-                postSagGains[i] = sagOutputTable.template lookup<Avx>(v);
-            }
-            outputFilter.process(z, z, N);
-            scaleBuffer(z, out, N, outputGainSmoothed);
-        });
+        }
+        float z[kMaxBlockSize];
+        multiplyBuffers(y, postSagGains, N, z);
+        for (int i = 0; i < N; ++i)
+        {
+            const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
+            const float e = envelopeFilter.step(input);
+            const float u = (e - envelopeOffset) * sagInputScale;
+            const float v = (e - envelopeOffset) * sagOutputScale;
+            preSagGains[i] = sagInputTable.template lookup<Avx>(u);
+            postSagGains[i] = sagOutputTable.template lookup<Avx>(v);
+        }
+        outputFilter.process(z, z, N);
+        scaleBuffer(z, out, N, outputGainSmoothed);
+    };
+    if constexpr (fixed)
+        body(1);
+    else
+        withSampleCount(blockSize, body);
 }
 
 void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
@@ -600,16 +614,66 @@ __attribute__((target("avx"))) void CAmpSimProcessASRTAS::processBlockAvx(const 
     processBlockBody<true>(in, out);
 }
 
-void CAmpSimProcessASRTAS::processBlocksPlain(const float* in, float* out, int count)
+bool CAmpSimProcessASRTAS::fixedRunFits() const
+{
+    const bool tables =
+        (upsampler.builtIn == ResamplerTable::c0f4Up && downsampler.builtIn == ResamplerTable::c0f4Down)
+        || (upsampler.builtIn == ResamplerTable::c1f4Up && downsampler.builtIn == ResamplerTable::c1f4Down);
+    return tables && blockSize == 1 && upsampler.blockSize == 1 && downsampler.blockSize == 1
+           && oversampledBlockSize == 4 && ! bypassed && oversampledScratch != nullptr && topology >= 0
+           && topology < 18;
+}
+
+template <int Topology, ResamplerTable Up, ResamplerTable Down>
+void CAmpSimProcessASRTAS::runFixedPlain(CAmpSimProcessASRTAS& self, const float* in, float* out, int count)
 {
     for (int k = 0; k < count; ++k)
-        processBlockBody<false>(in + k * blockSize, out + k * blockSize);
+        self.processBlockBody<false, Topology, Up, Down>(in + k, out + k);
+}
+
+template <int Topology, ResamplerTable Up, ResamplerTable Down>
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runFixedAvx(CAmpSimProcessASRTAS& self, const float* in,
+                                                                      float* out, int count)
+{
+    for (int k = 0; k < count; ++k)
+        self.processBlockBody<true, Topology, Up, Down>(in + k, out + k);
+}
+
+template <bool Avx>
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlocksBody(const float* in, float* out,
+                                                                                   int count)
+{
+    if (fixedRunFits())
+    {
+        // by rate class (44.1 kHz, 48 kHz) and topology
+        using Run = void (*)(CAmpSimProcessASRTAS&, const float*, float*, int);
+        constexpr auto table = []<ResamplerTable Up, ResamplerTable Down, std::size_t... T>(std::index_sequence<T...>)
+        {
+            if constexpr (Avx)
+                return std::array<Run, 18> { &CAmpSimProcessASRTAS::runFixedAvx<(int) T, Up, Down>... };
+            else
+                return std::array<Run, 18> { &CAmpSimProcessASRTAS::runFixedPlain<(int) T, Up, Down>... };
+        };
+        static constexpr std::array<Run, 18> kRuns[2] = {
+            table.template operator()<ResamplerTable::c0f4Up, ResamplerTable::c0f4Down>(
+                std::make_index_sequence<18> {}),
+            table.template operator()<ResamplerTable::c1f4Up, ResamplerTable::c1f4Down>(std::make_index_sequence<18> {})
+        };
+        kRuns[upsampler.builtIn == ResamplerTable::c1f4Up ? 1 : 0][(size_t) topology](*this, in, out, count);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        processBlockBody<Avx>(in + k * blockSize, out + k * blockSize);
+}
+
+void CAmpSimProcessASRTAS::processBlocksPlain(const float* in, float* out, int count)
+{
+    processBlocksBody<false>(in, out, count);
 }
 
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::processBlocksAvx(const float* in, float* out, int count)
 {
-    for (int k = 0; k < count; ++k)
-        processBlockBody<true>(in + k * blockSize, out + k * blockSize);
+    processBlocksBody<true>(in, out, count);
 }
 
 }   // namespace ampsim

@@ -123,12 +123,13 @@ __attribute__((always_inline)) inline void decimateWith(AmpSimResampler& r, cons
 
 // The same with the table itself known at compile time: its values become constants of
 // the code rather than loads from the copy (the copy's values are the table's).
-template <const auto& Table>
+// One: the caller knows the block is one sample (r.blockSize 1) and the block size is not tested.
+template <const auto& Table, bool One = false>
 __attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    if (r.blockSize == 1)
+    if (One || r.blockSize == 1)
         interpolateWith<F, T, 1>(r, in, out, &Table[0][0]);
     else
         interpolateWith<F, T>(r, in, out, &Table[0][0]);
@@ -247,13 +248,16 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
     r.position = pos;
 }
 
-template <const auto& Table>
+template <const auto& Table, bool One = false>
 __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
+    static_assert(! One || F == 4);
+    if constexpr (One)
+        decimateFrames<T, 1>(r, in, out, &Table[0][0]);
     // the power amp's decimator at one host sample a block takes 4 outputs a block
-    if (r.blockSize == 4)
+    else if (r.blockSize == 4)
         decimateFour<F, T>(r, in, out, &Table[0][0]);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T>(r, in, out, &Table[0][0]);
@@ -268,20 +272,21 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
         decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
-template <ResamplerTable B>
+// One as in interpolateTableBody (the 4x tables only).
+template <ResamplerTable B, bool One = false>
 __attribute__((always_inline)) inline void runBuiltIn(AmpSimResampler& r, const float* in, float* out)
 {
     if constexpr (B == ResamplerTable::c0f4Up)
-        interpolateTableBody<kC0F4Up>(r, in, out);
+        interpolateTableBody<kC0F4Up, One>(r, in, out);
     else if constexpr (B == ResamplerTable::c1f4Up)
-        interpolateTableBody<kC1F4Up>(r, in, out);
+        interpolateTableBody<kC1F4Up, One>(r, in, out);
     else if constexpr (B == ResamplerTable::c0f4Down)
-        decimateTableBody<kC0F4Down>(r, in, out);
+        decimateTableBody<kC0F4Down, One>(r, in, out);
     else if constexpr (B == ResamplerTable::c1f4Down)
-        decimateTableBody<kC1F4Down>(r, in, out);
+        decimateTableBody<kC1F4Down, One>(r, in, out);
     else
     {
-        static_assert(B == ResamplerTable::c2f2Down);
+        static_assert(B == ResamplerTable::c2f2Down && ! One);
         decimateTableBody<kC2F2Down>(r, in, out);
     }
 }

@@ -31,15 +31,23 @@ TEST(AmpSimEngine, EveryModelRowPlaysAtCommonRates)
 
 namespace
 {
-// A plucked two-note phrase, hot enough to drive every stage into its curves, played through e.
-std::vector<float> playPhrase(CAmpSimProcessASRTAS& e, int rate, int block)
+// A plucked two-note phrase, hot enough to drive every stage into its curves.
+std::vector<float> phrase(int rate, int n = 2400)
 {
-    const int n = 2400;
-    std::vector<float> in((size_t) n), out((size_t) n);
+    std::vector<float> in((size_t) n);
     for (int i = 0; i < n; ++i)
         in[(size_t) i] =
             (float) (0.8 * std::exp(-i / 600.0)
                      * (std::sin(2 * M_PI * 196.0 * i / rate) + 0.5 * std::sin(2 * M_PI * 587.0 * i / rate)));
+    return in;
+}
+
+// The phrase played through e.
+std::vector<float> playPhrase(CAmpSimProcessASRTAS& e, int rate, int block)
+{
+    const std::vector<float> in = phrase(rate);
+    const int n = (int) in.size();
+    std::vector<float> out((size_t) n);
     for (int i = 0; i + block <= n; i += block)
         e.processBlock(&in[(size_t) i], &out[(size_t) i]);
     return out;
@@ -91,6 +99,60 @@ TEST(AmpSimEngine, TheInlinedResamplersPlayTheSamplesOfTheirKernels)
             expectSameSamples(playPhrase(*inlined, rate, 1), playPhrase(*called, rate, 1),
                               "model " + std::to_string(model) + " at " + std::to_string(rate));
         }
+}
+
+// A run of one-sample blocks at 44.1 and 48 kHz takes the fixed form of its topology, which
+// checks once what no block of the run changes: every model plays in it the samples of one
+// block a call, over runs of 1 to 300 samples, with gain, master and tremolo moved and the
+// model switched (so the topology and its form) between runs. At 96 kHz the runs keep the
+// general form. Plain and AVX copies.
+TEST(AmpSimEngine, ARunOfBlocksPlaysTheSamplesOfOneBlockACall)
+{
+    const int lengths[] = { 1, 2, 5, 16, 64, 127, 300 };
+    for (int rate : { 44100, 48000, 96000 })
+        for (int model = 0; model < kAmpSimModelsInUse; ++model)
+            forEachAvxCopy([&](bool avx) {
+                auto byRun = makeEngine(model, rate), byBlock = makeEngine(model, rate);
+                ASSERT_EQ(byRun->fixedRunFits(), rate != 96000) << "model " << model << " at " << rate;
+                const std::vector<float> in = phrase(rate, 3000);
+                std::vector<float> run(in.size()), block(in.size());
+                size_t at = 0;
+                for (int k = 0; at < in.size(); ++k)
+                {
+                    for (auto* e : { byRun.get(), byBlock.get() })
+                    {
+                        if (k == 6)
+                        {
+                            e->gain1 = 0.9;
+                            e->setParameter(apGain1);
+                            e->master = 0.8;
+                            e->setParameter(apMaster);
+                        }
+                        if (k == 9)
+                        {
+                            e->tremoloOn = true;
+                            e->tremoloDepthSetting = 0.7;
+                            e->setParameter(apTremoloOn);
+                        }
+                        if (k == 13)
+                        {
+                            e->modelIndex = (model + 17) % kAmpSimModelsInUse;
+                            e->setParameter(apModel);
+                        }
+                    }
+                    const size_t n = std::min(in.size() - at, (size_t) lengths[k % std::size(lengths)]);
+                    if (avx)
+                        byRun->processBlocksAvx(&in[at], &run[at], (int) n);
+                    else
+                        byRun->processBlocksPlain(&in[at], &run[at], (int) n);
+                    for (size_t i = at; i < at + n; ++i)
+                        byBlock->processBlock(&in[i], &block[i]);
+                    at += n;
+                }
+                expectSameSamples(run, block,
+                                  std::string(avx ? "AVX" : "plain") + " copy, model " + std::to_string(model) + " at "
+                                      + std::to_string(rate));
+            });
 }
 
 // The tremolo of every model that has one swings a steady note's level at its depth, and
