@@ -26,6 +26,15 @@ __attribute__((always_inline)) inline void withSampleCount(int n, F&& f)
 {
     withCount<1>(n, f);
 }
+// withCount<K>, or f(K) alone where the caller knows that n is K.
+template <int K, bool Known, typename F>
+__attribute__((always_inline)) inline void withCountKnown(int n, F&& f)
+{
+    if constexpr (Known)
+        f(K);
+    else
+        withCount<K>(n, f);
+}
 
 enum AmpSimParameter
 {
@@ -319,26 +328,31 @@ private:
     void processBlockAvx(const float* in, float* out);
     template <bool Avx>
     void processOversampled(float* buffer, int n);
-    template <int Fixed, int Topology, bool Avx>
+    // FixedPower: the power stage in the form of the fixed run
+    template <int Fixed, int Topology, bool Avx, bool FixedPower = false>
     void runChainBody(float* buffer, int n);
     template <int Fixed, int Topology>
     static void runChainPlain(CAmpSimProcessASRTAS& self, float* buffer, int n);
     template <int Fixed, int Topology>
     static void runChainAvx(CAmpSimProcessASRTAS& self, float* buffer, int n);
     void tremoloGains(float* g);
+    template <bool Fixed>
     float* beginPowerAmp(const float* in);
+    template <bool Fixed>
     void endPowerAmp(float* up, float* out);
-    template <bool Avx>
+    template <bool Avx, bool Fixed = false>
     void runPowerAmpWithFeedbackFilterBody(const float* in, float* out);
     // Filtered: the driver through driverIir (topologies 14 and 15), else its coupling filter
     static constexpr bool filteredDriver(int t) { return t == 14 || t == 15; }
-    template <bool Avx, bool Filtered>
+    template <bool Avx, bool Filtered, bool Fixed = false>
     void runPowerAmpWithRippleBody(const float* in, float* out);
+    template <bool Fixed>
     void runPowerAmpWithFeedbackFilter(const float* in, float* out);
-    template <bool Filtered>
+    template <bool Filtered, bool Fixed>
     void runPowerAmpWithRipple(const float* in, float* out);
+    template <bool Fixed>
     void runPowerAmpWithFeedbackFilterAvx(const float* in, float* out);
-    template <bool Filtered>
+    template <bool Filtered, bool Fixed>
     void runPowerAmpWithRippleAvx(const float* in, float* out);
 
     void* scratchStorage = nullptr;

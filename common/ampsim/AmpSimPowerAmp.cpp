@@ -42,17 +42,24 @@ __attribute__((always_inline)) inline float driverCoupling(float P, float& d, fl
 
 // The common frame: the oversampled block doubled by linear interpolation into a scratch
 // buffer, and after the inner steps brought back by the 2:1 decimator.
+// Fixed: the engine's fixed run (fixedRunFits), whose block is 4 samples, its scratch allocated
+// and its decimator's block 4 with the built-in table: none of it tested.
+template <bool Fixed>
 __attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
 {
     float* up = powerAmpScratch;
-    if (up != nullptr)
-        powerAmpLastInput = upsampleLinear2x(in, up, oversampledBlockSize, powerAmpLastInput, 1.0f);
+    if (Fixed || up != nullptr)
+        powerAmpLastInput = upsampleLinear2x(in, up, Fixed ? 4 : oversampledBlockSize, powerAmpLastInput, 1.0f);
     return up;
 }
 
+template <bool Fixed>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 {
-    resampling::resampleInline<ResamplerTable::c2f2Down>(powerAmpDownsampler, up, out);
+    if constexpr (Fixed)
+        resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(powerAmpDownsampler, up, out);
+    else
+        resampling::resampleInline<ResamplerTable::c2f2Down>(powerAmpDownsampler, up, out);
 }
 
 // The loops below read the state into locals and write it back at the end: the stores to
@@ -62,13 +69,13 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(flo
 // call. The arithmetic is the same, step for step.
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
-template <bool Avx>
+template <bool Avx, bool Fixed>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterBody(const float* in,
                                                                                                    float* out)
 {
     const int N = blockSize;
-    float* up = beginPowerAmp(in);
-    if (up == nullptr)
+    float* up = beginPowerAmp<Fixed>(in);
+    if (! Fixed && up == nullptr)
         return;
     const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
     float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
@@ -76,9 +83,9 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
     // eight steps a sample at 44.1 and 48 kHz, laid out in full
-    withCount<8>(
+    withCountKnown<8, Fixed>(
         powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
-            withSampleCount(
+            withCountKnown<1, Fixed>(
                 N, [&](const int n) __attribute__((always_inline)) {
                     for (int i = 0; i < n; ++i)
                     {
@@ -122,16 +129,16 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f;
-    endPowerAmp(up, out);
+    endPowerAmp<Fixed>(up, out);
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
-template <bool Avx, bool Filtered>
+template <bool Avx, bool Filtered, bool Fixed>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithRippleBody(const float* in, float* out)
 {
     const int N = blockSize;
-    float* up = beginPowerAmp(in);
-    if (up == nullptr)
+    float* up = beginPowerAmp<Fixed>(in);
+    if (! Fixed && up == nullptr)
         return;
     const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
     float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
@@ -142,9 +149,9 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     float f1 = powerAmpFilterStates[2], f2 = powerAmpFilterStates[3];
     float g1 = powerAmpFilterStates[4], g2 = powerAmpFilterStates[5];
     // eight steps a sample at 44.1 and 48 kHz, laid out in full
-    withCount<8>(
+    withCountKnown<8, Fixed>(
         powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
-            withSampleCount(
+            withCountKnown<1, Fixed>(
                 N, [&](const int n) __attribute__((always_inline)) {
                     for (int i = 0; i < n; ++i)
                     {
@@ -214,34 +221,45 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     powerAmpFilterStates[3] = f2;
     powerAmpFilterStates[4] = g1;
     powerAmpFilterStates[5] = g2;
-    endPowerAmp(up, out);
+    endPowerAmp<Fixed>(up, out);
 }
 // Each variant as it is, and compiled for AVX: the same operations, so the same values.
+// Fixed: the form of the engine's fixed run.
+template <bool Fixed>
 void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
 {
-    runPowerAmpWithFeedbackFilterBody<false>(in, out);
+    runPowerAmpWithFeedbackFilterBody<false, Fixed>(in, out);
 }
 
+template <bool Fixed>
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx(const float* in, float* out)
 {
-    runPowerAmpWithFeedbackFilterBody<true>(in, out);
+    runPowerAmpWithFeedbackFilterBody<true, Fixed>(in, out);
 }
 
 // The two driver kinds apart, each with its own registers: the chain of a topology calls its own.
-template <bool Filtered>
+template <bool Filtered, bool Fixed>
 void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody<false, Filtered>(in, out);
+    runPowerAmpWithRippleBody<false, Filtered, Fixed>(in, out);
 }
 
-template <bool Filtered>
+template <bool Filtered, bool Fixed>
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody<true, Filtered>(in, out);
+    runPowerAmpWithRippleBody<true, Filtered, Fixed>(in, out);
 }
 
-template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<false>(const float*, float*);
-template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<true>(const float*, float*);
-template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<false>(const float*, float*);
-template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter<false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter<true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx<false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx<true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<false, false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<true, false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<false, true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<true, true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<false, false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<true, false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<false, true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<true, true>(const float*, float*);
 }   // namespace ampsim

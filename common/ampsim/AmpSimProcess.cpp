@@ -335,7 +335,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::tremoloGains(fl
     }
 }
 
-template <int Fixed, int Topology, bool Avx>
+template <int Fixed, int Topology, bool Avx, bool FixedPower>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(float* x, int count)
 {
     const int n = Fixed > 0 ? Fixed : count;
@@ -429,23 +429,23 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                 break;
             case opPowerA:
                 if constexpr (Avx)
-                    runPowerAmpWithFeedbackFilterAvx(x, x);
+                    runPowerAmpWithFeedbackFilterAvx<FixedPower>(x, x);
                 else
-                    runPowerAmpWithFeedbackFilter(x, x);
+                    runPowerAmpWithFeedbackFilter<FixedPower>(x, x);
                 break;
             case opPowerB:
                 // known at compile time in the fixed chains
                 if (filteredDriver(Topology >= 0 ? Topology : topology))
                 {
                     if constexpr (Avx)
-                        runPowerAmpWithRippleAvx<true>(x, x);
+                        runPowerAmpWithRippleAvx<true, FixedPower>(x, x);
                     else
-                        runPowerAmpWithRipple<true>(x, x);
+                        runPowerAmpWithRipple<true, FixedPower>(x, x);
                 }
                 else if constexpr (Avx)
-                    runPowerAmpWithRippleAvx<false>(x, x);
+                    runPowerAmpWithRippleAvx<false, FixedPower>(x, x);
                 else
-                    runPowerAmpWithRipple<false>(x, x);
+                    runPowerAmpWithRipple<false, FixedPower>(x, x);
                 break;
             default: break;
         }
@@ -566,9 +566,9 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
         float y[kMaxBlockSize];
         if constexpr (fixed)
         {
-            resampling::runBuiltIn<Up, true>(upsampler, x, os);
-            runChainBody<4, (fixed ? Topology : 0), Avx>(os, 4);
-            resampling::runBuiltIn<Down, true>(downsampler, os, y);
+            resampling::runBuiltIn<Up, 1>(upsampler, x, os);
+            runChainBody<4, (fixed ? Topology : 0), Avx, true>(os, 4);
+            resampling::runBuiltIn<Down, 1>(downsampler, os, y);
         }
         else
         {
@@ -620,7 +620,8 @@ bool CAmpSimProcessASRTAS::fixedRunFits() const
         (upsampler.builtIn == ResamplerTable::c0f4Up && downsampler.builtIn == ResamplerTable::c0f4Down)
         || (upsampler.builtIn == ResamplerTable::c1f4Up && downsampler.builtIn == ResamplerTable::c1f4Down);
     return tables && blockSize == 1 && upsampler.blockSize == 1 && downsampler.blockSize == 1
-           && oversampledBlockSize == 4 && ! bypassed && oversampledScratch != nullptr && topology >= 0
+           && oversampledBlockSize == 4 && powerAmpSteps == 8 && powerAmpDownsampler.builtIn == ResamplerTable::c2f2Down
+           && powerAmpDownsampler.blockSize == 4 && ! bypassed && oversampledScratch != nullptr && topology >= 0
            && topology < 18;
 }
 

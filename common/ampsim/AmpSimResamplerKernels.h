@@ -123,13 +123,14 @@ __attribute__((always_inline)) inline void decimateWith(AmpSimResampler& r, cons
 
 // The same with the table itself known at compile time: its values become constants of
 // the code rather than loads from the copy (the copy's values are the table's).
-// One: the caller knows the block is one sample (r.blockSize 1) and the block size is not tested.
-template <const auto& Table, bool One = false>
+// Known > 0: the block size r holds, known to the caller, and not tested.
+template <const auto& Table, int Known = 0>
 __attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    if (One || r.blockSize == 1)
+    static_assert(Known == 0 || Known == 1);
+    if (Known == 1 || r.blockSize == 1)
         interpolateWith<F, T, 1>(r, in, out, &Table[0][0]);
     else
         interpolateWith<F, T>(r, in, out, &Table[0][0]);
@@ -248,16 +249,16 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
     r.position = pos;
 }
 
-template <const auto& Table, bool One = false>
+template <const auto& Table, int Known = 0>
 __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    static_assert(! One || F == 4);
-    if constexpr (One)
+    static_assert(Known == 0 || Known == 4 || (Known == 1 && F == 4));
+    if constexpr (Known == 1)
         decimateFrames<T, 1>(r, in, out, &Table[0][0]);
     // the power amp's decimator at one host sample a block takes 4 outputs a block
-    else if (r.blockSize == 4)
+    else if (Known == 4 || r.blockSize == 4)
         decimateFour<F, T>(r, in, out, &Table[0][0]);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T>(r, in, out, &Table[0][0]);
@@ -272,22 +273,22 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
         decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
-// One as in interpolateTableBody (the 4x tables only).
-template <ResamplerTable B, bool One = false>
+// Known as in interpolateTableBody.
+template <ResamplerTable B, int Known = 0>
 __attribute__((always_inline)) inline void runBuiltIn(AmpSimResampler& r, const float* in, float* out)
 {
     if constexpr (B == ResamplerTable::c0f4Up)
-        interpolateTableBody<kC0F4Up, One>(r, in, out);
+        interpolateTableBody<kC0F4Up, Known>(r, in, out);
     else if constexpr (B == ResamplerTable::c1f4Up)
-        interpolateTableBody<kC1F4Up, One>(r, in, out);
+        interpolateTableBody<kC1F4Up, Known>(r, in, out);
     else if constexpr (B == ResamplerTable::c0f4Down)
-        decimateTableBody<kC0F4Down, One>(r, in, out);
+        decimateTableBody<kC0F4Down, Known>(r, in, out);
     else if constexpr (B == ResamplerTable::c1f4Down)
-        decimateTableBody<kC1F4Down, One>(r, in, out);
+        decimateTableBody<kC1F4Down, Known>(r, in, out);
     else
     {
-        static_assert(B == ResamplerTable::c2f2Down && ! One);
-        decimateTableBody<kC2F2Down>(r, in, out);
+        static_assert(B == ResamplerTable::c2f2Down);
+        decimateTableBody<kC2F2Down, Known>(r, in, out);
     }
 }
 
