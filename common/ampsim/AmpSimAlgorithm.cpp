@@ -38,7 +38,7 @@ CAmpSimAlgorithmProcess::CAmpSimAlgorithmProcess()
     }
     sagInputTable.configure(xOverTanhTable, 512, 0.0f, 16.0f);
     sagOutputTable.configure(tanhOverXTable, 512, 0.0f, 16.0f);
-    tremoloLfo.shape.configure(tremoloShapeA(), 511, 0.0f, 1.0f);
+    tremoloLfo.setShape(tremoloShapeA());
     for (auto& s : stageCurves)
         s = curveStorage;
     for (auto& s : shapers)
@@ -110,7 +110,7 @@ void CAmpSimAlgorithmProcess::prepare(int rate, int block)
 
     tremoloLfo.blocksPerSecond = (double) (rate / block);
     tremoloLfo.phaseIncrement = 1.0 / tremoloLfo.blocksPerSecond;
-    tremoloLfo.shape.configure(tremoloShapeA(), 511, 0.0f, 1.0f);
+    tremoloLfo.setShape(tremoloShapeA());
 
     feedbackIir.setSmoothing(smoothing150ms);
     driverIir.setSmoothing(smoothing150ms);
@@ -255,7 +255,7 @@ void CAmpSimAlgorithmProcess::configureModel(bool restart)
     const EqBandDef& eq = r.eqBands[0];
     outputFilter.design(eq.freqHz, eq.gainDb, eq.q, eq.kind, lin(eq.levelDb), 0.0, true, 2, 1);
 
-    tremoloLfo.shape.configure(r.tremoloShape, 511, 0.0f, 1.0f);
+    tremoloLfo.setShape(r.tremoloShape);
     tremoloSmoother.design(onePoleLowPass, r.tremoloSmoothHz, 1.0, true, 0);
 
     if (restart)

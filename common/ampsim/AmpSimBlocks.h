@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -489,12 +490,24 @@ struct AmpSimLfo
     double phase = 0.0;
     double phaseIncrement = 0.0;
     AmpSimLookupTable shape;
+    // Every point of the shape is 1, so every value next gives is 1 exactly: (1 - f) + f
+    // rounds to 1 in float for every f in [0, 1).
+    bool flat = false;
 
-    float next()
+    void setShape(const float* points)
+    {
+        shape.configure(points, 511, 0.0f, 1.0f);
+        flat = std::all_of(points, points + 511, [](float p) { return p == 1.0f; });
+    }
+    void advance()
     {
         phase += phaseIncrement;
         if (phase > 1.0)
             phase -= 1.0;
+    }
+    float next()
+    {
+        advance();
         float i = ((float) phase - shape.lo) * shape.endpointScale;
         if (i > shape.maxIndex)
             i = shape.maxIndex;

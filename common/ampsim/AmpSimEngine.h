@@ -301,6 +301,10 @@ public:
     // are skipped until a control, prepare, reset or snap, the only ways their setters and
     // targets are written, clears this.
     bool smoothersResting = false;
+    // The tremolo's shape is flat (tremoloLfo.flat), its ramp at 1 and its smoother's last step
+    // left it as it was: its steps are skipped but the phase's, until a control, prepare, reset
+    // or snap clears this (their only writers).
+    bool tremoloResting = false;
 
 private:
     // The scratch buffers of the three stages that nest (the oversampled block, the chain's
@@ -328,13 +332,14 @@ private:
     void processBlockAvx(const float* in, float* out);
     template <bool Avx>
     void processOversampled(float* buffer, int n);
-    // FixedPower: the power stage in the form of the fixed run
-    template <int Fixed, int Topology, bool Avx, bool FixedPower = false>
+    // FixedRun: in the engine's fixed run (one sample a block, the power stage in its form)
+    template <int Fixed, int Topology, bool Avx, bool FixedRun = false>
     void runChainBody(float* buffer, int n);
     template <int Fixed, int Topology>
     static void runChainPlain(CAmpSimProcessASRTAS& self, float* buffer, int n);
     template <int Fixed, int Topology>
     static void runChainAvx(CAmpSimProcessASRTAS& self, float* buffer, int n);
+    template <bool FixedRun>
     void tremoloGains(float* g);
     template <bool Fixed>
     float* beginPowerAmp(const float* in);

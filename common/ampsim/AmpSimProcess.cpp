@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -179,6 +180,7 @@ void CAmpSimProcessASRTAS::allocateScratch()
 void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
     smoothersResting = false;
+    tremoloResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
     // each stage's block fits its scratch buffer
     assert(oversampledBlockSize <= kLongestOversampled && powerAmpBlockSize <= 2 * kLongestOversampled);
@@ -197,6 +199,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 void CAmpSimProcessASRTAS::setParameter(int code)
 {
     smoothersResting = false;
+    tremoloResting = false;
     CAmpSimAlgorithmProcess::setParameter(code);
     if (! prepared)
         return;
@@ -213,6 +216,7 @@ void CAmpSimProcessASRTAS::setParameter(int code)
 void CAmpSimProcessASRTAS::reset()
 {
     smoothersResting = false;
+    tremoloResting = false;
     powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
     for (int i = 0; i < kMaxBlockSize; ++i)
         preSagGains[i] = postSagGains[i] = 0.0f;
@@ -234,6 +238,7 @@ void CAmpSimProcessASRTAS::snapSmoothers()
     }
     powerAmpResting = false;
     smoothersResting = false;
+    tremoloResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -320,22 +325,39 @@ void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* 
     processBlock(inputs[0] + startOffset, outputs[0] + startOffset);
 }
 
+template <bool FixedRun>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::tremoloGains(float* g)
 {
-    const int N = blockSize;
+    const int N = FixedRun ? 1 : blockSize;
+    if (tremoloResting)
+    {
+        // what the steps below give from a rest: the phase moves, the ramp and the smoother stay
+        tremoloLfo.advance();
+        const float q = tremoloSmoother.y1;
+        for (int k = 0; k < N; ++k)
+            g[k] = 1.0f - tremoloDepthSmoothed + q * tremoloDepthSmoothed;
+        return;
+    }
+    const uint32_t before = std::bit_cast<uint32_t>(tremoloSmoother.y1);
     const float R = tremoloLfo.next();
     const float P0 = tremoloRamp;
     float P = P0;
+    uint32_t first = 0;
     for (int k = 0; k < N; ++k)
     {
         const float q = tremoloSmoother.step(P);
+        if (k == 0)
+            first = std::bit_cast<uint32_t>(q);
         P = P + (R - P0) / (float) N;
         tremoloRamp = P;
         g[k] = 1.0f - tremoloDepthSmoothed + q * tremoloDepthSmoothed;
     }
+    // On a flat shape R is 1: from a ramp at 1 the ramp stays 1 + 0, and a smoother whose
+    // step gave back its state gives it at every step after.
+    tremoloResting = tremoloLfo.flat && P0 == 1.0f && first == before;
 }
 
-template <int Fixed, int Topology, bool Avx, bool FixedPower>
+template <int Fixed, int Topology, bool Avx, bool FixedRun>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(float* x, int count)
 {
     const int n = Fixed > 0 ? Fixed : count;
@@ -347,7 +369,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
         return;
     float trem[kMaxBlockSize];
     if (chain.tremolo)
-        tremoloGains(trem);
+        tremoloGains<FixedRun>(trem);
     const int F = oversampling;
     auto run = [&](const Step& s, float* x, float* a) __attribute__((always_inline))
     {
@@ -384,7 +406,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
             case opTrem:
                 // at depth 0 every gain is 1 - 0 + q * 0 = 1 exactly, and x * 1 is x
                 if (tremoloDepthSmoothed != 0.0f)
-                    for (int k = 0; k < blockSize; ++k)
+                    for (int k = 0; k < (FixedRun ? 1 : blockSize); ++k)
                         for (int j = 0; j < F; ++j)
                             x[F * k + j] *= trem[k];
                 break;
@@ -429,23 +451,23 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                 break;
             case opPowerA:
                 if constexpr (Avx)
-                    runPowerAmpWithFeedbackFilterAvx<FixedPower>(x, x);
+                    runPowerAmpWithFeedbackFilterAvx<FixedRun>(x, x);
                 else
-                    runPowerAmpWithFeedbackFilter<FixedPower>(x, x);
+                    runPowerAmpWithFeedbackFilter<FixedRun>(x, x);
                 break;
             case opPowerB:
                 // known at compile time in the fixed chains
                 if (filteredDriver(Topology >= 0 ? Topology : topology))
                 {
                     if constexpr (Avx)
-                        runPowerAmpWithRippleAvx<true, FixedPower>(x, x);
+                        runPowerAmpWithRippleAvx<true, FixedRun>(x, x);
                     else
-                        runPowerAmpWithRipple<true, FixedPower>(x, x);
+                        runPowerAmpWithRipple<true, FixedRun>(x, x);
                 }
                 else if constexpr (Avx)
-                    runPowerAmpWithRippleAvx<false, FixedPower>(x, x);
+                    runPowerAmpWithRippleAvx<false, FixedRun>(x, x);
                 else
-                    runPowerAmpWithRipple<false, FixedPower>(x, x);
+                    runPowerAmpWithRipple<false, FixedRun>(x, x);
                 break;
             default: break;
         }

@@ -192,6 +192,72 @@ TEST(AmpSimEngine, TheTremoloSwingsTheLevelAtItsDepth)
     EXPECT_GT(models, 0);
 }
 
+// On a flat tremolo shape the tremolo comes to rest and its steps are skipped but the
+// phase's: it keeps the phase, ramp and smoother of one that always steps (flat cleared, so
+// it never rests) and plays its samples, with the rate moved while it rests and a depth
+// written past the control (a flat row's control keeps it at 0) so that its gains are heard.
+// Every row whose chain has the tremolo stage, in the fixed run, the general form (96 kHz,
+// blocks of 16) and both copies.
+TEST(AmpSimEngine, ATremoloAtRestKeepsTheStateOfOneThatSteps)
+{
+    const std::pair<int, int> setups[] = { { 48000, 1 }, { 96000, 1 }, { 48000, 16 } };
+    int resting = 0;
+    for (auto [rate, block] : setups)
+        for (int model = 0; model < kAmpSimModelsInUse; ++model)
+        {
+            // the chains with the tremolo stage
+            if (const int t = ampSimModelDef(model).topology; t > 6 && t != 10)
+                continue;
+            forEachAvxCopy([&](bool avx) {
+                auto rests = makeEngine(model, rate, block), steps = makeEngine(model, rate, block);
+                steps->tremoloLfo.flat = false;
+                const std::vector<float> in = phrase(rate, 4800);
+                std::vector<float> a(in.size()), b(in.size());
+                bool rested = false;
+                for (size_t at = 0; at + (size_t) block <= in.size(); at += (size_t) block)
+                {
+                    for (auto* e : { rests.get(), steps.get() })
+                    {
+                        if (at == 1600)
+                        {
+                            e->tremoloRate = 7.0;
+                            e->setParameter(apTremoloRate);
+                        }
+                        if (at == 3200)
+                        {
+                            e->tremoloDepth = 0.5f;
+                            e->setParameter(apTremoloRate);
+                        }
+                    }
+                    rested = rested || rests->tremoloResting;
+                    if (avx)
+                    {
+                        rests->processBlocksAvx(&in[at], &a[at], 1);
+                        steps->processBlocksAvx(&in[at], &b[at], 1);
+                    }
+                    else
+                    {
+                        rests->processBlocksPlain(&in[at], &a[at], 1);
+                        steps->processBlocksPlain(&in[at], &b[at], 1);
+                    }
+                }
+                const std::string what = std::string(avx ? "AVX" : "plain") + " copy, model " + std::to_string(model)
+                                         + " at " + std::to_string(rate) + " block " + std::to_string(block);
+                expectSameSamples(a, b, what);
+                EXPECT_EQ(rests->tremoloLfo.phase, steps->tremoloLfo.phase) << what;
+                EXPECT_EQ(std::bit_cast<uint32_t>(rests->tremoloSmoother.y1),
+                          std::bit_cast<uint32_t>(steps->tremoloSmoother.y1))
+                    << what;
+                EXPECT_EQ(std::bit_cast<uint32_t>(rests->tremoloRamp), std::bit_cast<uint32_t>(steps->tremoloRamp))
+                    << what;
+                EXPECT_FALSE(steps->tremoloResting) << what;
+                EXPECT_EQ(rested, rests->tremoloLfo.flat) << what;
+                resting += rested;
+            });
+        }
+    EXPECT_GT(resting, 0);
+}
+
 TEST(AmpSimEngine, OversamplingFollowsTheRate)
 {
     const std::pair<int, int> cases[] = { { 44100, 4 }, { 48000, 4 }, { 88200, 2 }, { 96000, 2 }, { 192000, 1 } };
