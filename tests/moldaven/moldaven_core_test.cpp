@@ -434,10 +434,11 @@ TEST(MoldavenProcessing, StereoFeedsTheMeanAndAnswersOnBothSides)
 }
 
 // A block runs processOne's steps stage by stage where the built-in spring reverb plays (its
-// prefilter ahead of its steps) and chooses once what no step changes: the samples of one
-// sample at a time, with the master gliding, a channel switch's crossfade and the reverb's level
-// moving, over block lengths about the reverb's chunk of 128. Model 15 has the reverb and a
-// channel switch, 2 the reverb alone, 16 the resonance shelf, 1 none of them; plain and AVX copies.
+// prefilter ahead of its steps) and chooses once what no step changes (the control ticks too,
+// while no glide moves): the samples of one sample at a time, with the master gliding, a
+// channel switch's crossfade and the reverb's level moving, over block lengths about the
+// reverb's chunk of 128. Model 15 has the reverb and a channel switch, 2 the reverb alone, 16
+// the resonance shelf, 1 none of them; plain and AVX copies.
 TEST(MoldavenProcessing, ABlockPlaysTheSamplesOfOneSampleAtATime)
 {
     const auto x = mt::guitar(20000);

@@ -490,6 +490,22 @@ void MoldavenAmp<T>::updateControls()
 }
 
 template <typename T>
+bool MoldavenAmp<T>::skipIdleControlTicks(int n)
+{
+    for (const auto& m : masterSmoothers)
+        if (m.changed)
+            return false;
+    if (resonanceModel() && resonanceShelfReady && resonanceSmoother.changed)
+        return false;
+    // the counter of controlTick, which counts 4, 3, 2, 1 and ticks at 1
+    int& counter = this->controlCounter;
+    if (counter < 1 || counter > 4)
+        return false;
+    counter = ((counter - 1 - n) % 4 + 4) % 4 + 1;
+    return true;
+}
+
+template <typename T>
 template <bool Avx>
 __attribute__((always_inline)) inline void
 MoldavenAmp<T>::processOneBeforeReverb(T& x, ampsim::CAmpSimProcessASRTAS& engine, bool resonance)
@@ -630,9 +646,11 @@ void MoldavenAmp<T>::processMonoRun(float* samples, int count)
                 engine.processBlocksAvx(samples + at, played, n);
             else
                 engine.processBlocksPlain(samples + at, played, n);
+            const bool idle = skipIdleControlTicks(n);
             for (int i = 0; i < n; ++i)
             {
-                updateControls();
+                if (! idle)
+                    updateControls();
                 T y = dcBlocker.process(static_cast<T>(played[i]));
                 if (resonance)
                     y = resonanceFilter.process(y);

@@ -226,6 +226,9 @@ private:
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();
+    // While no glide moves, n control ticks (n calls of updateControls) change only the tick
+    // counter: moves it on by n and returns true; else changes nothing and returns false.
+    bool skipIdleControlTicks(int n);
     void processOne(T& x);
     // processOne's steps before the spring reverb (with the engine playing and whether the
     // resonance shelf plays), and after it with the level's first product and the master gain
