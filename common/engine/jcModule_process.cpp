@@ -233,13 +233,14 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
     const float d = levelDecay, e = 1.0f - d;
     auto follow = [&](auto both, auto flush) {
         float L = level;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < n; ++i)
         {
             float p = std::abs(l[i]);
             if constexpr (both)
                 p = std::max(p, std::abs(r[i]));
-            if (! (p > L))
+            // a peak above the level is the rarer case: the fall's path laid out straight
+            if (__builtin_expect(! (p > L), 1))
                 p = e * p + d * L;
             // flushed to zero long before it turns subnormal; rounding against an offset here would
             // stop the decay near -90 dBFS, above the floor, and the module would never sleep
