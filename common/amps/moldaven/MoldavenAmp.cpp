@@ -616,14 +616,28 @@ template <typename T>
 void MoldavenAmp<T>::processMonoBlock(float* samples, int count)
 {
     if (dspHasAvx)
-        processMonoRun<true>(samples, count);
+        processMonoRunAvx(samples, count);
     else
-        processMonoRun<false>(samples, count);
+        processMonoRunPlain(samples, count);
+}
+
+// The run beside the engine's copy it calls: the AVX one compiled for AVX too (the same
+// operations in three-operand form, so the same values).
+template <typename T>
+void MoldavenAmp<T>::processMonoRunPlain(float* samples, int count)
+{
+    processMonoRun<false>(samples, count);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void MoldavenAmp<T>::processMonoRunAvx(float* samples, int count)
+{
+    processMonoRun<true>(samples, count);
 }
 
 template <typename T>
 template <bool Avx>
-void MoldavenAmp<T>::processMonoRun(float* samples, int count)
+__attribute__((always_inline)) inline void MoldavenAmp<T>::processMonoRun(float* samples, int count)
 {
     // what no step of the block changes: the engine playing, whether the shelf plays, the
     // level's first product (level x 0.95 x sample is taken from the left)

@@ -237,6 +237,8 @@ private:
     T processOneAfterReverb(T x, double level, T master) const;
     template <bool Avx>
     void processMonoRun(float* samples, int count);
+    void processMonoRunPlain(float* samples, int count);
+    __attribute__((target("avx"))) void processMonoRunAvx(float* samples, int count);
     void pushEngineParameters(ampsim::CAmpSimProcessASRTAS& e);
     void sendControlTo(ampsim::CAmpSimProcessASRTAS& e, int row, T v);
     void configureEngine(ampsim::CAmpSimProcessASRTAS& e, int m, int c);
