@@ -325,17 +325,21 @@ void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* 
     processBlock(inputs[0] + startOffset, outputs[0] + startOffset);
 }
 
+// The gains of the block's samples into g, which are read only at a depth other than 0
+// (opTrem): at 0 they are not made.
 template <bool FixedRun>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::tremoloGains(float* g)
 {
     const int N = FixedRun ? 1 : blockSize;
+    const float depth = tremoloDepthSmoothed;
     if (tremoloResting)
     {
         // what the steps below give from a rest: the phase moves, the ramp and the smoother stay
         tremoloLfo.advance();
         const float q = tremoloSmoother.y1;
-        for (int k = 0; k < N; ++k)
-            g[k] = 1.0f - tremoloDepthSmoothed + q * tremoloDepthSmoothed;
+        if (depth != 0.0f)
+            for (int k = 0; k < N; ++k)
+                g[k] = 1.0f - depth + q * depth;
         return;
     }
     const uint32_t before = std::bit_cast<uint32_t>(tremoloSmoother.y1);
@@ -350,11 +354,13 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::tremoloGains(fl
             first = std::bit_cast<uint32_t>(q);
         P = P + (R - P0) / (float) N;
         tremoloRamp = P;
-        g[k] = 1.0f - tremoloDepthSmoothed + q * tremoloDepthSmoothed;
+        if (depth != 0.0f)
+            g[k] = 1.0f - depth + q * depth;
     }
     // On a flat shape R is 1: from a ramp at 1 the ramp stays 1 + 0, and a smoother whose
     // step gave back its state gives it at every step after.
-    tremoloResting = tremoloLfo.flat && P0 == 1.0f && first == before;
+    if (tremoloLfo.flat) [[unlikely]]
+        tremoloResting = P0 == 1.0f && first == before;
 }
 
 template <int Fixed, int Topology, bool Avx, bool FixedRun>
