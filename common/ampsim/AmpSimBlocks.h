@@ -508,11 +508,8 @@ struct AmpSimLfo
     float next()
     {
         advance();
-        float i = ((float) phase - shape.lo) * shape.endpointScale;
-        if (i > shape.maxIndex)
-            i = shape.maxIndex;
-        else if (! (i > 0.0f))
-            i = 0.0f;
+        // clamped as by the branches i > maxIndex ? maxIndex : (i > 0 ? i : 0)
+        const float i = _mm_cvtss_f32(shape.clampedIndexIn((float) phase, shape.lo, shape.endpointScale));
         const int k = (int) i;
         if (k >= shape.maxIndexInt)
             return shape.table[shape.maxIndexInt];

@@ -567,7 +567,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
         updatePerBlock();
         float base[kMaxBlockSize];
         for (int i = 0; i < N; ++i)
-            base[i] = std::isnan(in[i]) ? 0.0f : in[i];
+        {
+            // x where it is a number, else 0: x and a mask of its order with itself
+            const __m128 v = _mm_set_ss(in[i]);
+            base[i] = _mm_cvtss_f32(_mm_and_ps(v, _mm_cmpord_ss(v, v)));
+        }
         if (! fixed && bypassed)
         {
             std::memmove(out, base, sizeof(float) * (size_t) N);
