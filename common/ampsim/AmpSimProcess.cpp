@@ -181,6 +181,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
     smoothersResting = false;
     tremoloResting = false;
+    updatesResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
     // each stage's block fits its scratch buffer
     assert(oversampledBlockSize <= kLongestOversampled && powerAmpBlockSize <= 2 * kLongestOversampled);
@@ -200,6 +201,7 @@ void CAmpSimProcessASRTAS::setParameter(int code)
 {
     smoothersResting = false;
     tremoloResting = false;
+    updatesResting = false;
     CAmpSimAlgorithmProcess::setParameter(code);
     if (! prepared)
         return;
@@ -217,6 +219,7 @@ void CAmpSimProcessASRTAS::reset()
 {
     smoothersResting = false;
     tremoloResting = false;
+    updatesResting = false;
     powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
     for (int i = 0; i < kMaxBlockSize; ++i)
         preSagGains[i] = postSagGains[i] = 0.0f;
@@ -239,6 +242,7 @@ void CAmpSimProcessASRTAS::snapSmoothers()
     powerAmpResting = false;
     smoothersResting = false;
     tremoloResting = false;
+    updatesResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -281,10 +285,13 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
     feedbackZero2 = t[14];
     biasOffset = biasLevel - powerTubeTable.lo;
     powerAmpResting = false;
+    updatesResting = false;
 }
 
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock()
 {
+    if (updatesResting)
+        return;
     // one check for all of them while they rest (the usual case), not one or two for each
     if (! smoothersResting)
     {
@@ -317,6 +324,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock(
         moved |= powerAmpSmoothers[12].step(t[12], outputZero2);
         powerAmpResting = ! moved;
     }
+    updatesResting = smoothersResting && powerAmpResting;
 }
 
 void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* const* outputs, int, void*,
