@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 namespace moldaven
 {
@@ -653,6 +654,8 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processMonoRun(float*
     {
         const int n = std::min(count - at, chunk);
         T x[chunk], master[chunk];
+        // the chunk's master, where no glide moves it (none is taken from master then)
+        bool oneMaster = false;
         if (fade.left == 0 && engine.blockSize == 1) [[likely]]
         {
             float played[chunk];
@@ -660,17 +663,32 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processMonoRun(float*
                 engine.processBlocksAvx(samples + at, played, n);
             else
                 engine.processBlocksPlain(samples + at, played, n);
-            const bool idle = skipIdleControlTicks(n);
-            for (int i = 0; i < n; ++i)
+            oneMaster = skipIdleControlTicks(n);
+            auto stage = [&](auto ticks, auto shelf) __attribute__((always_inline))
             {
-                if (! idle)
-                    updateControls();
-                T y = dcBlocker.process(static_cast<T>(played[i]));
+                for (int i = 0; i < n; ++i)
+                {
+                    if constexpr (ticks)
+                        updateControls();
+                    T y = dcBlocker.process(static_cast<T>(played[i]));
+                    if constexpr (shelf)
+                        y = resonanceFilter.process(y);
+                    x[i] = y;
+                    if constexpr (ticks)
+                        master[i] = masterGains[currentChannel];
+                }
+            };
+            if (oneMaster)
+            {
                 if (resonance)
-                    y = resonanceFilter.process(y);
-                x[i] = y;
-                master[i] = masterGains[currentChannel];
+                    stage(std::false_type {}, std::true_type {});
+                else
+                    stage(std::false_type {}, std::false_type {});
             }
+            else if (resonance)
+                stage(std::true_type {}, std::true_type {});
+            else
+                stage(std::true_type {}, std::false_type {});
         }
         else
             for (int i = 0; i < n; ++i)
@@ -682,8 +700,15 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processMonoRun(float*
             }
         if (springReverbOn)
             springReverb.processMonoBlock(x, n);
-        for (int i = 0; i < n; ++i)
-            samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], level, master[i]));
+        if (oneMaster)
+        {
+            const T m = masterGains[currentChannel];
+            for (int i = 0; i < n; ++i)
+                samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], level, m));
+        }
+        else
+            for (int i = 0; i < n; ++i)
+                samples[at + i] = static_cast<float>(processOneAfterReverb(x[i], level, master[i]));
     }
 }
 
