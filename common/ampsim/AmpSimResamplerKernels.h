@@ -80,7 +80,10 @@ __attribute__((always_inline)) inline void interpolateWith(AmpSimResampler& r, c
         ring[pos] = ring[pos + T] = in[i];
         pos = pos + 1 == T ? 0 : pos + 1;
         float acc[F] = {};
+        // the run's taps at offsets of one address: else each takes an address of its own, and
+        // the wrap of the ring a copy of the taps
         const float* run = ring + pos;
+        asm("" : "+r"(run));
 #pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
@@ -232,7 +235,9 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
         _mm_storeu_ps(frames + 4 * (pos + T), frame);
         pos = pos + 1 == T ? 0 : pos + 1;
         float sum = 0.0f;
+        // the frames at offsets of one address (as interpolateWith's run)
         const float* oldest = frames + 4 * pos;
+        asm("" : "+r"(oldest));
 #pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
