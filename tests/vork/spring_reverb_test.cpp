@@ -296,34 +296,55 @@ TYPED_TEST(springReverb, TheAvxCopyPlaysTheSamplesOfThePlainCopy)
     }
 }
 
-// A block of mono samples runs the prefilter ahead of the tank's steps, its sections as lanes:
-// the samples of processMono called sample by sample, with every block length about the
-// vector's eight lanes and the chunk's 128, the cascades on and off, the mix and width moving
+// A block of mono samples runs the prefilter ahead of the tank's steps, its sections as lanes,
+// and the steps in runs that read their lines ahead and write eight samples a vector: the
+// samples of processMono called sample by sample, with every block length about the vectors'
+// eight lanes and the chunk's 128, the cascades run, at 0 and held off (the amplifiers'), at
+// rates where the runs are long, a vector and its tail (12 samples at 1 kHz), one sample
+// (200 Hz) and none (lines of one sample at 5 Hz), the mix, width, decay and damping moving,
 // and a burst's tail decaying to the sections' denormal floor; plain and AVX copies.
 TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
 {
+    struct tankCase
+    {
+        float fs;
+        int diffusion;
+        bool heldOff;
+    };
+    const tankCase cases[] = {
+        { 48000.0f, 0, true }, { 48000.0f, 0, false }, { 48000.0f, 1, false }, { 44100.0f, 0, true },
+        { 1000.0f, 1, false }, { 1000.0f, 0, true },   { 200.0f, 0, true },    { 5.0f, 1, false },
+    };
     const auto x = vt::noise(30000);
     const int lengths[] = { 1, 3, 7, 8, 9, 64, 127, 128, 129, 300, 5 };
-    for (const int diffusion : { 0, 1 })
+    for (const tankCase& tc : cases)
         forEachAvxCopy([&](bool avx) {
             VORK_SpringReverb<TypeParam> bySample, byBlock;
             for (auto* c : { &bySample, &byBlock })
             {
-                c->setParameter("iDiffusion", TypeParam(diffusion));
+                c->tank.diffusionHeldOff = tc.heldOff;
+                c->setParameter("iDiffusion", TypeParam(tc.diffusion));
                 c->setParameter("fDryWet", TypeParam(0.7));
-                c->prepare(TypeParam(48000));
+                c->prepare(static_cast<TypeParam>(tc.fs));
             }
             std::vector<TypeParam> block;
             std::size_t at = 0;
             for (int k = 0; at < x.size(); ++k)
             {
                 const int n = std::min<int>(lengths[k % std::size(lengths)], static_cast<int>(x.size() - at));
-                if (at >= 6000 && at < 6000 + 300)
-                    for (auto* c : { &bySample, &byBlock })
+                for (auto* c : { &bySample, &byBlock })
+                {
+                    if (at >= 6000 && at < 6000 + 300)
                     {
                         c->setParameter("fWidth", TypeParam(1.5));
                         c->setParameter("fDryWet", TypeParam(0.2));
                     }
+                    if (at >= 2000 && at < 2000 + 200)
+                    {
+                        c->setParameter("fDecay", TypeParam(0.9));
+                        c->setParameter("fDampingFreq", TypeParam(2500));
+                    }
+                }
                 block.assign(static_cast<std::size_t>(n), TypeParam(0));
                 for (int i = 0; i < n; ++i)
                     block[static_cast<std::size_t>(i)] =
@@ -334,7 +355,8 @@ TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
                     TypeParam m = at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);
                     bySample.processMono(m);
                     ASSERT_EQ(block[static_cast<std::size_t>(i)], m)
-                        << (avx ? "AVX" : "plain") << " copy, diffusion " << diffusion << ", sample " << at + i;
+                        << (avx ? "AVX" : "plain") << " copy, " << tc.fs << " Hz, diffusion " << tc.diffusion
+                        << (tc.heldOff ? " held off" : "") << ", sample " << at + i;
                 }
                 at += static_cast<std::size_t>(n);
             }

@@ -26,6 +26,78 @@ struct dampedMask
 template <typename T>
 constexpr dampedMask<T> dampedLanes {};
 
+}   // namespace
+
+namespace
+{
+// One of a run's lanes: a sample, or the vector of eight samples in a row.
+template <typename V, typename T>
+__attribute__((always_inline)) inline V loadLanes(const T* p) noexcept
+{
+    if constexpr (std::is_same_v<V, T>)
+        return *p;
+    else
+    {
+        V r;
+        __builtin_memcpy(&r, p, sizeof r);
+        return r;
+    }
+}
+
+template <typename V, typename T>
+__attribute__((always_inline)) inline void storeLanes(T* p, V v) noexcept
+{
+    if constexpr (std::is_same_v<V, T>)
+        *p = v;
+    else
+        __builtin_memcpy(p, &v, sizeof v);
+}
+
+// denormalGuard, lane by lane
+template <typename V, typename T>
+__attribute__((always_inline)) inline V guardLanes(V y) noexcept
+{
+    if constexpr (std::is_same_v<V, T>)
+        return denormalGuard(y);
+    else
+    {
+        using bits = decltype(V {} < V {});
+        const bits magnitude = ~(bits) (-V {});
+        return ((V) ((bits) y & magnitude) < V {} + denormalFloor<T>) ? V {} : y;
+    }
+}
+
+// Eight rows of eight lanes to their columns.
+template <typename V>
+__attribute__((always_inline)) inline void transpose8(V (&r)[8]) noexcept
+{
+    using bits = decltype(V {} < V {});
+    const bits lo1 = { 0, 8, 1, 9, 4, 12, 5, 13 }, hi1 = { 2, 10, 3, 11, 6, 14, 7, 15 };
+    const bits lo2 = { 0, 1, 8, 9, 4, 5, 12, 13 }, hi2 = { 2, 3, 10, 11, 6, 7, 14, 15 };
+    const bits lo4 = { 0, 1, 2, 3, 8, 9, 10, 11 }, hi4 = { 4, 5, 6, 7, 12, 13, 14, 15 };
+    V t[8], q[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        t[i] = __builtin_shuffle(r[i], r[i + 1], lo1);
+        t[i + 1] = __builtin_shuffle(r[i], r[i + 1], hi1);
+    }
+    for (int i = 0; i < 8; i += 4)
+    {
+        q[i] = __builtin_shuffle(t[i], t[i + 2], lo2);
+        q[i + 1] = __builtin_shuffle(t[i], t[i + 2], hi2);
+        q[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], lo2);
+        q[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], hi2);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        r[i] = __builtin_shuffle(q[i], q[i + 4], lo4);
+        r[i + 4] = __builtin_shuffle(q[i], q[i + 4], hi4);
+    }
+}
+}   // namespace
+
+namespace
+{
 // b0, b1, b2, a1, a2
 const double preFilterTable[8][5] = {
     { 0.967814756, -1.93562951, 0.967814756, -1.93461343, 0.93664559 },
@@ -226,8 +298,13 @@ void VORK_SpringTank<T>::restartLines() noexcept
 {
     // The indices fit in 32 bits: a stretch of 2^32 samples would be a bank of 256 GB.
     position = 0;
+    std::uint64_t shortest = stride;
     for (int k = 0; k < 16; ++k)
+    {
         readIndex[k] = static_cast<std::uint32_t>(stride - bankDelay(lengths[k]));
+        shortest = std::min(shortest, bankDelay(lengths[k]));
+    }
+    readAhead = static_cast<std::uint32_t>(std::min<std::uint64_t>(shortest - 1, prefilterChunk));
 }
 
 template <typename T>
@@ -477,6 +554,171 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilteredBody(T
     right = wet * wR + dry * R;
 }
 
+// A run of mono samples, the steps of prefilteredBody rearranged: the run reads only samples
+// written before it (it is no longer than readAhead), so first every line's reads and its end,
+// sixteen lanes a sample as there; then the writes and the outputs, which take each sample's
+// line ends and nothing of another sample's writes, eight samples a vector. Each lane takes
+// prefilteredBody's operations in their order, so the values are those of its steps.
+template <typename T>
+template <bool Avx>
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, const T* v, int n) noexcept
+{
+    typedef T lanes __attribute__((vector_size(8 * sizeof(T))));
+    using bits = decltype(lanes {} < lanes {});
+    T* const line = bank.data();
+    const std::uint64_t N = stride;
+    const auto wrap = static_cast<std::uint32_t>(N);
+    const std::uint32_t p = position;
+    const T* read[16];
+    for (int k = 0; k < 16; ++k)
+    {
+        const std::uint32_t r = readIndex[k] + 1 == wrap ? 0 : readIndex[k] + 1;
+        read[k] = line + k * N + r;
+        readIndex[k] = r + static_cast<std::uint32_t>(n) - 1;
+        ahead[k][0] = this->x[k];
+    }
+    position = p + static_cast<std::uint32_t>(n) == wrap ? 0 : p + static_cast<std::uint32_t>(n);
+
+    // the line ends, lines 0 to 7 and 8 to 15 as the lanes of two vectors
+    lanes b0[2], a1[2], s[2];
+    bits damped[2];
+    for (int h = 0; h < 2; ++h)
+    {
+        __builtin_memcpy(&b0[h], ends.b0 + 8 * h, sizeof(lanes));
+        __builtin_memcpy(&a1[h], ends.a1 + 8 * h, sizeof(lanes));
+        __builtin_memcpy(&s[h], ends.s + 8 * h, sizeof(lanes));
+        __builtin_memcpy(&damped[h], dampedLanes<T>.lanes + 8 * h, sizeof(bits));
+    }
+    auto end = [&](lanes r, int h) __attribute__((always_inline))
+    {
+        const lanes q = b0[h] * r;
+        const lanes y = guardLanes<lanes, T>(q - a1[h] * s[h]);
+        s[h] = y;
+        return (lanes) (((bits) y & damped[h]) | ((bits) q & ~damped[h]));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int h = 0; h < 2; ++h)
+        {
+            lanes r[8];
+            for (int j = 0; j < 8; ++j)
+                r[j] = loadLanes<lanes, T>(read[8 * h + j] + i);
+            transpose8(r);
+            for (int j = 0; j < 8; ++j)
+                r[j] = end(r[j], h);
+            transpose8(r);
+            for (int j = 0; j < 8; ++j)
+                storeLanes<lanes, T>(&ahead[8 * h + j][i + 1], r[j]);
+        }
+    for (; i < n; ++i)
+        for (int h = 0; h < 2; ++h)
+        {
+            lanes r;
+            for (int j = 0; j < 8; ++j)
+                r[j] = read[8 * h + j][i];
+            r = end(r, h);
+            for (int j = 0; j < 8; ++j)
+                ahead[8 * h + j][i + 1] = r[j];
+        }
+    for (int h = 0; h < 2; ++h)
+        __builtin_memcpy(ends.s + 8 * h, &s[h], sizeof(lanes));
+    for (int k = 0; k < 16; ++k)
+        this->x[k] = ahead[k][n];
+
+    // the writes and the outputs; the cascades' lines wait for them where they run
+    const bool cascadesOff = diffusionHeldOff && diffusion == T(0);
+    const T spread = T(1) - halfWidth;
+    auto step = [&]<typename V>(int at) __attribute__((always_inline))
+    {
+        V l[16];
+        for (int k = 0; k < 16; ++k)
+            l[k] = loadLanes<V, T>(&ahead[k][at]);
+        const V vin = loadLanes<V, T>(v + at);
+        const V reflectLow = (l[4] + l[5] + l[6] + l[7]) * T(0.5);
+        for (int k = 4; k < 8; ++k)
+            l[k] -= reflectLow;
+        const V reflectHigh = (l[12] + l[13] + l[14] + l[15]) * T(0.5);
+        for (int k = 12; k < 16; ++k)
+            l[k] -= reflectHigh;
+        const V u[4] = { c3 * l[7] - s3 * l[1] + vin, c2 * l[4] - s2 * l[2], c3 * l[15] - s3 * l[9] + vin,
+                         c2 * l[12] - s2 * l[10] };
+        const V in[16] = { u[0],  c1 * l[3] - s1 * l[0],   c1 * l[0] + s1 * l[3],  u[1],
+                           l[5],  c2 * l[2] + s2 * l[4],   c3 * l[1] + s3 * l[7],  l[6],
+                           u[2],  c1 * l[11] - s1 * l[8],  c1 * l[8] + s1 * l[11], u[3],
+                           l[13], s2 * l[12] + c2 * l[10], s3 * l[15] + c3 * l[9], l[14] };
+        T* const to = line + p + at;
+        for (int k = 0; k < 16; ++k)
+        {
+            const bool cascaded = k == 0 || k == 3 || k == 8 || k == 11;
+            if (cascaded && ! cascadesOff)
+                storeLanes<V, T>(&cascadeIn[k / 3][at], in[k]);
+            else
+                storeLanes<V, T>(to + k * N, guardLanes<V, T>(in[k]));
+        }
+        const V wR = loadLanes<V, T>(&ahead[10][at + 1]) + spread * loadLanes<V, T>(&ahead[2][at + 1]);
+        storeLanes<V, T>(x + at, wet * wR + dry * loadLanes<V, T>(x + at));
+    };
+    i = 0;
+    for (; i + 8 <= n; i += 8)
+        step.template operator()<lanes>(i);
+    for (; i < n; ++i)
+        step.template operator()<T>(i);
+    if (! cascadesOff)
+        for (i = 0; i < n; ++i)
+        {
+            const T u[4] = { cascadeIn[0][i], cascadeIn[1][i], cascadeIn[2][i], cascadeIn[3][i] };
+            T z[4];
+            if constexpr (Avx)
+                cascadesAvx(u, z);
+            else
+                cascadesPlain(u, z);
+            for (int j = 0; j < 4; ++j)
+                line[(j == 0 ? 0 : j == 1 ? 3 : j == 2 ? 8 : 11) * N + p + i] = denormalGuard(z[j]);
+        }
+}
+
+template <typename T>
+template <bool Avx>
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilteredMonoBody(T* x, const T* v, int n) noexcept
+{
+    while (n > 0)
+    {
+        // a run ends before any write or read index wraps
+        std::uint32_t m = std::min(static_cast<std::uint32_t>(n), readAhead);
+        const auto wrap = static_cast<std::uint32_t>(stride);
+        m = std::min(m, wrap - position);
+        for (int k = 0; k < 16; ++k)
+        {
+            const std::uint32_t r = readIndex[k] + 1 == wrap ? 0 : readIndex[k] + 1;
+            m = std::min(m, wrap - r);
+        }
+        if (m == 0)
+        {
+            // a line of one sample reads the sample just written
+            T l = *x;
+            prefilteredBody<Avx>(l, *x, *v);
+            m = 1;
+        }
+        else
+            monoRun<Avx>(x, v, static_cast<int>(m));
+        x += m;
+        v += m;
+        n -= static_cast<int>(m);
+    }
+}
+
+template <typename T>
+void VORK_SpringTank<T>::prefilteredMonoPlain(T* x, const T* v, int n) noexcept
+{
+    prefilteredMonoBody<false>(x, v, n);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void VORK_SpringTank<T>::prefilteredMonoAvx(T* x, const T* v, int n) noexcept
+{
+    prefilteredMonoBody<true>(x, v, n);
+}
+
 template <typename T>
 void VORK_SpringTank<T>::processPlain(T& left, T& right) noexcept
 {
@@ -573,12 +815,16 @@ void VORK_SpringReverb<T>::processMonoBlock(T* samples, int count)
         T* x = samples + at;
         T v[VORK_SpringTank<T>::prefilterChunk];
         tank.prefilterMono(x, v, n);
+        // the steps in runs between control updates: an update comes before its sample's step
+        int from = 0;
         for (int i = 0; i < n; ++i)
-        {
-            controlStep();
-            T l = x[i];
-            tank.processPrefiltered(l, x[i], v[i]);
-        }
+            if (this->controlTick() && controls.needsUpdate())
+            {
+                tank.processPrefilteredMono(x + from, v + from, i - from);
+                controlUpdate(4);
+                from = i;
+            }
+        tank.processPrefilteredMono(x + from, v + from, n - from);
     }
 }
 

@@ -16,6 +16,8 @@ template <typename T>
 struct VORK_SpringTank
 {
     using section = VORK_BiquadSection<T>;
+    // the longest stretch the block forms take in one go
+    static constexpr int prefilterChunk = 128;
 
     T x[16] {};
     T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
@@ -51,6 +53,14 @@ struct VORK_SpringTank
     // Set by an owner that holds the diffusion at 0 for good: once it is 0, the cascades,
     // whose output is then mixed in at 0, are not run (80 sections a sample).
     bool diffusionHeldOff = false;
+    // The shortest line's delay less one: a run of that many samples reads only samples written
+    // before it, so its reads and line ends go ahead of its writes.
+    std::uint32_t readAhead = 0;
+    // A run's line ends, line k's at sample i in ahead[k][i + 1] (ahead[k][0]: x[k] before the
+    // run), and the cascades' inputs; padded for the last vector.
+    static constexpr int runLanes = 8;
+    alignas(32) T ahead[16][prefilterChunk + runLanes] {};
+    alignas(32) T cascadeIn[4][prefilterChunk + runLanes] {};
 
     void process(T& left, T& right) noexcept
     {
@@ -62,7 +72,6 @@ struct VORK_SpringTank
     // process in two parts, for a block of mono samples (left = right = x): the prefilter over
     // up to prefilterChunk of them ahead, then the rest sample by sample with its output v.
     // The same values as process, sample for sample.
-    static constexpr int prefilterChunk = 128;
     void prefilterMono(const T* x, T* v, int n) noexcept
     {
         if (dspHasAvx)
@@ -76,6 +85,15 @@ struct VORK_SpringTank
             processPrefilteredAvx(left, right, v);
         else
             processPrefilteredPlain(left, right, v);
+    }
+    // processPrefiltered over n mono samples (left = right = x[i]), the right outputs into x:
+    // the same values, sample for sample, with the controls as they are for all n.
+    void processPrefilteredMono(T* x, const T* v, int n) noexcept
+    {
+        if (dspHasAvx)
+            prefilteredMonoAvx(x, v, n);
+        else
+            prefilteredMonoPlain(x, v, n);
     }
     void reset() noexcept;
     // Room for every line at this rate, so that the rebuild allocates nothing.
@@ -102,6 +120,12 @@ private:
     __attribute__((target("avx"))) void processPrefilteredAvx(T& left, T& right, T v) noexcept;
     template <bool Avx>
     __attribute__((always_inline)) inline void prefilteredBody(T& left, T& right, T v) noexcept;
+    void prefilteredMonoPlain(T* x, const T* v, int n) noexcept;
+    __attribute__((target("avx"))) void prefilteredMonoAvx(T* x, const T* v, int n) noexcept;
+    template <bool Avx>
+    __attribute__((always_inline)) inline void prefilteredMonoBody(T* x, const T* v, int n) noexcept;
+    template <bool Avx>
+    __attribute__((always_inline)) inline void monoRun(T* x, const T* v, int n) noexcept;
     // the cascades out of line, so that a tank that holds them off keeps its registers
     __attribute__((noinline)) void cascadesPlain(const T* u, T* z) noexcept;
     __attribute__((noinline, target("avx"))) void cascadesAvx(const T* u, T* z) noexcept;
