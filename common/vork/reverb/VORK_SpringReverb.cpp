@@ -809,6 +809,7 @@ template <typename T>
 void VORK_SpringReverb<T>::processMonoBlock(T* samples, int count)
 {
     // the prefilter reads nothing the controls move: a chunk of it runs ahead of the steps
+    bool resting = false;
     for (int at = 0; at < count; at += VORK_SpringTank<T>::prefilterChunk)
     {
         const int n = std::min(count - at, VORK_SpringTank<T>::prefilterChunk);
@@ -816,14 +817,23 @@ void VORK_SpringReverb<T>::processMonoBlock(T* samples, int count)
         T v[VORK_SpringTank<T>::prefilterChunk];
         tank.prefilterMono(x, v, n);
         // the steps in runs between control updates: an update comes before its sample's step
-        int from = 0;
-        for (int i = 0; i < n; ++i)
-            if (this->controlTick() && controls.needsUpdate())
+        int from = 0, i = 0;
+        for (; i < n && ! resting; ++i)
+            if (this->controlTick())
             {
-                tank.processPrefilteredMono(x + from, v + from, i - from);
-                controlUpdate(4);
-                from = i;
+                // Only the setters, between blocks, move what it reads: once a tick finds
+                // nothing to update, the block's later ticks find nothing either.
+                if (! controls.needsUpdate())
+                    resting = true;
+                else
+                {
+                    tank.processPrefilteredMono(x + from, v + from, i - from);
+                    controlUpdate(4);
+                    from = i;
+                }
             }
+        // the ticks of the samples left, counted off
+        this->controlCounter = ((this->controlCounter - (n - i) - 1) % 4 + 4) % 4 + 1;
         tank.processPrefilteredMono(x + from, v + from, n - from);
     }
 }

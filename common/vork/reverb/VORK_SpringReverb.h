@@ -133,7 +133,7 @@ private:
 };
 
 template <typename T>
-class VORK_SpringReverb : public VORK_DeclaredCore<VORK_SpringReverb<T>, T>
+class VORK_SpringReverb final : public VORK_DeclaredCore<VORK_SpringReverb<T>, T>
 {
 public:
     VORK_SpringReverb();
