@@ -408,12 +408,11 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
     using bits = decltype(lanes {} < lanes {});
     const lanes floor = lanes {} + denormalFloor<T>;
     const bits magnitude = ~(bits) (-lanes {});
-    lanes a1, a2, b0, b1, b2, w1, w2, gain = lanes {} + T(1);
+    lanes a1, a2, b1, b2, w1, w2, gain = lanes {} + T(1);
     for (int i = 0; i < 8; ++i)
     {
         a1[i] = preFilter[i].a1;
         a2[i] = preFilter[i].a2;
-        b0[i] = preFilter[i].b0;
         b1[i] = preFilter[i].b1;
         b2[i] = preFilter[i].b2;
         w1[i] = preFilter[i].w1;
@@ -422,19 +421,29 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
     gain[4] = groupGain2;   // between the fourth section and the fifth; x 1 elsewhere is exact
     const lanes index = { 0, 1, 2, 3, 4, 5, 6, 7 };
     const bits shiftIn = { 8, 0, 1, 2, 3, 4, 5, 6 };
-    // section 0's input, process's v for left = right = x[t]
-    auto input = [&](int t) __attribute__((always_inline))
+    // section 0's inputs, process's v for left = right = x[t], in v ahead of the steps: step s
+    // reads v[s + 1] and writes v[s - 7]
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
     {
-        return t < n ? (x[t] + x[t]) * groupGain1 * T(0.5) : T(0);
-    };
+        lanes in;
+        __builtin_memcpy(&in, x + t, sizeof in);
+        in = (in + in) * groupGain1 * T(0.5);
+        __builtin_memcpy(v + t, &in, sizeof in);
+    }
+    for (; t < n; ++t)
+        v[t] = (x[t] + x[t]) * groupGain1 * T(0.5);
     lanes in {};
-    in[0] = input(0);
-    for (int s = 0; s < n + 7; ++s)
+    if (n > 0)
+        in[0] = v[0];
+    // every lane takes a step; the lanes that hold a sample keep its states
+    auto step = [&](int s, bool all) __attribute__((always_inline))
     {
         lanes w = in - a1 * w1 - a2 * w2;
         w = ((lanes) ((bits) w & magnitude) < floor) ? lanes {} : w;
-        const lanes y = b0 * w + b1 * w1 + b2 * w2;
-        if (s >= 7 && s < n) [[likely]]
+        // b0 x w is w: the sections' b0 are 1
+        const lanes y = w + b1 * w1 + b2 * w2;
+        if (all)
         {
             w2 = w1;
             w1 = w;
@@ -449,9 +458,16 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
         if (s >= 7)
             v[s - 7] = y[7];
         lanes next {};
-        next[0] = input(s + 1);
+        next[0] = s + 1 < n ? v[s + 1] : T(0);
         in = __builtin_shuffle(y, next, shiftIn) * gain;
-    }
+    };
+    int s = 0;
+    for (; s < 7; ++s)
+        step(s, false);
+    for (; s < n; ++s)
+        step(s, true);
+    for (; s < n + 7; ++s)
+        step(s, false);
     for (int i = 0; i < 8; ++i)
     {
         preFilter[i].w1 = w1[i];
