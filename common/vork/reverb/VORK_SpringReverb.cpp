@@ -586,11 +586,22 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
     const auto wrap = static_cast<std::uint32_t>(N);
     const std::uint32_t p = position;
     const T* read[16];
+    const auto count = static_cast<std::uint32_t>(n);
     for (int k = 0; k < 16; ++k)
     {
         const std::uint32_t r = readIndex[k] + 1 == wrap ? 0 : readIndex[k] + 1;
         read[k] = line + k * N + r;
-        readIndex[k] = r + static_cast<std::uint32_t>(n) - 1;
+        if (r + count > wrap)
+        {
+            // the line's reads wrap: its two stretches in a row
+            const std::uint32_t first = wrap - r;
+            std::copy(read[k], read[k] + first, wrapped[k]);
+            std::copy(line + k * N, line + k * N + (count - first), wrapped[k] + first);
+            read[k] = wrapped[k];
+            readIndex[k] = count - first - 1;
+        }
+        else
+            readIndex[k] = r + count - 1;
         ahead[k][0] = this->x[k];
     }
     position = p + static_cast<std::uint32_t>(n) == wrap ? 0 : p + static_cast<std::uint32_t>(n);
@@ -699,15 +710,9 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilteredMonoBo
 {
     while (n > 0)
     {
-        // a run ends before any write or read index wraps
+        // a run ends before the write position wraps
         std::uint32_t m = std::min(static_cast<std::uint32_t>(n), readAhead);
-        const auto wrap = static_cast<std::uint32_t>(stride);
-        m = std::min(m, wrap - position);
-        for (int k = 0; k < 16; ++k)
-        {
-            const std::uint32_t r = readIndex[k] + 1 == wrap ? 0 : readIndex[k] + 1;
-            m = std::min(m, wrap - r);
-        }
+        m = std::min(m, static_cast<std::uint32_t>(stride) - position);
         if (m == 0)
         {
             // a line of one sample reads the sample just written

@@ -61,6 +61,8 @@ struct VORK_SpringTank
     static constexpr int runLanes = 8;
     alignas(32) T ahead[16][prefilterChunk + runLanes] {};
     alignas(32) T cascadeIn[4][prefilterChunk + runLanes] {};
+    // the reads of a line whose read index wraps within a run, in a row
+    T wrapped[16][prefilterChunk] {};
 
     void process(T& left, T& right) noexcept
     {
