@@ -420,7 +420,8 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
     }
     gain[4] = groupGain2;   // between the fourth section and the fifth; x 1 elsewhere is exact
     const lanes index = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const bits shiftIn = { 8, 0, 1, 2, 3, 4, 5, 6 };
+    const bits lowHalves = { 0, 1, 2, 3, 8, 9, 10, 11 }, pairs = { 3, 3, 8, 8, 7, 7, 12, 12 },
+               shifted = { 0, 2, 9, 10, 4, 6, 13, 14 };
     // section 0's inputs, process's v for left = right = x[t], in v ahead of the steps: step s
     // reads v[s + 1] and writes v[s - 7]
     int t = 0;
@@ -457,9 +458,14 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
         }
         if (s >= 7)
             v[s - 7] = y[7];
-        lanes next {};
-        next[0] = s + 1 < n ? v[s + 1] : T(0);
-        in = __builtin_shuffle(y, next, shiftIn) * gain;
+        // y one lane on, the next input in lane 0, as three shuffles of one instruction each on
+        // AVX: {next x 4 | y0 .. y3}, {next, next, y0, y0 | y3, y3, y4, y4}, then
+        // {next, y0, y1, y2 | y3, y4, y5, y6}
+        const T u = s + 1 < n ? v[s + 1] : T(0);
+        const lanes next = { u, u, u, u, u, u, u, u };
+        const lanes low = __builtin_shuffle(next, y, lowHalves);
+        const lanes pair = __builtin_shuffle(low, y, pairs);
+        in = __builtin_shuffle(pair, y, shifted) * gain;
     };
     int s = 0;
     for (; s < 7; ++s)
