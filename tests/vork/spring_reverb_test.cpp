@@ -302,7 +302,8 @@ TYPED_TEST(springReverb, TheAvxCopyPlaysTheSamplesOfThePlainCopy)
 // eight lanes and the chunk's 128, the cascades run, at 0 and held off (the amplifiers'), at
 // rates where the runs are long, a vector and its tail (12 samples at 1 kHz), one sample
 // (200 Hz) and none (lines of one sample at 5 Hz), the mix, width, decay and damping moving,
-// and a burst's tail decaying to the sections' denormal floor; plain and AVX copies.
+// blocks and single samples taking turns, and a burst's tail decaying to the sections'
+// denormal floor; plain and AVX copies.
 TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
 {
     struct tankCase
@@ -349,7 +350,12 @@ TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
                 for (int i = 0; i < n; ++i)
                     block[static_cast<std::size_t>(i)] =
                         at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);
-                byBlock.processMonoBlock(block.data(), n);
+                // now and then a block sample by sample: the state either form leaves plays on in the other
+                if (k % 7 == 6)
+                    for (auto& b : block)
+                        byBlock.processMono(b);
+                else
+                    byBlock.processMonoBlock(block.data(), n);
                 for (int i = 0; i < n; ++i)
                 {
                     TypeParam m = at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);

@@ -67,6 +67,20 @@ __attribute__((always_inline)) inline V guardLanes(V y) noexcept
     }
 }
 
+// Four rows of four lanes to their columns.
+template <typename V>
+__attribute__((always_inline)) inline void transpose4(V (&r)[4]) noexcept
+{
+    using bits = decltype(V {} < V {});
+    const bits lo = { 0, 4, 1, 5 }, hi = { 2, 6, 3, 7 }, lo2 = { 0, 1, 4, 5 }, hi2 = { 2, 3, 6, 7 };
+    const V t0 = __builtin_shuffle(r[0], r[1], lo), t1 = __builtin_shuffle(r[0], r[1], hi);
+    const V t2 = __builtin_shuffle(r[2], r[3], lo), t3 = __builtin_shuffle(r[2], r[3], hi);
+    r[0] = __builtin_shuffle(t0, t2, lo2);
+    r[1] = __builtin_shuffle(t0, t2, hi2);
+    r[2] = __builtin_shuffle(t1, t3, lo2);
+    r[3] = __builtin_shuffle(t1, t3, hi2);
+}
+
 // Eight rows of eight lanes to their columns.
 template <typename V>
 __attribute__((always_inline)) inline void transpose8(V (&r)[8]) noexcept
@@ -612,49 +626,87 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
     }
     position = p + static_cast<std::uint32_t>(n) == wrap ? 0 : p + static_cast<std::uint32_t>(n);
 
-    // the line ends, lines 0 to 7 and 8 to 15 as the lanes of two vectors
-    lanes b0[2], a1[2], s[2];
-    bits damped[2];
-    for (int h = 0; h < 2; ++h)
+    // The line ends: the lowpasses of eight damped lines as the lanes of one vector and of the
+    // other four as the lanes of a vector of four, each a sample at a time; the loss gains of
+    // the four undamped lines eight samples a vector. An undamped line's lowpass state is read
+    // by nothing but its own next step, which takes none of it (a1 = 0): its run leaves the
+    // state its last step leaves.
+    typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+    constexpr int eight[8] = { 1, 2, 4, 5, 6, 7, 9, 10 }, four[4] = { 12, 13, 14, 15 }, plain[4] = { 0, 3, 8, 11 };
+    lanes b08, a18, s8;
+    quad b04, a14, s4;
+    for (int j = 0; j < 8; ++j)
     {
-        __builtin_memcpy(&b0[h], ends.b0 + 8 * h, sizeof(lanes));
-        __builtin_memcpy(&a1[h], ends.a1 + 8 * h, sizeof(lanes));
-        __builtin_memcpy(&s[h], ends.s + 8 * h, sizeof(lanes));
-        __builtin_memcpy(&damped[h], dampedLanes<T>.lanes + 8 * h, sizeof(bits));
+        b08[j] = ends.b0[eight[j]];
+        a18[j] = ends.a1[eight[j]];
+        s8[j] = ends.s[eight[j]];
     }
-    auto end = [&](lanes r, int h) __attribute__((always_inline))
+    for (int j = 0; j < 4; ++j)
     {
-        const lanes q = b0[h] * r;
-        const lanes y = guardLanes<lanes, T>(q - a1[h] * s[h]);
-        s[h] = y;
-        return (lanes) (((bits) y & damped[h]) | ((bits) q & ~damped[h]));
+        b04[j] = ends.b0[four[j]];
+        a14[j] = ends.a1[four[j]];
+        s4[j] = ends.s[four[j]];
+    }
+    auto end8 = [&](lanes r) __attribute__((always_inline))
+    {
+        s8 = guardLanes<lanes, T>(b08 * r - a18 * s8);
+        return s8;
+    };
+    auto end4 = [&](quad r) __attribute__((always_inline))
+    {
+        s4 = guardLanes<quad, T>(b04 * r - a14 * s4);
+        return s4;
     };
     int i = 0;
     for (; i + 8 <= n; i += 8)
-        for (int h = 0; h < 2; ++h)
+    {
+        lanes r[8];
+        for (int j = 0; j < 8; ++j)
+            r[j] = loadLanes<lanes, T>(read[eight[j]] + i);
+        transpose8(r);
+        for (int j = 0; j < 8; ++j)
+            r[j] = end8(r[j]);
+        transpose8(r);
+        for (int j = 0; j < 8; ++j)
+            storeLanes<lanes, T>(&ahead[eight[j]][i + 1], r[j]);
+        for (int h = 0; h < 8; h += 4)
         {
-            lanes r[8];
-            for (int j = 0; j < 8; ++j)
-                r[j] = loadLanes<lanes, T>(read[8 * h + j] + i);
-            transpose8(r);
-            for (int j = 0; j < 8; ++j)
-                r[j] = end(r[j], h);
-            transpose8(r);
-            for (int j = 0; j < 8; ++j)
-                storeLanes<lanes, T>(&ahead[8 * h + j][i + 1], r[j]);
+            quad q[4];
+            for (int j = 0; j < 4; ++j)
+                q[j] = loadLanes<quad, T>(read[four[j]] + i + h);
+            transpose4(q);
+            for (int j = 0; j < 4; ++j)
+                q[j] = end4(q[j]);
+            transpose4(q);
+            for (int j = 0; j < 4; ++j)
+                storeLanes<quad, T>(&ahead[four[j]][i + 1 + h], q[j]);
         }
+        for (int k : plain)
+            storeLanes<lanes, T>(&ahead[k][i + 1], ends.b0[k] * loadLanes<lanes, T>(read[k] + i));
+    }
     for (; i < n; ++i)
-        for (int h = 0; h < 2; ++h)
-        {
-            lanes r;
-            for (int j = 0; j < 8; ++j)
-                r[j] = read[8 * h + j][i];
-            r = end(r, h);
-            for (int j = 0; j < 8; ++j)
-                ahead[8 * h + j][i + 1] = r[j];
-        }
-    for (int h = 0; h < 2; ++h)
-        __builtin_memcpy(ends.s + 8 * h, &s[h], sizeof(lanes));
+    {
+        lanes r;
+        for (int j = 0; j < 8; ++j)
+            r[j] = read[eight[j]][i];
+        r = end8(r);
+        for (int j = 0; j < 8; ++j)
+            ahead[eight[j]][i + 1] = r[j];
+        quad q;
+        for (int j = 0; j < 4; ++j)
+            q[j] = read[four[j]][i];
+        q = end4(q);
+        for (int j = 0; j < 4; ++j)
+            ahead[four[j]][i + 1] = q[j];
+        for (int k : plain)
+            ahead[k][i + 1] = ends.b0[k] * read[k][i];
+    }
+    for (int j = 0; j < 8; ++j)
+        ends.s[eight[j]] = s8[j];
+    for (int j = 0; j < 4; ++j)
+        ends.s[four[j]] = s4[j];
+    for (int k : plain)
+        ends.s[k] = denormalGuard(ahead[k][n] - ends.a1[k] * ends.s[k]);
     for (int k = 0; k < 16; ++k)
         this->x[k] = ahead[k][n];
 
