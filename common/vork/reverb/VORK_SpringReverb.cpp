@@ -712,8 +712,10 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
 
     // the writes and the outputs; the cascades' lines wait for them where they run
     const bool cascadesOff = diffusionHeldOff && diffusion == T(0);
-    const T spread = T(1) - halfWidth;
-    auto step = [&]<typename V>(int at) __attribute__((always_inline))
+    // the controls as locals: the line writes cannot change them
+    const T spread = T(1) - halfWidth, wetGain = wet, dryGain = dry;
+    const T C1 = c1, S1 = s1, C2 = c2, S2 = s2, C3 = c3, S3 = s3;
+    auto step = [&]<typename V, bool off>(int at) __attribute__((always_inline))
     {
         V l[16];
         for (int k = 0; k < 16; ++k)
@@ -725,29 +727,36 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
         const V reflectHigh = (l[12] + l[13] + l[14] + l[15]) * T(0.5);
         for (int k = 12; k < 16; ++k)
             l[k] -= reflectHigh;
-        const V u[4] = { c3 * l[7] - s3 * l[1] + vin, c2 * l[4] - s2 * l[2], c3 * l[15] - s3 * l[9] + vin,
-                         c2 * l[12] - s2 * l[10] };
-        const V in[16] = { u[0],  c1 * l[3] - s1 * l[0],   c1 * l[0] + s1 * l[3],  u[1],
-                           l[5],  c2 * l[2] + s2 * l[4],   c3 * l[1] + s3 * l[7],  l[6],
-                           u[2],  c1 * l[11] - s1 * l[8],  c1 * l[8] + s1 * l[11], u[3],
-                           l[13], s2 * l[12] + c2 * l[10], s3 * l[15] + c3 * l[9], l[14] };
+        const V u[4] = { C3 * l[7] - S3 * l[1] + vin, C2 * l[4] - S2 * l[2], C3 * l[15] - S3 * l[9] + vin,
+                         C2 * l[12] - S2 * l[10] };
+        const V in[16] = { u[0],  C1 * l[3] - S1 * l[0],   C1 * l[0] + S1 * l[3],  u[1],
+                           l[5],  C2 * l[2] + S2 * l[4],   C3 * l[1] + S3 * l[7],  l[6],
+                           u[2],  C1 * l[11] - S1 * l[8],  C1 * l[8] + S1 * l[11], u[3],
+                           l[13], S2 * l[12] + C2 * l[10], S3 * l[15] + C3 * l[9], l[14] };
         T* const to = line + p + at;
         for (int k = 0; k < 16; ++k)
         {
             const bool cascaded = k == 0 || k == 3 || k == 8 || k == 11;
-            if (cascaded && ! cascadesOff)
+            if (cascaded && ! off)
                 storeLanes<V, T>(&cascadeIn[k / 3][at], in[k]);
             else
                 storeLanes<V, T>(to + k * N, guardLanes<V, T>(in[k]));
         }
         const V wR = loadLanes<V, T>(&ahead[10][at + 1]) + spread * loadLanes<V, T>(&ahead[2][at + 1]);
-        storeLanes<V, T>(x + at, wet * wR + dry * loadLanes<V, T>(x + at));
+        storeLanes<V, T>(x + at, wetGain * wR + dryGain * loadLanes<V, T>(x + at));
     };
-    i = 0;
-    for (; i + 8 <= n; i += 8)
-        step.template operator()<lanes>(i);
-    for (; i < n; ++i)
-        step.template operator()<T>(i);
+    auto steps = [&]<bool off>() __attribute__((always_inline))
+    {
+        int at = 0;
+        for (; at + 8 <= n; at += 8)
+            step.template operator()<lanes, off>(at);
+        for (; at < n; ++at)
+            step.template operator()<T, off>(at);
+    };
+    if (cascadesOff)
+        steps.template operator()<true>();
+    else
+        steps.template operator()<false>();
     if (! cascadesOff)
         for (i = 0; i < n; ++i)
         {
