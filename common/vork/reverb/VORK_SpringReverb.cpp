@@ -484,6 +484,12 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilterMonoBody
     int s = 0;
     for (; s < 7; ++s)
         step(s, false);
+    // two steps a turn: the states change registers in place of copies
+    for (; s + 2 < n; s += 2)
+    {
+        step(s, true);
+        step(s + 1, true);
+    }
     for (; s < n; ++s)
         step(s, true);
     for (; s < n + 7; ++s)
