@@ -67,9 +67,41 @@ __attribute__((always_inline)) inline V guardLanes(V y) noexcept
     }
 }
 
+// The tank's mixing of its line ends l (a sample, or eight samples' lanes) and the prefiltered
+// input v into the lines' inputs: the reflections of lines 4 to 7 and 12 to 15 (in l), then
+// the rotations by r = (c1, s1, c2, s2, c3, s3); in[0], in[3], in[8] and in[11] are the
+// cascades' inputs.
+template <typename V, typename T>
+__attribute__((always_inline)) inline void mixLines(V (&l)[16], V v, const T (&r)[6], V (&in)[16]) noexcept
+{
+    const T c1 = r[0], s1 = r[1], c2 = r[2], s2 = r[3], c3 = r[4], s3 = r[5];
+    const V reflectLow = (l[4] + l[5] + l[6] + l[7]) * T(0.5);
+    for (int k = 4; k < 8; ++k)
+        l[k] -= reflectLow;
+    const V reflectHigh = (l[12] + l[13] + l[14] + l[15]) * T(0.5);
+    for (int k = 12; k < 16; ++k)
+        l[k] -= reflectHigh;
+    in[0] = c3 * l[7] - s3 * l[1] + v;
+    in[1] = c1 * l[3] - s1 * l[0];
+    in[2] = c1 * l[0] + s1 * l[3];
+    in[3] = c2 * l[4] - s2 * l[2];
+    in[4] = l[5];
+    in[5] = c2 * l[2] + s2 * l[4];
+    in[6] = c3 * l[1] + s3 * l[7];
+    in[7] = l[6];
+    in[8] = c3 * l[15] - s3 * l[9] + v;
+    in[9] = c1 * l[11] - s1 * l[8];
+    in[10] = c1 * l[8] + s1 * l[11];
+    in[11] = c2 * l[12] - s2 * l[10];
+    in[12] = l[13];
+    in[13] = s2 * l[12] + c2 * l[10];
+    in[14] = s3 * l[15] + c3 * l[9];
+    in[15] = l[14];
+}
+
 // Four rows of four lanes to their columns.
 template <typename V>
-__attribute__((always_inline)) inline void transpose4(V (&r)[4]) noexcept
+__attribute__((always_inline)) inline void transpose(V (&r)[4]) noexcept
 {
     using bits = decltype(V {} < V {});
     const bits lo = { 0, 4, 1, 5 }, hi = { 2, 6, 3, 7 }, lo2 = { 0, 1, 4, 5 }, hi2 = { 2, 3, 6, 7 };
@@ -83,7 +115,7 @@ __attribute__((always_inline)) inline void transpose4(V (&r)[4]) noexcept
 
 // Eight rows of eight lanes to their columns.
 template <typename V>
-__attribute__((always_inline)) inline void transpose8(V (&r)[8]) noexcept
+__attribute__((always_inline)) inline void transpose(V (&r)[8]) noexcept
 {
     using bits = decltype(V {} < V {});
     const bits lo1 = { 0, 8, 1, 9, 4, 12, 5, 13 }, hi1 = { 2, 10, 3, 11, 6, 14, 7, 15 };
@@ -530,25 +562,22 @@ template <bool Avx>
 __attribute__((always_inline)) inline void VORK_SpringTank<T>::prefilteredBody(T& left, T& right, T v) noexcept
 {
     const T L = left, R = right;
-    const T reflectLow = (x[4] + x[5] + x[6] + x[7]) * T(0.5);
-    for (int k = 4; k < 8; ++k)
-        x[k] -= reflectLow;
-    const T reflectHigh = (x[12] + x[13] + x[14] + x[15]) * T(0.5);
-    for (int k = 12; k < 16; ++k)
-        x[k] -= reflectHigh;
-
-    T u[4] = { c3 * x[7] - s3 * x[1] + v, c2 * x[4] - s2 * x[2], c3 * x[15] - s3 * x[9] + v, c2 * x[12] - s2 * x[10] };
-    T z[4];
-    if (diffusionHeldOff && diffusion == T(0))
-        std::copy(u, u + 4, z);
-    else if constexpr (Avx)
-        cascadesAvx(u, z);
-    else
-        cascadesPlain(u, z);
-    const T in[16] = { z[0],  c1 * x[3] - s1 * x[0],   c1 * x[0] + s1 * x[3],  z[1],
-                       x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
-                       z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],
-                       x[13], s2 * x[12] + c2 * x[10], s3 * x[15] + c3 * x[9], x[14] };
+    const T rotations[6] = { c1, s1, c2, s2, c3, s3 };
+    T in[16];
+    mixLines(x, v, rotations, in);
+    if (! (diffusionHeldOff && diffusion == T(0)))
+    {
+        const T u[4] = { in[0], in[3], in[8], in[11] };
+        T z[4];
+        if constexpr (Avx)
+            cascadesAvx(u, z);
+        else
+            cascadesPlain(u, z);
+        in[0] = z[0];
+        in[3] = z[1];
+        in[8] = z[2];
+        in[11] = z[3];
+    }
     T* const line = bank.data();
     const std::uint64_t N = stride;
     const std::uint32_t p = position;
@@ -663,47 +692,42 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
         s4 = guardLanes<quad, T>(b04 * r - a14 * s4);
         return s4;
     };
+    // a group's lines over a vector's samples from sample at: their reads to one vector a
+    // sample, each sample's lowpass, back to the lines' samples; and over sample at alone
+    auto group = [&]<typename V, int W>(const int(&lines)[W], int at, auto& end) __attribute__((always_inline))
+    {
+        V r[W];
+        for (int j = 0; j < W; ++j)
+            r[j] = loadLanes<V, T>(read[lines[j]] + at);
+        transpose(r);
+        for (int j = 0; j < W; ++j)
+            r[j] = end(r[j]);
+        transpose(r);
+        for (int j = 0; j < W; ++j)
+            storeLanes<V, T>(&ahead[lines[j]][at + 1], r[j]);
+    };
+    auto single = [&]<typename V, int W>(const int(&lines)[W], int at, auto& end) __attribute__((always_inline))
+    {
+        V r;
+        for (int j = 0; j < W; ++j)
+            r[j] = read[lines[j]][at];
+        r = end(r);
+        for (int j = 0; j < W; ++j)
+            ahead[lines[j]][at + 1] = r[j];
+    };
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
-        lanes r[8];
-        for (int j = 0; j < 8; ++j)
-            r[j] = loadLanes<lanes, T>(read[eight[j]] + i);
-        transpose8(r);
-        for (int j = 0; j < 8; ++j)
-            r[j] = end8(r[j]);
-        transpose8(r);
-        for (int j = 0; j < 8; ++j)
-            storeLanes<lanes, T>(&ahead[eight[j]][i + 1], r[j]);
-        for (int h = 0; h < 8; h += 4)
-        {
-            quad q[4];
-            for (int j = 0; j < 4; ++j)
-                q[j] = loadLanes<quad, T>(read[four[j]] + i + h);
-            transpose4(q);
-            for (int j = 0; j < 4; ++j)
-                q[j] = end4(q[j]);
-            transpose4(q);
-            for (int j = 0; j < 4; ++j)
-                storeLanes<quad, T>(&ahead[four[j]][i + 1 + h], q[j]);
-        }
+        group.template operator()<lanes>(eight, i, end8);
+        group.template operator()<quad>(four, i, end4);
+        group.template operator()<quad>(four, i + 4, end4);
         for (int k : plain)
             storeLanes<lanes, T>(&ahead[k][i + 1], ends.b0[k] * loadLanes<lanes, T>(read[k] + i));
     }
     for (; i < n; ++i)
     {
-        lanes r;
-        for (int j = 0; j < 8; ++j)
-            r[j] = read[eight[j]][i];
-        r = end8(r);
-        for (int j = 0; j < 8; ++j)
-            ahead[eight[j]][i + 1] = r[j];
-        quad q;
-        for (int j = 0; j < 4; ++j)
-            q[j] = read[four[j]][i];
-        q = end4(q);
-        for (int j = 0; j < 4; ++j)
-            ahead[four[j]][i + 1] = q[j];
+        single.template operator()<lanes>(eight, i, end8);
+        single.template operator()<quad>(four, i, end4);
         for (int k : plain)
             ahead[k][i + 1] = ends.b0[k] * read[k][i];
     }
@@ -720,25 +744,13 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
     const bool cascadesOff = diffusionHeldOff && diffusion == T(0);
     // the controls as locals: the line writes cannot change them
     const T spread = T(1) - halfWidth, wetGain = wet, dryGain = dry;
-    const T C1 = c1, S1 = s1, C2 = c2, S2 = s2, C3 = c3, S3 = s3;
+    const T rotations[6] = { c1, s1, c2, s2, c3, s3 };
     auto step = [&]<typename V, bool off>(int at) __attribute__((always_inline))
     {
-        V l[16];
+        V l[16], in[16];
         for (int k = 0; k < 16; ++k)
             l[k] = loadLanes<V, T>(&ahead[k][at]);
-        const V vin = loadLanes<V, T>(v + at);
-        const V reflectLow = (l[4] + l[5] + l[6] + l[7]) * T(0.5);
-        for (int k = 4; k < 8; ++k)
-            l[k] -= reflectLow;
-        const V reflectHigh = (l[12] + l[13] + l[14] + l[15]) * T(0.5);
-        for (int k = 12; k < 16; ++k)
-            l[k] -= reflectHigh;
-        const V u[4] = { C3 * l[7] - S3 * l[1] + vin, C2 * l[4] - S2 * l[2], C3 * l[15] - S3 * l[9] + vin,
-                         C2 * l[12] - S2 * l[10] };
-        const V in[16] = { u[0],  C1 * l[3] - S1 * l[0],   C1 * l[0] + S1 * l[3],  u[1],
-                           l[5],  C2 * l[2] + S2 * l[4],   C3 * l[1] + S3 * l[7],  l[6],
-                           u[2],  C1 * l[11] - S1 * l[8],  C1 * l[8] + S1 * l[11], u[3],
-                           l[13], S2 * l[12] + C2 * l[10], S3 * l[15] + C3 * l[9], l[14] };
+        mixLines(l, loadLanes<V, T>(v + at), rotations, in);
         T* const to = line + p + at;
         for (int k = 0; k < 16; ++k)
         {
