@@ -635,7 +635,6 @@ template <bool Avx>
 __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, const T* v, int n) noexcept
 {
     typedef T lanes __attribute__((vector_size(8 * sizeof(T))));
-    using bits = decltype(lanes {} < lanes {});
     T* const line = bank.data();
     const std::uint64_t N = stride;
     const auto wrap = static_cast<std::uint32_t>(N);
@@ -682,15 +681,15 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
         a14[j] = ends.a1[four[j]];
         s4[j] = ends.s[four[j]];
     }
-    auto end8 = [&](lanes r) __attribute__((always_inline))
+    auto end8 = [&](lanes & r) __attribute__((always_inline))
     {
         s8 = guardLanes<lanes, T>(b08 * r - a18 * s8);
-        return s8;
+        r = s8;
     };
-    auto end4 = [&](quad r) __attribute__((always_inline))
+    auto end4 = [&](quad & r) __attribute__((always_inline))
     {
         s4 = guardLanes<quad, T>(b04 * r - a14 * s4);
-        return s4;
+        r = s4;
     };
     // a group's lines over a vector's samples from sample at: their reads to one vector a
     // sample, each sample's lowpass, back to the lines' samples; and over sample at alone
@@ -701,7 +700,7 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
             r[j] = loadLanes<V, T>(read[lines[j]] + at);
         transpose(r);
         for (int j = 0; j < W; ++j)
-            r[j] = end(r[j]);
+            end(r[j]);
         transpose(r);
         for (int j = 0; j < W; ++j)
             storeLanes<V, T>(&ahead[lines[j]][at + 1], r[j]);
@@ -711,7 +710,7 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::monoRun(T* x, con
         V r;
         for (int j = 0; j < W; ++j)
             r[j] = read[lines[j]][at];
-        r = end(r);
+        end(r);
         for (int j = 0; j < W; ++j)
             ahead[lines[j]][at + 1] = r[j];
     };
