@@ -18,6 +18,7 @@ void jFreeRunningSamplePumpThread::registerModule(jcModule* module)
     {
         const juce::ScopedLock sl(lock);
         modules.addIfNotAlreadyThere(module);
+        registeredCount.store(modules.size());
     }
     notify();
 }
@@ -26,6 +27,7 @@ void jFreeRunningSamplePumpThread::unregisterModule(jcModule* module)
 {
     const juce::ScopedLock sl(lock);
     modules.removeAllInstancesOf(module);
+    registeredCount.store(modules.size());
 }
 
 bool jFreeRunningSamplePumpThread::isRegistered(jcModule* module)
@@ -36,8 +38,7 @@ bool jFreeRunningSamplePumpThread::isRegistered(jcModule* module)
 
 int jFreeRunningSamplePumpThread::getRegisteredCount()
 {
-    const juce::ScopedLock sl(lock);
-    return modules.size();
+    return registeredCount.load();
 }
 
 bool jFreeRunningSamplePumpThread::pumpOnce()

@@ -18,6 +18,7 @@ public:
     void registerModule(jcModule* module);
     void unregisterModule(jcModule* module);
     bool isRegistered(jcModule* module);
+    // Lock-free: an offline block asks on every block.
     int getRegisteredCount();
 
     void run() override;
@@ -28,5 +29,6 @@ private:
     jcEngine& engine;
     juce::CriticalSection lock;
     juce::Array<jcModule*> modules;
+    std::atomic<int> registeredCount { 0 };   // modules.size(), written under the lock
     engineBufferSet scratch;
 };

@@ -35,6 +35,7 @@ void jParamThread::queueParameterChange(jcModule* module, const juce::String& na
         if (coalesce(queue, module, name, value))
             return;
         queue.push_back({ module, name, value, flag });
+        noteIdle();
     }
     notify();
 }
@@ -51,6 +52,7 @@ bool jParamThread::tryQueueParameterChange(jcModule* module, const juce::String&
             if (queue.size() >= queue.capacity())
                 return false;
             queue.push_back({ module, name, value, flag });
+            noteIdle();
         }
     }
     notify();
@@ -82,8 +84,7 @@ int jParamThread::getQueueSize()
 
 bool jParamThread::isIdle()
 {
-    const juce::ScopedLock sl(lock);
-    return queue.empty() && inFlight.module == nullptr;
+    return idle.load(std::memory_order_acquire);
 }
 
 void jParamThread::pushMidi(const juce::MidiBuffer& buffer)
@@ -127,6 +128,7 @@ void jParamThread::removeQueuedChanges(jcModule* module)
     const juce::ScopedLock sl(lock);
     queue.erase(std::remove_if(queue.begin(), queue.end(), [module](const change& c) { return c.module == module; }),
                 queue.end());
+    noteIdle();
 }
 
 bool jParamThread::adoptForDeletion(jcModule* module)
@@ -167,6 +169,7 @@ void jParamThread::processPending()
                 break;
             inFlight = queue.front();
             queue.erase(queue.begin());
+            noteIdle();
             c = inFlight;
         }
         engine.applyQueuedChange(c.module, c.name, c.value, c.flag);
@@ -174,6 +177,7 @@ void jParamThread::processPending()
         {
             const juce::ScopedLock sl(lock);
             inFlight = {};
+            noteIdle();
             if (deleteAfterApply.contains(c.module))
             {
                 deleteAfterApply.removeFirstMatchingValue(c.module);

@@ -54,7 +54,8 @@ public:
 
     int getQueueSize();
     // True when no change is queued or being applied; what the applied changes wrote is then
-    // visible to the caller (both sides take the queue's lock).
+    // visible to the caller (the flag is stored with release after them, under the queue's lock,
+    // and read with acquire). Lock-free: an offline block asks on every block.
     bool isIdle();
     int getDroppedMidiCount() const noexcept { return droppedMidi.load(); }
 
@@ -68,6 +69,8 @@ private:
     juce::CriticalSection lock;
     std::vector<change> queue;
     change inFlight;
+    std::atomic<bool> idle { true };   // queue.empty() && inFlight.module == nullptr
+    void noteIdle() noexcept { idle.store(queue.empty() && inFlight.module == nullptr, std::memory_order_release); }
     juce::Array<jcModule*> deleteAfterApply;
 
     juce::AbstractFifo midiFifo { midiCapacity };
