@@ -201,11 +201,14 @@ void jAudioProcessor::runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& bu
     e.processEngineBlock(ch, n);
     // The last line before the host's mix bus: a non-finite sample from any module or input
     // would poison everything summed after it.
-    for (float* out : ch)
-        if (out != nullptr && holdsNonFinite(out, n))
-            for (int i = 0; i < n; ++i)
-                if (! std::isfinite(out[i]))
-                    out[i] = 0.0f;
+    const bool nonFinite =
+        ch[1] != nullptr ? holdsNonFinite(ch[0], ch[1], n) : ch[0] != nullptr && holdsNonFinite(ch[0], n);
+    if (nonFinite)
+        for (float* out : ch)
+            if (out != nullptr)
+                for (int i = 0; i < n; ++i)
+                    if (! std::isfinite(out[i]))
+                        out[i] = 0.0f;
     for (int c = 2; c < channels; ++c)
         buffer.clear(c, 0, n);
 }

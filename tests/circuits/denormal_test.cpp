@@ -88,3 +88,29 @@ TEST(NonFiniteCheck, FindsEveryInfinityAndNaNWhereverItSits)
     const float tiny[] = { std::numeric_limits<float>::denorm_min(), -0.0f, 1e-30f, 0.0f, 5e-39f };
     EXPECT_FALSE(holdsNonFinite(tiny, 5));
 }
+
+// The two-channel check answers what the one-channel check gives for either: a bad sample in
+// either channel at any place (lanes or tail), none for finite blocks up to full float range.
+TEST(NonFiniteCheck, TwoChannelsAnswerAsEitherChannelDoes)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int n : { 0, 1, 3, 4, 5, 7, 8, 64, 67 })
+    {
+        std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+        {
+            x[static_cast<size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
+            y[static_cast<size_t>(i)] = -x[static_cast<size_t>(i)];
+        }
+        EXPECT_FALSE(holdsNonFinite(x.data(), y.data(), n)) << n;
+        for (int at = 0; at < n; ++at)
+            for (const float bad : { inf, -inf, nan })
+                for (const bool inSecond : { false, true })
+                {
+                    auto a = x, b = y;
+                    (inSecond ? b : a)[static_cast<size_t>(at)] = bad;
+                    EXPECT_TRUE(holdsNonFinite(a.data(), b.data(), n))
+                        << n << " samples, " << bad << " at " << at << (inSecond ? " (second)" : " (first)");
+                }
+    }
+}
