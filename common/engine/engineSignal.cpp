@@ -3,6 +3,7 @@
 #include "common/archive/attention.h"
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/decibels.h"
+#include "common/engine/blockPeak.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include <cmath>
@@ -10,15 +11,6 @@
 namespace
 {
 using fvo = juce::FloatVectorOperations;
-
-// Largest magnitude of n samples, vectorised: these run on every block.
-float peakOf(const float* x, int n) noexcept
-{
-    if (n <= 0)
-        return 0.0f;
-    const auto range = fvo::findMinAndMax(x, n);
-    return std::max(-range.getStart(), range.getEnd());
-}
 
 // A trim's gain on the block: sample by sample while it glides, one vector multiply
 // (or nothing at unity) once it has settled.
@@ -235,7 +227,7 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
 
     {
         // monoized, both channels hold the same samples
-        const float w = c == 2 && ! monoized ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
+        const float w = c == 2 && ! monoized ? blockPeak::peakOf(L, R, n) : blockPeak::peakOf(L, n);
         applyTrim(inputTrim, L, R, n, c);
         const float g = inputTrim.current;
         inputPeakRaw = 0.9f * inputPeakRaw + 0.1f * w;
@@ -304,7 +296,7 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
     applyTrim(outputTrim, L, R, n, c);
 
     // a mono chain's copy, trimmed by the same gains, is the left channel again
-    const float v = c == 2 && ! sameChannels ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
+    const float v = c == 2 && ! sameChannels ? blockPeak::peakOf(L, R, n) : blockPeak::peakOf(L, n);
     outputLevel = 0.1f * v + 0.9f * outputLevel;
 
     if (! target)

@@ -1,5 +1,6 @@
 // The engine signal path: chain routing and mix, trims, learn, limiter, routing modes.
 #include "tests/support/ci_prerequisite.h"
+#include "common/engine/blockPeak.h"
 #include "engineTestSupport.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <algorithm>
@@ -670,4 +671,42 @@ TEST(EngineKyp, MeasuringTheInputFeedsItsAnalyserAndReportsProgress)
     EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofileprogress_status")), 2);
     EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofileenable")), 0);
     EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("profilenowquickenabled")), 0);   // the output matcher is apart
+}
+
+// The meters' and the limiter's block peak takes the range as the framework's vector scan finds
+// it, bit for bit: blocks about the four-lane and two-vector steps, every alignment, and samples
+// that make the order of min and max show (NaNs, infinities, signed zeros), one channel and two.
+TEST(EngineBlockPeak, MatchesTheFrameworkRangeBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = { nan, -nan, inf, -inf, 0.0f, -0.0f, 1.5f, -2.5f };
+    auto bits = [](float f) {
+        juce::uint32 u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    auto reference = [](const float* x, int n) {
+        if (n <= 0)
+            return 0.0f;
+        const auto r = juce::FloatVectorOperations::findMinAndMax(x, n);
+        return std::max(-r.getStart(), r.getEnd());
+    };
+    juce::Random random(7);
+    std::vector<float> a(80), b(80);
+    for (int trial = 0; trial < 400; ++trial)
+        for (const int n : { 0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 16, 17, 20, 63, 64, 65, 67 })
+            for (int offset = 0; offset < 4; ++offset)
+            {
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    const int pick = random.nextInt(trial % 4 == 0 ? 3 : 24);
+                    a[i] = pick < 8 ? specials[pick] : random.nextFloat() * 2.0f - 1.0f;
+                    b[i] = random.nextInt(16) < 8 ? specials[random.nextInt(8)] : random.nextFloat() * 2.0f - 1.0f;
+                }
+                const float* x = a.data() + offset;
+                const float* y = b.data() + offset;
+                ASSERT_EQ(bits(blockPeak::peakOf(x, n)), bits(reference(x, n))) << n << " at " << offset;
+                ASSERT_EQ(bits(blockPeak::peakOf(x, y, n)), bits(std::max(reference(x, n), reference(y, n))))
+                    << n << " at " << offset << ", two channels";
+            }
 }
