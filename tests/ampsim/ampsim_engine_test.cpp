@@ -139,6 +139,9 @@ TEST(AmpSimEngine, ARunOfBlocksPlaysTheSamplesOfOneBlockACall)
                             e->modelIndex = (model + 17) % kAmpSimModelsInUse;
                             e->setParameter(apModel);
                         }
+                        // a bypassed engine passes its input through, in either form
+                        if (k == 16 || k == 19)
+                            e->bypassed = k == 16;
                     }
                     const size_t n = std::min(in.size() - at, (size_t) lengths[k % std::size(lengths)]);
                     if (avx)
