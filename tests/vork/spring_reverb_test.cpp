@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -360,9 +361,12 @@ TYPED_TEST(springReverb, AMonoBlockPlaysTheSamplesOfMonoSampleBySample)
                 {
                     TypeParam m = at + i < 3000 ? static_cast<TypeParam>(x[at + i]) : TypeParam(0);
                     bySample.processMono(m);
-                    ASSERT_EQ(block[static_cast<std::size_t>(i)], m)
-                        << (avx ? "AVX" : "plain") << " copy, " << tc.fs << " Hz, diffusion " << tc.diffusion
-                        << (tc.heldOff ? " held off" : "") << ", sample " << at + i;
+                    // bit for bit: a zero of the other sign is a different sample
+                    const TypeParam b = block[static_cast<std::size_t>(i)];
+                    ASSERT_EQ(std::memcmp(&b, &m, sizeof m), 0)
+                        << b << " against " << m << ", " << (avx ? "AVX" : "plain") << " copy, " << tc.fs
+                        << " Hz, diffusion " << tc.diffusion << (tc.heldOff ? " held off" : "") << ", sample "
+                        << at + i;
                 }
                 at += static_cast<std::size_t>(n);
             }
