@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include <numbers>
@@ -1328,6 +1329,155 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
     forEachAvxCopy([](bool) {
         checkRunThroughSilenceAndTheFloor<double>();
         checkRunThroughSilenceAndTheFloor<float>();
+    });
+}
+
+// A stable chain of `poles` poles whose coefficients differ with `which`, so that a lane taking
+// another filter's values shows; a first-order section's unused terms are set, never read.
+template <typename F>
+void setDistinctChain(F& f, int poles, int which)
+{
+    using T = std::remove_reference_t<decltype(f.blocks[0].gain)>;
+    auto& b = f.blocks[F::activeBlock];
+    b.numPoles = poles;
+    b.numSections = (poles + 1) / 2;
+    b.gain = T(0.8 + 0.1 * which);
+    for (int s = 0; s < b.numSections; ++s)
+    {
+        const double r = 0.6 - 0.02 * s - 0.03 * which, theta = 0.9 + 0.3 * s + 0.1 * which;
+        T* k = b.k[s];
+        if (2 * s + 1 == poles)
+        {
+            k[0] = T(-0.4 - 0.05 * which);
+            k[2] = T(0.7 - 0.1 * which);
+            k[1] = k[3] = T(7);
+            continue;
+        }
+        k[3] = T(2.0 * r * std::cos(theta));
+        k[2] = T(-r * r);
+        k[1] = T(-1.2 + 0.1 * which);
+        k[0] = T(0.5 - 0.05 * which);
+    }
+    f.refreshDispatch();
+}
+
+// Four filters run one lane each: where their chains have one section count, every output bit
+// and every history bit those of each filter's own calls, through a phrase, silence, negative
+// zeros and values at the denormal floor, over runs about the four-sample turns, with the
+// stretches read and written in place as the merging stage passes them (InA's twice, one of its
+// two paths written over it). Chains of other lengths, a filter in a glide and a processor
+// without AVX run nothing and say so.
+template <typename T>
+void checkQuadRuns(bool avx)
+{
+    using F = polefilter<T, 24>;
+    using base = polefilter_base<T, 24, 2>;
+    const T floor = polefilterFloor<T>;
+    struct quadCase
+    {
+        int poles[4];
+        bool runs;
+    };
+    const quadCase cases[] = {
+        { { 5, 6, 6, 5 }, true },  { { 6, 6, 6, 6 }, true },  { { 1, 2, 2, 1 }, true },  { { 3, 4, 3, 4 }, true },
+        { { 7, 8, 8, 7 }, true },  { { 2, 1, 1, 2 }, true },  { { 5, 6, 3, 6 }, false }, { { 9, 10, 9, 10 }, false },
+        { { 0, 0, 0, 0 }, false }, { { 4, 4, 4, 6 }, false },
+    };
+    for (const quadCase& q : cases)
+    {
+        SCOPED_TRACE(std::to_string(q.poles[0]) + "/" + std::to_string(q.poles[1]) + "/" + std::to_string(q.poles[2])
+                     + "/" + std::to_string(q.poles[3]) + " poles");
+        std::unique_ptr<F> runs[4], calls[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            runs[j] = std::make_unique<F>();
+            setDistinctChain(*runs[j], q.poles[j], j);
+            // histories to start from, the last node's second value of a first-order chain too
+            for (int i = 0; i < 9; ++i)
+                for (int ch = 0; ch < F::channelSlots; ++ch)
+                    runs[j]->process(T(std::sin(0.4 * (j + 1) * (i + ch))), ch);
+            runs[j]->history()[(q.poles[j] + 1) / 2].z2[1] = T(3);
+            calls[j] = std::make_unique<F>(*runs[j]);
+        }
+        base* const filters[4] = { runs[0].get(), runs[1].get(), runs[2].get(), runs[3].get() };
+        int at = 0;
+        for (int n : { 1, 2, 3, 4, 5, 7, 8, 9, 64, 130, 3, 256 })
+            for (int ch = 0; ch < F::channelSlots; ++ch)
+            {
+                std::vector<T> a(n), b(n), aB(n), bB(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const int t = at + i;
+                    auto value = [&](int lane) {
+                        if (t < 40)
+                            return T(std::sin(0.2 * (ch + 1) * (lane + 1) * t));
+                        if (t < 500)
+                            return T(0);
+                        if (t < 600)
+                            return -T(0);
+                        return (t % 3 == lane % 2 ? -T(1) : T(1)) * floor * T(0.5 + 0.05 * (t % 7));
+                    };
+                    a[i] = value(0);
+                    b[i] = value(1);
+                }
+                const std::vector<T> inA = a, inB = b;
+                const T* const from[4] = { a.data(), a.data(), b.data(), b.data() };
+                T* const to[4] = { a.data(), aB.data(), b.data(), bB.data() };
+                const bool ran = base::processQuadRun(filters, from, to, n, ch);
+                ASSERT_EQ(ran, q.runs && avx);
+                if (! ran)
+                    continue;
+                const std::vector<T>* inputs[4] = { &inA, &inA, &inB, &inB };
+                const std::vector<T>* outputs[4] = { &a, &aB, &b, &bB };
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const T want = calls[j]->process((*inputs[j])[i], ch);
+                        ASSERT_TRUE(sameBits((*outputs[j])[i], want))
+                            << "filter " << j << " sample " << at + i << " ch " << ch << ": " << (*outputs[j])[i]
+                            << " against " << want;
+                    }
+                if (ch == F::channelSlots - 1)
+                    at += n;
+            }
+        for (int j = 0; j < 4; ++j)
+        {
+            const auto *got = runs[j]->history(), *want = calls[j]->history();
+            for (int node = 0; node < F::maxNodes; ++node)
+                for (int ch = 0; ch < F::channelSlots; ++ch)
+                    ASSERT_TRUE(sameBits(got[node].z1[ch], want[node].z1[ch])
+                                && sameBits(got[node].z2[ch], want[node].z2[ch]))
+                        << "filter " << j << " node " << node << " ch " << ch;
+        }
+    }
+    // a filter in a glide runs nothing
+    std::unique_ptr<F> f[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        f[j] = std::make_unique<F>();
+        setDistinctChain(*f[j], 6, j);
+    }
+    auto& w = f[2]->blocks[F::workingBlock];
+    w = f[2]->blocks[F::activeBlock];
+    w.gain = T(1.1);
+    f[2]->valid = true;
+    f[2]->changed = false;
+    f[2]->sampleRate = 200.0;
+    ASSERT_FALSE(f[2]->commitCoefficients(50));
+    ASSERT_FALSE(f[2]->isSteady());
+    base* const gliding[4] = { f[0].get(), f[1].get(), f[2].get(), f[3].get() };
+    std::vector<T> x(16, T(1));
+    const T* const from[4] = { x.data(), x.data(), x.data(), x.data() };
+    T* const to[4] = { x.data(), x.data(), x.data(), x.data() };
+    EXPECT_FALSE(base::processQuadRun(gliding, from, to, 16, 0));
+    EXPECT_EQ(x, std::vector<T>(16, T(1)));
+}
+
+TEST(polefilter, FourFiltersOneLaneEachGiveTheBitsOfTheirOwnCalls)
+{
+    forEachAvxCopy([](bool avx) {
+        checkQuadRuns<double>(avx);
+        checkQuadRuns<float>(avx);
     });
 }
 

@@ -120,6 +120,13 @@ public:
     // crossfade takes its calls one at a time until it ends.
     __attribute__((noinline)) void processRun(T* x, int count, int ch) noexcept;
     bool isSteady() const noexcept { return steadyPoles >= 0; }
+    // processRun of four filters on slot ch at once, filter j from in[j] into out[j] (which may
+    // be in[j]): where all four are steady chains of the same section count (one to four, any of
+    // them ending in a first-order section), one lane each of the same steps a sample at a time,
+    // the same operations per filter as its own run (a first-order section padded with zeros,
+    // as the piped runs do). False, having run nothing, for any other case and without AVX.
+    static bool processQuadRun(polefilter_base* const* f, const T* const* in, T* const* out, int count,
+                               int ch) noexcept;
 
     // Channel slots ch and ch + 1 (same coefficients) in one step, the same operations per
     // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
@@ -876,6 +883,10 @@ private:
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                          int ch) noexcept;
+    // processQuadRun's steps for chains of Sections sections, compiled for AVX.
+    template <int Sections>
+    __attribute__((noinline, target("avx"))) static void quadChains(polefilter_base* const* f, const T* const* in,
+                                                                    T* const* out, int count, int ch) noexcept;
     // A piped run out of line, compiled for the processor's baseline or for AVX.
     using pipedRun = void (*)(const coefficientBlock&, nodeHistory*, T*, int, int) noexcept;
     template <pipedRun Run>
@@ -1477,6 +1488,145 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         // a first-order output reads only its last value
         if constexpr (! odd)
             h[sections].z2[ch] = o2[sections - 1];
+    }
+}
+
+template <typename T, int S, int N>
+template <int Sections>
+void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* const* in, T* const* out, int count,
+                                          int ch) noexcept
+{
+    typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+    using quadBits = decltype(quad {} < quad {});
+    const quad floor = quad {} + polefilterFloor<T>;
+    const quadBits magnitude = ~(quadBits) (-quad {});
+    // lane j: filter j's gain, coefficients and node histories
+    quad gain, k[Sections][2 * N], z1[Sections + 1], z2[Sections + 1];
+    bool odd[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        const coefficientBlock& b = f[j]->blocks[activeBlock];
+        const nodeHistory* h = f[j]->activeHistory;
+        odd[j] = f[j]->steadyPoles % 2 != 0;
+        gain[j] = b.gain;
+        for (int s = 0; s < Sections; ++s)
+            for (int i = 0; i < 2 * N; ++i)
+                k[s][i][j] = b.k[s][i];
+        if (odd[j])
+        {
+            // the first-order section as a pair's step: its two terms where the pair's first and
+            // third are, zero for the others (the output's guard makes a zero's sign the same)
+            const T* fo = b.k[Sections - 1];
+            k[Sections - 1][1][j] = fo[0];
+            k[Sections - 1][0][j] = T(0);
+            k[Sections - 1][3][j] = fo[2];
+            k[Sections - 1][2][j] = T(0);
+        }
+        for (int n = 0; n <= Sections; ++n)
+        {
+            z1[n][j] = h[n].z1[ch];
+            // a first-order output keeps no second value: its zero weight meets a zero
+            z2[n][j] = odd[j] && n == Sections ? T(0) : h[n].z2[ch];
+        }
+    }
+    auto step = [&](quad x) __attribute__((always_inline))
+    {
+        quad u = x * gain;
+#pragma GCC unroll 4
+        for (int s = 0; s < Sections; ++s)
+        {
+            quad y = u + k[s][1] * z1[s] + k[s][0] * z2[s] + k[s][3] * z1[s + 1] + k[s][2] * z2[s + 1];
+            y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
+            z2[s] = z1[s];
+            z1[s] = u;
+            u = y;
+        }
+        z2[Sections] = z1[Sections];
+        z1[Sections] = u;
+        return u;
+    };
+    const T *const in0 = in[0], *const in1 = in[1], *const in2 = in[2], *const in3 = in[3];
+    T *const out0 = out[0], *const out1 = out[1], *const out2 = out[2], *const out3 = out[3];
+    // four rows (a filter's four samples each) to four columns (a sample's four filters each),
+    // and back
+    auto transpose = [](quad & r0, quad & r1, quad & r2, quad & r3) __attribute__((always_inline))
+    {
+        const quad t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+        const quad t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+        const quad t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+        const quad t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+        r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    };
+    auto load = [](const T* p) __attribute__((always_inline))
+    {
+        quad v;
+        __builtin_memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto store = [](T * p, quad v) __attribute__((always_inline))
+    {
+        __builtin_memcpy(p, &v, sizeof v);
+    };
+    int i = 0;
+    // four samples a turn, read and written four to a vector (every read before the writes)
+    for (; i + 4 <= count; i += 4)
+    {
+        quad r0 = load(in0 + i), r1 = load(in1 + i), r2 = load(in2 + i), r3 = load(in3 + i);
+        transpose(r0, r1, r2, r3);
+        r0 = step(r0);
+        r1 = step(r1);
+        r2 = step(r2);
+        r3 = step(r3);
+        transpose(r0, r1, r2, r3);
+        store(out0 + i, r0);
+        store(out1 + i, r1);
+        store(out2 + i, r2);
+        store(out3 + i, r3);
+    }
+    for (; i < count; ++i)
+    {
+        const quad u = step(quad { in0[i], in1[i], in2[i], in3[i] });
+        out0[i] = u[0];
+        out1[i] = u[1];
+        out2[i] = u[2];
+        out3[i] = u[3];
+    }
+    for (int j = 0; j < 4; ++j)
+    {
+        nodeHistory* h = f[j]->activeHistory;
+        for (int n = 0; n <= Sections; ++n)
+        {
+            h[n].z1[ch] = z1[n][j];
+            if (! odd[j] || n < Sections)
+                h[n].z2[ch] = z2[n][j];
+        }
+    }
+}
+
+template <typename T, int S, int N>
+bool polefilter_base<T, S, N>::processQuadRun(polefilter_base* const* f, const T* const* in, T* const* out, int count,
+                                              int ch) noexcept
+{
+    if (! dspHasAvx || count <= 0)
+        return false;
+    // steady and holding nothing, one to eight poles
+    auto sectionsOf = [](const polefilter_base& g) {
+        return g.steadyPoles >= 1 && g.steadyPoles <= 8 ? (g.steadyPoles + 1) / 2 : 0;
+    };
+    const int sections = sectionsOf(*f[0]);
+    for (int j = 1; j < 4; ++j)
+        if (sectionsOf(*f[j]) != sections)
+            return false;
+    switch (sections)
+    {
+        case 1: quadChains<1>(f, in, out, count, ch); return true;
+        case 2: quadChains<2>(f, in, out, count, ch); return true;
+        case 3: quadChains<3>(f, in, out, count, ch); return true;
+        case 4: quadChains<4>(f, in, out, count, ch); return true;
+        default: return false;
     }
 }
 

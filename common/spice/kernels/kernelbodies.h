@@ -1249,7 +1249,8 @@ void stageSideRun(void* self, float* left, float* right, const float* sideInLeft
 // The merging stage (InA and InB to OutA and OutB, each through its slew and curve, both on
 // to OutE, alone on output 0) with a curve or its paths alone over a run, InB undriven or on
 // InA's pair, bit for bit its Step per sample: with its six paths steady each steps a stretch
-// of the run on one channel (the twin steps do the same operations per path), the slews and
+// of the run on one channel (the twin steps do the same operations per path), the four from
+// InA and InB one lane each of a vector where their chains have one section count, the slews and
 // curves sample by sample between, in the per-sample order (the paths alone: the sums in
 // double, as the step). A path in a glide or crossfade takes the per-sample run.
 template <typename T, int Variant, bool Mono, kernelFn Step>
@@ -1281,6 +1282,13 @@ __attribute__((always_inline)) inline void mergingStageRunBody(void* self, float
         for (int ch = 0; ch < channels; ++ch)
         {
             loadStretch<T, true, false, true>(c, io, nullptr, ch, from, n, aA[ch], bA[ch]);
+            // the four paths one lane each where they are chains of one length
+            using pathBase = spicepathfilter::base;
+            pathBase* const paths[4] = { &fAA, &fAB, &fBA, &fBB };
+            const double* const from4[4] = { aA[ch], aA[ch], bA[ch], bA[ch] };
+            double* const to4[4] = { aA[ch], aB[ch], bA[ch], bB[ch] };
+            if (pathBase::processQuadRun(paths, from4, to4, n, ch))
+                continue;
             std::copy(aA[ch], aA[ch] + n, aB[ch]);
             std::copy(bA[ch], bA[ch] + n, bB[ch]);
             fAA.processRun(aA[ch], n, ch);
