@@ -240,6 +240,12 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    // four a turn: the histories' renaming then needs no register copies
+    for (; i + 3 < count; i += 4)
+    {
+        stepTwoFour<P, First>(v, x, i, flipped);
+        stepTwoFour<P, First>(v, x, i + 2, flipped);
+    }
     for (; i + 1 < count; i += 2)
         stepTwoFour<P, First>(v, x, i, flipped);
     for (; i < count; ++i)
