@@ -1352,13 +1352,15 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
 #pragma GCC unroll 4
     for (; t < lanes; ++t)
         step.template operator()<0>(t, 0);
-    // two steps an iteration: the second's history shift then costs no register moves
-    for (; t + 1 < count; t += 2)
+    // four steps an iteration: the history shifts then cost no register moves
+    for (; t + 3 < count; t += 4)
     {
         step.template operator()<1>(t, 0);
         step.template operator()<1>(t + 1, 0);
+        step.template operator()<1>(t + 2, 0);
+        step.template operator()<1>(t + 3, 0);
     }
-    if (t < count)
+    for (; t < count; ++t)
         step.template operator()<1>(t, 0);
 #pragma GCC unroll 4
     for (int e = 0; e < lanes; ++e)
@@ -1460,13 +1462,15 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
             on[j] = j <= t ? -1 : 0;
         masked(x[t]);
     }
-    // two steps an iteration: the second's history shift then costs no register moves
-    while (t + 1 < count)
+    // four steps an iteration: the history shifts then cost no register moves
+    while (t + 3 < count)
     {
         steady();
         steady();
+        steady();
+        steady();
     }
-    if (t < count)
+    while (t < count)
         steady();
 #pragma GCC unroll 4
     for (int e = 0; e < lag; ++e)   // the last steps, e past the run: lanes e + 1 .. sections - 1
