@@ -61,7 +61,7 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
     // two samples a turn: the histories move by renaming, and the low lane's offsets of the two
     // samples are the two signs
     const __m128d flipped = _mm_xor_pd(off, flip);
-    for (; i + 1 < count; i += 2)
+    auto twoSteps = [&](int i) __attribute__((always_inline))
     {
         const __m128d in = _mm_unpacklo_pd(_mm_load_sd(x + i), y);
         __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1));
@@ -77,7 +77,15 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
         h0 = w2;
         // the high lane's values of the two samples: samples i - 1 and i
         _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
+    };
+    // four a turn: the histories' renaming then needs no register copies
+    for (; i + 3 < count; i += 4)
+    {
+        twoSteps(i);
+        twoSteps(i + 2);
     }
+    for (; i + 1 < count; i += 2)
+        twoSteps(i);
     for (; i < count; ++i)
     {
         // the sample in the low lane, s's value of the sample before in the high

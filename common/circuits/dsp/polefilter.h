@@ -849,14 +849,16 @@ private:
                                                        int ch) noexcept
     {
         const heldSlot<Poles> l(b, h, ch);
-        // two steps an iteration: the second's history shift then costs no register moves
+        // four steps an iteration: the history shifts then cost no register moves
         int i = 0;
-        for (; i + 1 < count; i += 2)
+        for (; i + 3 < count; i += 4)
         {
             x[i] = runChain(l, Poles, x[i]);
             x[i + 1] = runChain(l, Poles, x[i + 1]);
+            x[i + 2] = runChain(l, Poles, x[i + 2]);
+            x[i + 3] = runChain(l, Poles, x[i + 3]);
         }
-        if (i < count)
+        for (; i < count; ++i)
             x[i] = runChain(l, Poles, x[i]);
         l.store(h, ch);
     }
