@@ -1108,6 +1108,19 @@ __attribute__((always_inline)) inline void loadStretch(const spicecircuit<T>& c,
     }
 }
 
+// The paths from InA (stretch a) and InB (stretch b) to OutA and OutB over one channel's
+// stretch, one lane each, where their chains have one section count: aA and bA are stepped in
+// place, aB and bB take the paths to OutB. False, having run nothing, for any other case.
+inline bool fourPathsRun(spicepathfilter& aToA, spicepathfilter& aToB, spicepathfilter& bToA, spicepathfilter& bToB,
+                         double* aA, double* aB, double* bA, double* bB, int n, int ch) noexcept
+{
+    using pathBase = spicepathfilter::base;
+    pathBase* const paths[4] = { &aToA, &aToB, &bToA, &bToB };
+    const double* const from[4] = { aA, aA, bA, bA };
+    double* const to[4] = { aA, aB, bA, bB };
+    return pathBase::processQuadRun(paths, from, to, n, ch);
+}
+
 // A stage without OutB over a run, bit for bit its Step per sample: with every path filter
 // it runs steady, each filter steps a stretch of the run on one channel with its state in
 // locals (the channels' slots are independent, and nothing feeds back into a filter), the
@@ -1282,12 +1295,7 @@ __attribute__((always_inline)) inline void mergingStageRunBody(void* self, float
         for (int ch = 0; ch < channels; ++ch)
         {
             loadStretch<T, true, false, true>(c, io, nullptr, ch, from, n, aA[ch], bA[ch]);
-            // the four paths one lane each where they are chains of one length
-            using pathBase = spicepathfilter::base;
-            pathBase* const paths[4] = { &fAA, &fAB, &fBA, &fBB };
-            const double* const from4[4] = { aA[ch], aA[ch], bA[ch], bA[ch] };
-            double* const to4[4] = { aA[ch], aB[ch], bA[ch], bB[ch] };
-            if (pathBase::processQuadRun(paths, from4, to4, n, ch))
+            if (fourPathsRun(fAA, fAB, fBA, fBB, aA[ch], aB[ch], bA[ch], bB[ch], n, ch))
                 continue;
             std::copy(aA[ch], aA[ch] + n, aB[ch]);
             std::copy(bA[ch], bA[ch] + n, bB[ch]);
@@ -1366,7 +1374,8 @@ __attribute__((target("avx"))) void mergingStageRunAvx(void* self, float* left, 
 
 // A linear network over a run, bit for bit its Step per sample: with every path steady, each
 // path steps a stretch of the run on one channel (the paths and the channels' slots are
-// independent, nothing feeds back), OutA's sum goes in place of input 0 and OutB's to the
+// independent, nothing feeds back; four paths one lane each of a vector where their chains have
+// one section count), OutA's sum goes in place of input 0 and OutB's to the
 // side output. InB as in loadStretch. A path in a glide or crossfade takes the per-sample run.
 template <typename T, bool InB, bool OutB, bool Mono, kernelFn Step, bool SideIn>
 void networkSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
@@ -1398,6 +1407,9 @@ void networkSideRun(void* self, float* left, float* right, const float* sideInLe
         for (int ch = 0; ch < channels; ++ch)
         {
             loadStretch<T, InB, SideIn>(c, io, side, ch, from, n, aA[ch], bA[ch]);
+            if constexpr (InB && OutB)
+                if (fourPathsRun(fAA, fAB, fBA, fBB, aA[ch], aB[ch], bA[ch], bB[ch], n, ch))
+                    continue;
             if constexpr (OutB)
             {
                 std::copy(aA[ch], aA[ch] + n, aB[ch]);
