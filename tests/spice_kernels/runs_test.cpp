@@ -249,7 +249,7 @@ float drive(int n, int ch)
 TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
 {
     using namespace kernelruns;
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300 };
     for (const auto& rc : runCases)
         for (bool mono : { true, false })
         {
@@ -595,7 +595,7 @@ float sideDrive(int n, int ch)
 TEST(KernelRuns, ASideRunGivesTheValuesOfOneCallPerSample)
 {
     using namespace kernelruns;
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65, 300 };
     for (const auto& sc : sideCases)
         for (bool mono : { true, false })
         {
@@ -755,7 +755,7 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
               ASSERT_NE(fitTransferCurve(c, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
           } },
     };
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300 };
     for (const auto& curve : curves)
         for (bool outC : { false, true })
             for (const auto& d : drives)
