@@ -276,11 +276,12 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             for (int i = 0; i < n; ++i)
                 v[i] = (double) x[from + i];
             fA.processRun(v, n, ch);
-            for (int i = 0; i < n; ++i)
+            // Primed: known primed, as every sample after the first is
+            auto one = [&]<bool Primed>(int i) __attribute__((always_inline))
             {
                 const T a = (T) v[i];
                 T A;
-                if (! primed || ! std::isfinite((double) a))
+                if ((! Primed && ! primed) || ! std::isfinite((double) a))
                 {
                     A = m.m_curveA.evaluate(a);
                     before = std::isfinite((double) a) ? (double) a : 0.0;
@@ -296,7 +297,12 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     v[i] = (double) A;
                 else
                     x[from + i] = (float) A;
-            }
+            };
+            int i = 0;
+            if (! primed && n > 0)
+                one.template operator()<false>(i++);
+            for (; i < n; ++i)
+                one.template operator()<true>(i);
             if constexpr (OutC)
             {
                 fC.processRun(v, n, ch);
