@@ -526,7 +526,8 @@ namespace
 {
 // A stretch of floats through one channel of a steady filter, a chunk of doubles at a time.
 template <int C>
-void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+__attribute__((always_inline)) inline void filterStretchBody(iirCascadeFilter<C>& f, float* x, int count,
+                                                             int channel) noexcept
 {
     constexpr int chunk = 128;
     double v[chunk];
@@ -539,6 +540,28 @@ void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noe
         for (int i = 0; i < n; ++i)
             x[from + i] = static_cast<float>(v[i]);
     }
+}
+
+template <int C>
+void filterStretchPlain(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    filterStretchBody(f, x, count, channel);
+}
+
+// The same compiled for AVX (taken where the processor has it): the conversions four to an
+// instruction, the same values.
+template <int C>
+__attribute__((target("avx"))) void filterStretchAvx(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    filterStretchBody(f, x, count, channel);
+}
+
+template <int C>
+void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    if (dspHasAvx)
+        return filterStretchAvx(f, x, count, channel);
+    filterStretchPlain(f, x, count, channel);
 }
 
 // The per-sample function over a stretch, the input pin reading each sample's pair.
