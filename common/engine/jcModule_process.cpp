@@ -272,22 +272,22 @@ void jcModule::enterResampledDomain(float*& l, float*& r, engineBufferSet& s, in
     if (resamplingMode == 1)
     {
         count = numSamples * 2;
-        for (int c = 0; c < numChannels && c < 2; ++c)
-        {
-            const float* in = channelOf(s, c);
-            float* out = upBuffer[c].data;
-            for (int i = 0; i < numSamples; ++i)
-                out[2 * i] = out[2 * i + 1] = in[i];
-        }
         l = upBuffer[0].data;
         r = numChannels == 2 ? upBuffer[1].data : nullptr;
         if (numChannels == 2)
         {
+            for (int c = 0; c < 2; ++c)
+            {
+                const float* in = channelOf(s, c);
+                float* out = upBuffer[c].data;
+                for (int i = 0; i < numSamples; ++i)
+                    out[2 * i] = out[2 * i + 1] = in[i];
+            }
             float* ch[2] = { l, r };
             afterDoublingStereo.processBlock(count, ch);
         }
         else
-            afterDoublingMono.processBlock(count, l);
+            afterDoublingMono.processDoubled(numSamples, channelOf(s, 0), l);   // the doubling read as it runs
     }
     else if (resamplingMode == 2)
     {
@@ -330,16 +330,16 @@ void jcModule::leaveResampledDomain(engineBufferSet& s, int numSamples, int numC
         {
             float* ch[2] = { upBuffer[0].data, upBuffer[1].data };
             beforeHalvingStereo.processBlock(count, ch);
+            for (int c = 0; c < 2; ++c)
+            {
+                const float* in = upBuffer[c].data;
+                float* out = channelOf(s, c);
+                for (int i = 0; i < numSamples; ++i)
+                    out[i] = (in[2 * i] + in[2 * i + 1]) * 0.5f;
+            }
         }
         else
-            beforeHalvingMono.processBlock(count, upBuffer[0].data);
-        for (int c = 0; c < numChannels && c < 2; ++c)
-        {
-            const float* in = upBuffer[c].data;
-            float* out = channelOf(s, c);
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = (in[2 * i] + in[2 * i + 1]) * 0.5f;
-        }
+            beforeHalvingMono.processHalved(numSamples, upBuffer[0].data, channelOf(s, 0));   // halved as it runs
     }
     else if (resamplingMode == 2)
     {

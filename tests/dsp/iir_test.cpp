@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace
@@ -549,6 +550,56 @@ TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
             expectDirectFormValues<16>(order);
         expectDirectFormValues<4>(4);
         expectDirectFormValues<4>(3);
+    });
+}
+
+// The doubling and halving runs give the values of doubling the stream into a buffer and
+// filtering it there, and of filtering a buffer in place and halving it: over blocks about the
+// two-sample turns (with the state carried between them), in both copies, for the two-section
+// cascade they run and for others that take the plain path.
+TEST(iirCascade, DoubledAndHalvedRunsGiveTheValuesOfTheBufferedOnes)
+{
+    forEachAvxCopy([](bool avx) {
+        for (int order : { 4, 3, 6 })
+        {
+            SCOPED_TRACE(std::string(avx ? "AVX copy, order " : "plain copy, order ") + std::to_string(order));
+            iirCascadeFilter<1, ellipticPrototype, 8> up, down, upWant, downWant;
+            for (auto* f : { &up, &down, &upWant, &downWant })
+                ellipticLowPassSetup(*f, order, 1.0, 0.25, 0.25, -0.8);
+            int at = 0;
+            for (int n : { 1, 2, 3, 4, 5, 63, 64, 65, 1, 128, 129, 2, 256 })
+            {
+                std::vector<float> in(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    in[static_cast<size_t>(i)] =
+                        static_cast<float>(std::sin(0.21 * (at + i))) + ((at + i) % 41 == 3 ? 1.0f : 0.0f);
+                std::vector<float> doubled(2 * static_cast<size_t>(n)), want(2 * static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    want[2 * static_cast<size_t>(i)] = want[2 * static_cast<size_t>(i) + 1] =
+                        in[static_cast<size_t>(i)];
+                upWant.processBlock(2 * n, want.data());
+                up.processDoubled(n, in.data(), doubled.data());
+                ASSERT_EQ(doubled, want) << "doubled, block at " << at;
+                // the doubled stream, moved as the circuits between would, comes back halved
+                for (float& v : want)
+                    v = std::tanh(3.0f * v);
+                std::vector<float> x = want, halved(static_cast<size_t>(n)), halvedWant(static_cast<size_t>(n));
+                downWant.processBlock(2 * n, want.data());
+                for (int i = 0; i < n; ++i)
+                    halvedWant[static_cast<size_t>(i)] =
+                        (want[2 * static_cast<size_t>(i)] + want[2 * static_cast<size_t>(i) + 1]) * 0.5f;
+                down.processHalved(n, x.data(), halved.data());
+                ASSERT_EQ(halved, halvedWant) << "halved, block at " << at;
+                at += n;
+            }
+            for (int k = 0; k < 2 * up.cascade.numSections; ++k)
+            {
+                EXPECT_EQ(up.history[0][k], upWant.history[0][k]) << "history " << k;
+                EXPECT_EQ(down.history[0][k], downWant.history[0][k]) << "history " << k;
+            }
+            EXPECT_EQ(up.state[0].offset, upWant.state[0].offset);
+            EXPECT_EQ(down.state[0].offset, downWant.state[0].offset);
+        }
     });
 }
 

@@ -88,6 +88,36 @@ public:
             processBlock(count, samples[0], 0);
     }
 
+    // The one-channel filter over 2 * n samples, sample 2i and 2i + 1 both in[i], into out: the
+    // values of writing the doubled stream into out and filtering it there.
+    void processDoubled(int n, const float* in, float* out, int channel = 0) noexcept
+    {
+        if (cascade.numSections == 2 && n > 0)
+        {
+            if (dspHasAvx)
+                return runDoubledAvx(n, in, out, channel);
+            return runTwoSections(2 * n, doubledIo { in, out }, channel);
+        }
+        for (int i = 0; i < n; ++i)
+            out[2 * i] = out[2 * i + 1] = in[i];
+        processBlock(2 * n, out, channel);
+    }
+
+    // The one-channel filter over x's 2 * n samples, out[i] the mean of filtered samples 2i and
+    // 2i + 1: the values of filtering x in place and halving it (x is left as it came, or filtered).
+    void processHalved(int n, float* x, float* out, int channel = 0) noexcept
+    {
+        if (cascade.numSections == 2 && n > 0)
+        {
+            if (dspHasAvx)
+                return runHalvedAvx(n, x, out, channel);
+            return runTwoSections(2 * n, halvedIo { x, out }, channel);
+        }
+        processBlock(2 * n, x, channel);
+        for (int i = 0; i < n; ++i)
+            out[i] = (x[2 * i] + x[2 * i + 1]) * 0.5f;
+    }
+
     // Zero histories and the starting offset, as after construction.
     void clearState() noexcept
     {
@@ -119,7 +149,7 @@ private:
         {
             case 0:
             case 1: runChannel<1>(count, samples, channel); return;
-            case 2: runTwoSections(count, samples, channel); return;
+            case 2: runTwoSections(count, inPlaceIo<Sample> { samples }, channel); return;
             case 3: runChannel<3>(count, samples, channel); return;
             case 4: runChannel<4>(count, samples, channel); return;
             default: break;
@@ -209,8 +239,131 @@ private:
     // Two sections in the two lanes of a vector, the second one sample behind the first:
     // each lane does the one-channel form's operations in its order (the second lane adds
     // -0.0 where the first adds the offset, which changes no value), so the values are the same.
+    // Where runTwoSections reads its samples and puts its values: one(i) sample i, two(i) samples
+    // i and i + 1, next(y, i) y with sample i in its low lane; put(i, v) the value of sample i,
+    // putFour(i, ...) the values of samples i onwards in the high lanes of its vectors.
     template <typename Sample>
-    __attribute__((always_inline)) void runTwoSections(int count, Sample* samples, int channel) noexcept
+    struct inPlaceIo
+    {
+        Sample* samples;
+        __attribute__((always_inline)) double one(int i) const noexcept { return static_cast<double>(samples[i]); }
+        __attribute__((always_inline)) __m128d two(int i) const noexcept
+        {
+            if constexpr (std::is_same_v<Sample, float>)
+                return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
+            else
+                return _mm_loadu_pd(samples + i);
+        }
+        __attribute__((always_inline)) __m128d next(__m128d y, int i) const noexcept
+        {
+            if constexpr (std::is_same_v<Sample, float>)
+                return _mm_cvtss_sd(y, _mm_load_ss(samples + i));
+            else
+                return _mm_move_sd(y, _mm_load_sd(samples + i));
+        }
+        __attribute__((always_inline)) void put(int i, double v) noexcept { samples[i] = static_cast<Sample>(v); }
+        // samples i and i + 1 from the high lanes of p and q
+        __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q) noexcept
+        {
+            const __m128d v = _mm_unpackhi_pd(p, q);
+            if constexpr (std::is_same_v<Sample, float>)
+                _mm_storel_pi(reinterpret_cast<__m64*>(samples + i), _mm_cvtpd_ps(v));
+            else
+                _mm_storeu_pd(samples + i, v);
+        }
+        // samples i to i + 3 from the high lanes of p, q, r and t
+        __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q, __m128d r, __m128d t) noexcept
+        {
+            putFour(i, p, q);
+            putFour(i + 2, r, t);
+        }
+    };
+
+    // Sample i is in[i / 2]; the values go to out. two() comes for i = 1, 3, 5 and on in turn,
+    // so a cursor stands for i / 2 (an index shifted each turn costs instructions).
+    struct doubledIo
+    {
+        const float* in;
+        float* out;
+        const float* pairs = in;
+        static unsigned half(int i) noexcept { return static_cast<unsigned>(i) >> 1; }
+        __attribute__((always_inline)) double one(int i) const noexcept { return static_cast<double>(in[half(i)]); }
+        // in[i / 2] and in[i / 2 + 1]
+        __attribute__((always_inline)) __m128d two(int) noexcept
+        {
+            const float* p = pairs++;
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+        }
+        __attribute__((always_inline)) __m128d next(__m128d y, int i) const noexcept
+        {
+            return _mm_cvtss_sd(y, _mm_load_ss(in + half(i)));
+        }
+        __attribute__((always_inline)) void put(int i, double v) noexcept { out[i] = static_cast<float>(v); }
+        __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q) noexcept
+        {
+            inPlaceIo<float> { out }.putFour(i, p, q);
+        }
+        __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q, __m128d r, __m128d t) noexcept
+        {
+            inPlaceIo<float> { out }.putFour(i, p, q, r, t);
+        }
+    };
+
+    // Samples from x; out[i / 2] takes the mean of the floats of values i and i + 1 (i even), in
+    // that order. putFour() comes for i = 0 and on in turn, so a cursor stands for i / 2.
+    struct halvedIo
+    {
+        float* x;
+        float* out;
+        float held = 0.0f;
+        float* means = out;
+        __attribute__((always_inline)) double one(int i) const noexcept { return static_cast<double>(x[i]); }
+        __attribute__((always_inline)) __m128d two(int i) const noexcept
+        {
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))));
+        }
+        __attribute__((always_inline)) __m128d next(__m128d y, int i) const noexcept
+        {
+            return _mm_cvtss_sd(y, _mm_load_ss(x + i));
+        }
+        __attribute__((always_inline)) void put(int i, double v) noexcept
+        {
+            const float f = static_cast<float>(v);
+            if (i % 2 == 0)
+                held = f;
+            else
+                out[static_cast<unsigned>(i) >> 1] = (held + f) * 0.5f;
+        }
+        // the means of the floats of the high lanes of p and q, and of r and t
+        __attribute__((always_inline)) void putFour(int, __m128d p, __m128d q) noexcept
+        {
+            const __m128 f = _mm_cvtpd_ps(_mm_unpackhi_pd(p, q));
+            const __m128 sum = _mm_add_ss(f, _mm_shuffle_ps(f, f, 1));
+            _mm_store_ss(means++, _mm_mul_ss(sum, _mm_set_ss(0.5f)));
+        }
+        __attribute__((always_inline)) void putFour(int, __m128d p, __m128d q, __m128d r, __m128d t) noexcept
+        {
+            const __m128 even = _mm_cvtpd_ps(_mm_unpackhi_pd(p, r)), odd = _mm_cvtpd_ps(_mm_unpackhi_pd(q, t));
+            const __m128 mean = _mm_mul_ps(_mm_add_ps(even, odd), _mm_set1_ps(0.5f));
+            _mm_storel_pi(reinterpret_cast<__m64*>(means), mean);
+            means += 2;
+        }
+    };
+
+    // The same compiled for AVX (taken where the processor has it; the same values).
+    __attribute__((noinline, target("avx"))) void runDoubledAvx(int n, const float* in, float* out,
+                                                                int channel) noexcept
+    {
+        runTwoSections(2 * n, doubledIo { in, out }, channel);
+    }
+
+    __attribute__((noinline, target("avx"))) void runHalvedAvx(int n, float* x, float* out, int channel) noexcept
+    {
+        runTwoSections(2 * n, halvedIo { x, out }, channel);
+    }
+
+    template <typename Io>
+    __attribute__((always_inline)) void runTwoSections(int count, Io io, int channel) noexcept
     {
         if constexpr (maxSections < 2)
             return;
@@ -225,30 +378,20 @@ private:
             const __m128d b0 = _mm_set_pd(s1.b0, s0.b0), b1 = _mm_set_pd(s1.b1, s0.b1), b2 = _mm_set_pd(s1.b2, s0.b2);
             // the first section alone on the first sample
             const double offset0 = -state[channel].offset;
-            const double w0 = static_cast<double>(samples[0]) - s0.a1 * h[0] - s0.a2 * h[1] + offset0;
+            const double w0 = io.one(0) - s0.a1 * h[0] - s0.a2 * h[1] + offset0;
             const double y0 = s0.b0 * w0 + s0.b1 * h[0] + s0.b2 * h[1];
             __m128d h0 = _mm_set_pd(h[2], w0), h1 = _mm_set_pd(h[3], h[0]);
-            __m128d y = _mm_set_sd(y0);
+            // (the high lane is never read)
+            __m128d y = _mm_set1_pd(y0);
             // sample i adds the offset of its parity (the second lane -0.0, which changes no value)
             const __m128d offsetOdd = _mm_set_pd(-0.0, -offset0), offsetEven = _mm_set_pd(-0.0, offset0);
-            // the sample's value in the low lane beside what the high lane held (not read)
-            auto next = [&](int i) {
-                if constexpr (std::is_same_v<Sample, float>)
-                    return _mm_cvtss_sd(y, _mm_load_ss(samples + i));
-                else
-                    return _mm_move_sd(y, _mm_load_sd(samples + i));
-            };
             int i = 1;
-            // two samples a turn (i odd): both read at once, both results written at once; the
+            // two samples a turn (i odd): both read at once; first takes y after the first sample
+            // (the second lane's values of samples i - 1 and i are first's and y's); the
             // histories move by renaming
-#pragma GCC unroll 2
-            for (; i + 1 < count; i += 2)
+            auto turn = [&](int i, __m128d& first) __attribute__((always_inline))
             {
-                __m128d in;
-                if constexpr (std::is_same_v<Sample, float>)
-                    in = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
-                else
-                    in = _mm_loadu_pd(samples + i);
+                const __m128d in = io.two(i);
                 // the products of each history before it is renamed (the same operations)
                 const __m128d a2h1 = _mm_mul_pd(a2, h1), b2h1 = _mm_mul_pd(b2, h1);
                 const __m128d a1h0 = _mm_mul_pd(a1, h0), b1h0 = _mm_mul_pd(b1, h0);
@@ -260,29 +403,40 @@ private:
                 const __m128d x2 = _mm_shuffle_pd(in, y1, 1);
                 const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), offsetEven);
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), b1w), b2h0);
-                // the second lane's results are samples i - 1 and i
-                const __m128d out = _mm_unpackhi_pd(y1, y);
-                if constexpr (std::is_same_v<Sample, float>)
-                    _mm_storel_pi(reinterpret_cast<__m64*>(samples + i - 1), _mm_cvtpd_ps(out));
-                else
-                    _mm_storeu_pd(samples + i - 1, out);
+                first = y1;
                 h1 = w;
                 h0 = w2;
+            };
+            // four a turn: the values of samples i - 1 to i + 2 written together
+            for (; i + 3 < count; i += 4)
+            {
+                __m128d firstA, firstB;
+                turn(i, firstA);
+                const __m128d yA = y;
+                turn(i + 2, firstB);
+                io.putFour(i - 1, firstA, yA, firstB, y);
+            }
+            for (; i + 1 < count; i += 2)
+            {
+                __m128d first;
+                turn(i, first);
+                io.putFour(i - 1, first, y);
             }
             if (i < count)
             {
-                const __m128d x = _mm_unpacklo_pd(next(i), y);
+                // the sample's value in the low lane beside what the high lane held (not read)
+                const __m128d x = _mm_unpacklo_pd(io.next(y, i), y);
                 const __m128d w =
                     _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offsetOdd);
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
                 h1 = h0;
                 h0 = w;
-                samples[i - 1] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+                io.put(i - 1, _mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
             }
             // the second section alone on the last sample
             const double f0 = _mm_cvtsd_f64(_mm_unpackhi_pd(h0, h0)), f1 = _mm_cvtsd_f64(_mm_unpackhi_pd(h1, h1));
             const double w = _mm_cvtsd_f64(y) - s1.a1 * f0 - s1.a2 * f1;
-            samples[count - 1] = static_cast<Sample>(s1.b0 * w + s1.b1 * f0 + s1.b2 * f1);
+            io.put(count - 1, s1.b0 * w + s1.b1 * f0 + s1.b2 * f1);
             h[0] = _mm_cvtsd_f64(h0);
             h[1] = _mm_cvtsd_f64(h1);
             h[2] = w;
