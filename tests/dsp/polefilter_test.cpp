@@ -1392,6 +1392,9 @@ void checkQuadRuns(bool avx)
         {
             runs[j] = std::make_unique<F>();
             setDistinctChain(*runs[j], q.poles[j], j);
+            // a one-pole low-pass, both terms positive: an infinity stays infinite in its calls
+            if (q.poles[j] == 1)
+                runs[j]->blocks[F::activeBlock].k[0][0] = T(0.4);
             // histories to start from, the last node's second value of a first-order chain too
             for (int i = 0; i < 9; ++i)
                 for (int ch = 0; ch < F::channelSlots; ++ch)
@@ -1401,7 +1404,9 @@ void checkQuadRuns(bool avx)
         }
         base* const filters[4] = { runs[0].get(), runs[1].get(), runs[2].get(), runs[3].get() };
         int at = 0;
-        for (int n : { 1, 2, 3, 4, 5, 7, 8, 9, 64, 130, 3, 256 })
+        // 497 samples: a phrase, silence, negative zeros, values about the flush floor, then an
+        // infinity, which the histories then hold (a padded lane must not turn it into a NaN)
+        for (int n : { 1, 2, 3, 4, 5, 7, 8, 9, 64, 130, 3, 256, 3, 2 })
             for (int ch = 0; ch < F::channelSlots; ++ch)
             {
                 std::vector<T> a(n), b(n), aB(n), bB(n);
@@ -1411,11 +1416,13 @@ void checkQuadRuns(bool avx)
                     auto value = [&](int lane) {
                         if (t < 40)
                             return T(std::sin(0.2 * (ch + 1) * (lane + 1) * t));
-                        if (t < 500)
+                        if (t < 200)
                             return T(0);
-                        if (t < 600)
+                        if (t < 300)
                             return -T(0);
-                        return (t % 3 == lane % 2 ? -T(1) : T(1)) * floor * T(0.5 + 0.05 * (t % 7));
+                        if (t < 480)
+                            return (t % 3 == lane % 2 ? -T(1) : T(1)) * floor * T(0.5 + 0.05 * (t % 7));
+                        return t == 480 ? std::numeric_limits<T>::infinity() : T(0);
                     };
                     a[i] = value(0);
                     b[i] = value(1);

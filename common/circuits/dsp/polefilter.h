@@ -1509,11 +1509,15 @@ void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* co
     // lane j: filter j's gain, coefficients and node histories
     quad gain, k[Sections][2 * N], z1[Sections + 1], z2[Sections + 1];
     bool odd[4];
+    // the padded terms' histories, zero in a first-order lane, so that its zero weights never
+    // meet an infinity (0 x inf would be a NaN where its own step keeps the infinity)
+    quadBits paired;
     for (int j = 0; j < 4; ++j)
     {
         const coefficientBlock& b = f[j]->blocks[activeBlock];
         const nodeHistory* h = f[j]->activeHistory;
         odd[j] = f[j]->steadyPoles % 2 != 0;
+        paired[j] = odd[j] ? 0 : -1;
         gain[j] = b.gain;
         for (int s = 0; s < Sections; ++s)
             for (int i = 0; i < 2 * N; ++i)
@@ -1541,7 +1545,13 @@ void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* co
 #pragma GCC unroll 4
         for (int s = 0; s < Sections; ++s)
         {
-            quad y = u + k[s][1] * z1[s] + k[s][0] * z2[s] + k[s][3] * z1[s + 1] + k[s][2] * z2[s + 1];
+            quad i1 = z2[s], o1 = z2[s + 1];
+            if (s == Sections - 1)
+            {
+                i1 = (quad) ((quadBits) i1 & paired);
+                o1 = (quad) ((quadBits) o1 & paired);
+            }
+            quad y = u + k[s][1] * z1[s] + k[s][0] * i1 + k[s][3] * z1[s + 1] + k[s][2] * o1;
             y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
             z2[s] = z1[s];
             z1[s] = u;
