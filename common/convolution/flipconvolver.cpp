@@ -157,8 +157,8 @@ namespace
     addOutputsBody(present, past, y, x, in, n);
 }
 
-[[gnu::target("avx"), gnu::optimize("no-tree-loop-distribute-patterns")]] void addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in,
-                                          int n) noexcept
+[[gnu::target("avx"), gnu::optimize("no-tree-loop-distribute-patterns")]] void
+addOutputsAvx(const float* present, const float* past, float* y, const float* x, float* in, int n) noexcept
 {
     addOutputsBody(present, past, y, x, in, n);
 }

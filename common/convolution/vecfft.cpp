@@ -898,8 +898,10 @@ template <bool Avx>
         }
     if (ido <= 2)
         return;
-    twiddledRun<Avx>(ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline))
-                     { radf2Step<decltype(lanes)>(x, i, k, cc, ch, wa); });
+    twiddledRun<Avx>(
+        ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline)) {
+            radf2Step<decltype(lanes)>(x, i, k, cc, ch, wa);
+        });
 }
 
 template <bool Avx>
@@ -920,8 +922,10 @@ template <bool Avx>
         }
     if (ido <= 2)
         return;
-    twiddledRun<Avx>(ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline))
-                     { radb2Step<decltype(lanes)>(x, i, k, cc, ch, wa); });
+    twiddledRun<Avx>(
+        ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline)) {
+            radb2Step<decltype(lanes)>(x, i, k, cc, ch, wa);
+        });
 }
 
 void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
