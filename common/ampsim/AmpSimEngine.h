@@ -301,8 +301,6 @@ public:
     // are skipped until a control, prepare, reset or snap, the only ways their setters and
     // targets are written, clears this.
     bool smoothersResting = false;
-    // Both of them: updatePerBlock has nothing to do, until a writer of either clears this.
-    bool updatesResting = false;
     // The tremolo's shape is flat (tremoloLfo.flat), its ramp at 1 and its smoother's last step
     // left it as it was: its steps are skipped but the phase's, until a control, prepare, reset
     // or snap clears this (their only writers).

@@ -181,7 +181,6 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
     smoothersResting = false;
     tremoloResting = false;
-    updatesResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
     // each stage's block fits its scratch buffer
     assert(oversampledBlockSize <= kLongestOversampled && powerAmpBlockSize <= 2 * kLongestOversampled);
@@ -201,7 +200,6 @@ void CAmpSimProcessASRTAS::setParameter(int code)
 {
     smoothersResting = false;
     tremoloResting = false;
-    updatesResting = false;
     CAmpSimAlgorithmProcess::setParameter(code);
     if (! prepared)
         return;
@@ -219,7 +217,6 @@ void CAmpSimProcessASRTAS::reset()
 {
     smoothersResting = false;
     tremoloResting = false;
-    updatesResting = false;
     powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
     for (int i = 0; i < kMaxBlockSize; ++i)
         preSagGains[i] = postSagGains[i] = 0.0f;
@@ -242,7 +239,6 @@ void CAmpSimProcessASRTAS::snapSmoothers()
     powerAmpResting = false;
     smoothersResting = false;
     tremoloResting = false;
-    updatesResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -285,12 +281,12 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
     feedbackZero2 = t[14];
     biasOffset = biasLevel - powerTubeTable.lo;
     powerAmpResting = false;
-    updatesResting = false;
 }
 
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock()
 {
-    if (updatesResting)
+    // both at rest: nothing to do (one test of the two flags)
+    if (smoothersResting & powerAmpResting)
         return;
     // one check for all of them while they rest (the usual case), not one or two for each
     if (! smoothersResting)
@@ -324,7 +320,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock(
         moved |= powerAmpSmoothers[12].step(t[12], outputZero2);
         powerAmpResting = ! moved;
     }
-    updatesResting = smoothersResting && powerAmpResting;
 }
 
 void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* const* outputs, int, void*,
