@@ -498,11 +498,7 @@ bool MoldavenAmp<T>::skipIdleControlTicks(int n)
             return false;
     if (resonanceModel() && resonanceShelfReady && resonanceSmoother.changed)
         return false;
-    // the counter of controlTick, which counts 4, 3, 2, 1 and ticks at 1
-    int& counter = this->controlCounter;
-    if (counter < 1 || counter > 4)
-        return false;
-    counter = ((counter - 1 - n) % 4 + 4) % 4 + 1;
+    this->skipControlTicks(n);
     return true;
 }
 

@@ -169,6 +169,8 @@ public:
         }
         return false;
     }
+    // n calls of controlTick whose ticks do nothing, counted off at once (the counter in 1 .. 4).
+    void skipControlTicks(int n) noexcept { controlCounter = ((controlCounter - 1 - n) % 4 + 4) % 4 + 1; }
 
     virtual std::vector<ParameterInfo> getParameters() { return parameters; }
     virtual bool getValue(const juce::String& name, float& value) { return false; }

@@ -938,7 +938,7 @@ void VORK_SpringReverb<T>::processMonoBlock(T* samples, int count)
                 }
             }
         // the ticks of the samples left, counted off
-        this->controlCounter = ((this->controlCounter - (n - i) - 1) % 4 + 4) % 4 + 1;
+        this->skipControlTicks(n - i);
         tank.processPrefilteredMono(x + from, v + from, n - from);
     }
 }
