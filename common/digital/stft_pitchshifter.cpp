@@ -542,6 +542,12 @@ __attribute__((always_inline)) inline void filterStretchBody(iirCascadeFilter<C>
     }
 }
 
+template <int C>
+void filterStretchPlain(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    filterStretchBody(f, x, count, channel);
+}
+
 // The same compiled for AVX (taken where the processor has it): the conversions four to an
 // instruction, the same values.
 template <int C>
@@ -555,7 +561,7 @@ void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noe
 {
     if (dspHasAvx)
         return filterStretchAvx(f, x, count, channel);
-    filterStretchBody(f, x, count, channel);
+    filterStretchPlain(f, x, count, channel);
 }
 
 // The per-sample function over a stretch, the input pin reading each sample's pair.
