@@ -1504,6 +1504,8 @@ void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* co
 {
     typedef T quad __attribute__((vector_size(4 * sizeof(T))));
     using quadBits = decltype(quad {} < quad {});
+    const quad floor = quad {} + polefilterFloor<T>;
+    const quadBits magnitude = ~(quadBits) (-quad {});
     // lane j: filter j's gain, coefficients and node histories
     quad gain, k[Sections][2 * N], z1[Sections + 1], z2[Sections + 1];
     bool odd[4];
@@ -1549,8 +1551,8 @@ void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* co
                 i1 = (quad) ((quadBits) i1 & paired);
                 o1 = (quad) ((quadBits) o1 & paired);
             }
-            const quad y =
-                polefilterGuardPair<T>(u + k[s][1] * z1[s] + k[s][0] * i1 + k[s][3] * z1[s + 1] + k[s][2] * o1);
+            quad y = u + k[s][1] * z1[s] + k[s][0] * i1 + k[s][3] * z1[s + 1] + k[s][2] * o1;
+            y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
             z2[s] = z1[s];
             z1[s] = u;
             u = y;
