@@ -2,6 +2,7 @@
 
 #include "common/ampsim/AmpSimResampler.h"
 
+#include <cstring>
 #include <type_traits>
 #include <xmmintrin.h>
 
@@ -215,6 +216,10 @@ __attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, cons
             runs[p * L + k] = runs[p * L + 4 + k];
 }
 
+// Eight floats in a GCC vector: one AVX register in the copies compiled for AVX, two SSE ones
+// in the others.
+typedef float EightFloats __attribute__((vector_size(32)));
+
 // The four-phase decimator below four outputs a block: its ring holds each input frame (the
 // four phases of one output) as one vector, so a tap's four products come from one multiply.
 // They are added one at a time in decimateWith's order (by tap, then by phase), so the
@@ -234,21 +239,33 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
         _mm_storeu_ps(frames + 4 * pos, frame);
         _mm_storeu_ps(frames + 4 * (pos + T), frame);
         pos = pos + 1 == T ? 0 : pos + 1;
-        float sum = 0.0f;
         // the frames at offsets of one address (as interpolateWith's run)
         const float* oldest = frames + 4 * pos;
         asm("" : "+r"(oldest));
-#pragma GCC unroll 8
-        for (int j = 0; j < T; ++j)
+        // Two taps' products a multiply (one AVX multiply in that copy), stored, and added from
+        // memory, each an operand of its addition: taken from their vectors, each would cost a
+        // shuffle of its own.
+        static_assert(T % 2 == 0);
+        union
         {
-            const int t = T - 1 - j;
-            const __m128 c = _mm_setr_ps(C[t], C[T + t], C[2 * T + t], C[3 * T + t]);
-            const __m128 product = _mm_mul_ps(_mm_loadu_ps(oldest + 4 * j), c);
-            sum += _mm_cvtss_f32(product);
-            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 1));
-            sum += _mm_cvtss_f32(_mm_movehl_ps(product, product));
-            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 3));
+            EightFloats pairs[T / 2];
+            float products[4 * T];
+        } p;
+#pragma GCC unroll 8
+        for (int j = 0; j < T; j += 2)
+        {
+            const int t = T - 1 - j, u = t - 1;
+            const EightFloats c = { C[t], C[T + t], C[2 * T + t], C[3 * T + t],
+                                    C[u], C[T + u], C[2 * T + u], C[3 * T + u] };
+            EightFloats x;
+            std::memcpy(&x, oldest + 4 * j, sizeof x);
+            p.pairs[j / 2] = x * c;
         }
+        asm("" : "+m"(p));
+        float sum = 0.0f;
+#pragma GCC unroll 32
+        for (int k = 0; k < 4 * T; ++k)
+            sum += p.products[k];
         out[i] = sum;
     }
     r.position = pos;

@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimResampler.h"
+#include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -206,14 +207,18 @@ TEST(AmpSimResampler, DecimatorSamplesAreTheOrderedSumAtEveryBlockSize)
                 }
             one[(size_t) m] = sum;
         }
-        for (int block : { 1, 2, 3, 4, 5, 8, 9, 16, 64 })
-        {
-            const std::vector<float> out = play(block);
-            const int whole = n / block * block;
-            for (int i = 0; i < whole; ++i)
-                ASSERT_EQ(std::bit_cast<uint32_t>(out[(size_t) i]), std::bit_cast<uint32_t>(one[(size_t) i]))
-                    << s.rate << " x" << f << " block " << block << " sample " << i;
-        }
+        // in the kernels compiled as they are and for AVX (configure picks one by dspHasAvx)
+        forEachAvxCopy([&](bool avx) {
+            for (int block : { 1, 2, 3, 4, 5, 8, 9, 16, 64 })
+            {
+                const std::vector<float> out = play(block);
+                const int whole = n / block * block;
+                for (int i = 0; i < whole; ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(out[(size_t) i]), std::bit_cast<uint32_t>(one[(size_t) i]))
+                        << s.rate << " x" << f << " block " << block << " sample " << i
+                        << (avx ? ", AVX copy" : ", plain copy");
+            }
+        });
     }
 }
 
