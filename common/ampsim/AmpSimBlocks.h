@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -126,6 +127,35 @@ struct AmpSimLookupTable
         const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexIn(x, range.lo, range.scale), f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
+    // lookupPadded() of four samples side by side in a vector: the same operations lane by lane
+    // (a whole part from the truncated integer is the float that trunc gives), so the same values.
+    // The samples go in and out lane by lane: they are mostly in registers of their own.
+    __attribute__((always_inline)) void lookupPaddedFour(const float* src, float* dst) const
+    {
+        const __m128 x = _mm_setr_ps(src[0], src[1], src[2], src[3]);
+        const __m128 v = _mm_mul_ps(_mm_sub_ps(x, _mm_set1_ps(lo)), _mm_set1_ps(scale));
+        const __m128 i = _mm_max_ps(_mm_min_ps(_mm_set1_ps(maxIndex), v), _mm_setzero_ps());
+        const __m128i k = _mm_cvttps_epi32(i);
+        const __m128 f = _mm_sub_ps(i, _mm_cvtepi32_ps(k));
+        // the indices from memory, as the addresses' operands: taken from the vector, each would
+        // cost a shuffle and a move of its own
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), k);
+        asm("" : "+m"(at));
+        // each lane's two points, then the four first points and the four second ones
+        auto pair = [this](int32_t j) __attribute__((always_inline))
+        {
+            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table + j)));
+        };
+        const __m128 p01 = _mm_unpacklo_ps(pair(at[0]), pair(at[1]));
+        const __m128 p23 = _mm_unpacklo_ps(pair(at[2]), pair(at[3]));
+        const __m128 first = _mm_movelh_ps(p01, p23), second = _mm_movehl_ps(p23, p01);
+        const __m128 y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), f), first), _mm_mul_ps(f, second));
+        dst[0] = _mm_cvtss_f32(y);
+        dst[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+        dst[2] = _mm_cvtss_f32(_mm_movehl_ps(y, y));
+        dst[3] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 3));
+    }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
     template <bool Avx = false>
@@ -133,7 +163,10 @@ struct AmpSimLookupTable
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            t.lookupPaddedFour(src + i, dst + i);
+        for (; i < count; ++i)
             dst[i] = t.template lookupPadded<Avx>(src[i]);
     }
 };
@@ -429,9 +462,51 @@ struct AmpSimIirSection
         shiftIn(w);
         return y;
     }
+    // Four samples at a time where there are four: the recursion sample by sample as in
+    // stepDouble, then the four feed-forward sums side by side in a vector of four doubles (one
+    // AVX register in the copies compiled for AVX), each adding its products in stepDouble's
+    // order, so the same values.
+    __attribute__((always_inline)) void processFour(const float* src, float* dst)
+    {
+        typedef double FourDoubles __attribute__((vector_size(32)));
+        typedef float FourFloats __attribute__((vector_size(16)));
+        // the nodes oldest first: the N before these samples, then theirs
+        double w[N + 4];
+#pragma GCC unroll 8
+        for (int k = 1; k <= N; ++k)
+            w[N - k] = state[k];
+        const double* a = working + N + 1;
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+        {
+            double node = (double) src[i];
+#pragma GCC unroll 8
+            for (int k = 1; k <= N; ++k)
+                node -= a[k] * w[N + i - k];
+            w[N + i] = node;
+        }
+        auto nodes = [&w](int from) __attribute__((always_inline))
+        {
+            FourDoubles v;
+            std::memcpy(&v, w + from, sizeof v);
+            return v;
+        };
+        FourDoubles y = working[0] * nodes(N);
+#pragma GCC unroll 8
+        for (int k = 1; k <= N; ++k)
+            y += working[k] * nodes(N - k);
+        const FourFloats out = __builtin_convertvector(y, FourFloats);
+        std::memcpy(dst, &out, sizeof out);
+#pragma GCC unroll 8
+        for (int k = 1; k <= N; ++k)
+            state[k] = w[N + 4 - k];
+    }
     __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            processFour(src + i, dst + i);
+        for (; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
     __attribute__((always_inline)) void processOrder4(const float* src, float* dst, int count)
