@@ -294,6 +294,23 @@ struct AmpSimFirstOrderSection
         x1 = x;
         y1 = y;
     }
+    // process() of four samples in place, for samples that a stage before made side by side in
+    // a vector: the four sums b0 x + b1 x' in one vector, the recursion sample by sample. The
+    // same operations, so the same values.
+    __attribute__((always_inline)) void processFour(float* v)
+    {
+        const __m128 x = _mm_setr_ps(v[0], v[1], v[2], v[3]);
+        const __m128 before = _mm_move_ss(_mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(x1));
+        const __m128 t = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(b0), x), _mm_mul_ps(_mm_set1_ps(b1), before));
+        const float d1 = a1;
+        float y = y1;
+        v[0] = y = _mm_cvtss_f32(t) - d1 * y;
+        v[1] = y = _mm_cvtss_f32(_mm_shuffle_ps(t, t, 1)) - d1 * y;
+        v[2] = y = _mm_cvtss_f32(_mm_movehl_ps(t, t)) - d1 * y;
+        v[3] = y = _mm_cvtss_f32(_mm_shuffle_ps(t, t, 3)) - d1 * y;
+        x1 = _mm_cvtss_f32(_mm_shuffle_ps(x, x, 3));
+        y1 = y;
+    }
 
 private:
     void commitUnlessSmoothing();

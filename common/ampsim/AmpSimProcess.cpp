@@ -488,6 +488,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
         constexpr int length = chainLength(Topology);
         float v[Fixed], saved[Fixed];
         std::memcpy(v, x, sizeof v);
+        // the steps whose four samples come out side by side in a vector
+        constexpr auto inVector = [](Op op) {
+            return op == opShaper || op == opDrive || op == opIirC || op == opIirE || op == opTone4 || op == opTone5;
+        };
         auto one = [&]<int I>() __attribute__((always_inline))
         {
             constexpr Step s = kChains[Topology].steps[I];
@@ -500,7 +504,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
             }
             else
             {
-                run(s, v, saved);
+                if constexpr (s.op == opSection && Fixed == 4 && I > 0 && inVector(kChains[Topology].steps[I - 1].op))
+                    sections[s.arg].processFour(v);
+                else
+                    run(s, v, saved);
                 if constexpr (I + 1 == length)
                     std::memcpy(x, v, sizeof v);
             }

@@ -427,6 +427,50 @@ TEST(AmpSimBlocks, AnIirSectionsRunGivesTheSamplesOfItsSteps)
     expectBothSectionsStepAsOne<6>();
 }
 
+// A first-order section's four-sample form gives process()'s samples and state, from states
+// and coefficients of mixed signs, through zeros of both signs, infinities and NaNs.
+TEST(AmpSimBlocks, AFirstOrderSectionsFourSampleFormGivesTheSamplesOfItsLoop)
+{
+    uint32_t seed = 4242u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (float) ((double) seed / 4294967296.0 - 0.5);
+    };
+    const float specials[] = { 0.0f,
+                               -0.0f,
+                               1e30f,
+                               -1e-30f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::nanf("") };
+    for (int round = 0; round < 64; ++round)
+    {
+        AmpSimFirstOrderSection start;
+        start.b0 = next() * 2.0f;
+        start.b1 = round % 5 == 0 ? -start.b0 : next() * 2.0f;
+        start.a1 = next() * 1.8f;
+        start.x1 = round % 7 == 0 ? -0.0f : next();
+        start.y1 = next() * 4.0f;
+        float in[4];
+        for (float& x : in)
+            x = round % 3 == 0 ? specials[(size_t) (round + (&x - in)) % std::size(specials)] : next();
+        AmpSimFirstOrderSection byLoop = start, byFour = start;
+        float loop[4], four[4];
+        byLoop.process(in, loop, 4);
+        std::copy(std::begin(in), std::end(in), four);
+        byFour.processFour(four);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(std::bit_cast<std::uint32_t>(four[i]) == std::bit_cast<std::uint32_t>(loop[i])
+                        || (std::isnan(four[i]) && std::isnan(loop[i])))
+                << "round " << round << ", sample " << i << ": " << four[i] << ", loop " << loop[i];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(byFour.x1), std::bit_cast<std::uint32_t>(byLoop.x1))
+            << "round " << round;
+        EXPECT_TRUE(std::bit_cast<std::uint32_t>(byFour.y1) == std::bit_cast<std::uint32_t>(byLoop.y1)
+                    || (std::isnan(byFour.y1) && std::isnan(byLoop.y1)))
+            << "round " << round;
+    }
+}
+
 TEST(AmpSimBlocks, BiquadDesignsAndEdgeFrequencies)
 {
     AmpSimBiquad b;
