@@ -389,7 +389,9 @@ struct AmpSimIirSection
 {
     static constexpr int S = 2 * N + 2;
     int targetIndex = 0;   // which inline buffer is published; the other is the spare
-    double state[N + 1] = {};
+    // The past nodes oldest first, the one k steps back at past[N - k] (k from 1 to N); a run of
+    // four samples writes its four after them, so that every sum's operands lie in one run.
+    double past[N + 4] = {};
     double buffers[2][S] = {};
     double working[S] = {};         // the smoothed coefficients, each its own smoother's state
     double smoothingFactor = 1.0;   // one factor for every coefficient
@@ -402,7 +404,7 @@ struct AmpSimIirSection
     const double* spare() const { return buffers[1 - targetIndex]; }
     void clearState()
     {
-        for (auto& s : state)
+        for (auto& s : past)
             s = 0.0;
     }
     void setSmoothing(double factor)
@@ -458,15 +460,15 @@ struct AmpSimIirSection
         double w = x;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            w -= a[k] * state[k];
+            w -= a[k] * past[N - k];
         return w;
     }
     __attribute__((always_inline)) void shiftIn(double w)
     {
 #pragma GCC unroll 8
-        for (int k = N; k > 1; --k)
-            state[k] = state[k - 1];
-        state[1] = w;
+        for (int k = 0; k + 1 < N; ++k)
+            past[k] = past[k + 1];
+        past[N - 1] = w;
     }
     __attribute__((always_inline)) double stepDouble(double x)
     {
@@ -475,7 +477,7 @@ struct AmpSimIirSection
         double y = b[0] * w;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            y += b[k] * state[k];
+            y += b[k] * past[N - k];
         shiftIn(w);
         return y;
     }
@@ -488,10 +490,7 @@ struct AmpSimIirSection
         typedef double FourDoubles __attribute__((vector_size(32)));
         typedef float FourFloats __attribute__((vector_size(16)));
         // the nodes oldest first: the N before these samples, then theirs
-        double w[N + 4];
-#pragma GCC unroll 8
-        for (int k = 1; k <= N; ++k)
-            w[N - k] = state[k];
+        double* w = past;
         const double* a = working + N + 1;
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i)
@@ -502,7 +501,7 @@ struct AmpSimIirSection
                 node -= a[k] * w[N + i - k];
             w[N + i] = node;
         }
-        auto nodes = [&w](int from) __attribute__((always_inline))
+        auto nodes = [w](int from) __attribute__((always_inline))
         {
             FourDoubles v;
             std::memcpy(&v, w + from, sizeof v);
@@ -514,9 +513,8 @@ struct AmpSimIirSection
             y += working[k] * nodes(N - k);
         const FourFloats out = __builtin_convertvector(y, FourFloats);
         std::memcpy(dst, &out, sizeof out);
-#pragma GCC unroll 8
-        for (int k = 1; k <= N; ++k)
-            state[k] = w[N + 4 - k];
+        // the newest N to the front
+        std::memmove(past, past + 4, sizeof(double) * N);
     }
     __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)
     {
@@ -547,7 +545,7 @@ struct AmpSimIirSection
             const double w = feedbackNode((double) src[i]);
             double sum = 0.0;
             for (int k = 1; k <= N; ++k)
-                sum += (double) (float) (b[k] * state[k]);
+                sum += (double) (float) (b[k] * past[N - k]);
             shiftIn(w);
             dst[i] = (float) ((double) (float) (b[0] * w) + sum);
         }

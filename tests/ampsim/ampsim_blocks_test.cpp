@@ -376,9 +376,9 @@ void expectRunsStepAsOne(const AmpSimIirSection<N>& start, const std::vector<flo
                     << what << " order " << N << (avx ? ", AVX copy" : ", plain copy") << ", runs of " << run
                     << ", sample " << i << ": " << out[i] << ", stepped " << one[i];
             for (int k = 1; k <= N; ++k)
-                EXPECT_TRUE(std::bit_cast<std::uint64_t>(byRun.state[k])
-                                == std::bit_cast<std::uint64_t>(byStep.state[k])
-                            || (std::isnan(byRun.state[k]) && std::isnan(byStep.state[k])))
+                EXPECT_TRUE(std::bit_cast<std::uint64_t>(byRun.past[N - k])
+                                == std::bit_cast<std::uint64_t>(byStep.past[N - k])
+                            || (std::isnan(byRun.past[N - k]) && std::isnan(byStep.past[N - k])))
                     << what << " order " << N << ", runs of " << run << ", state " << k;
         }
     });
@@ -401,7 +401,7 @@ void expectBothSectionsStepAsOne()
     for (int k = 0; k < AmpSimIirSection<N>::S; ++k)
         mixed.working[k] = k == N + 1 ? 1.0 : next() * (k % 3 == 0 ? 1e-3 : 0.9);
     for (int k = 1; k <= N; ++k)
-        mixed.state[k] = next() * 3.0;
+        mixed.past[N - k] = next() * 3.0;
     std::vector<float> in;
     for (int i = 0; i < 40; ++i)
         in.push_back((float) next());
