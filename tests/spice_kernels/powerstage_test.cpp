@@ -673,7 +673,8 @@ struct splitter
     testInputs in;
     processFunction step;
 
-    splitter(int polesA, int polesB, bool sag, bool mono, bool fetchFirst)
+    // polesInA: the chains of both InA paths
+    splitter(int polesA, int polesB, bool sag, bool mono, bool fetchFirst, int polesInA = 2)
         : c(makeModel<T>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)))
     {
         in.wire(*c);
@@ -692,8 +693,8 @@ struct splitter
         if (fetchFirst)
             step = c->getProcessFunction(mono);
         auto* f = m.m_pathFilters;
-        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTA], 2, 30.0, 1.5, 0));
-        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTB], 2, 50.0, -1.2, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTA], polesInA, 30.0, 1.5, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTB], polesInA, 50.0, -1.2, 0));
         EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTA], polesA, 40.0, 0.8, 0));
         EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTB], polesB, 90.0, -0.7, 0));
         if (! fetchFirst)
@@ -821,6 +822,112 @@ TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsFloat)
 TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsDouble)
 {
     checkSplitterPathsOneSectionApart<double>();
+}
+
+// A splitter whose InA paths have P poles each and whose InB paths P and P + 1 (P from 1 to 7)
+// takes a member for those counts, chosen when the kernel is fetched: its outputs and every
+// path's histories are those of the member fetched before the designs (for chains of any
+// counts) to the last bit, through the power stage's loop revise after the steps, a glide, new
+// coefficients at once, a crossfade to other such counts (the kernel fetched anew, as a
+// published design does) and one to counts the member does not expect (kept: its steps for
+// any other state).
+template <typename T>
+void checkSplitterMembersForFixedChains()
+{
+    enum change
+    {
+        none,
+        glide,
+        atOnce,
+        toFixed,
+        toOther
+    };
+    const std::pair<change, const char*> changes[] = { { none, "nothing" },
+                                                       { glide, "a glide" },
+                                                       { atOnce, "new coefficients at once" },
+                                                       { toFixed, "a crossfade to other fixed counts" },
+                                                       { toOther, "a crossfade to counts not fixed" } };
+    for (const bool mono : { true, false })
+        for (const bool sag : { false, true })
+            for (int poles = 1; poles <= 7; ++poles)
+                for (const auto& [kind, name] : changes)
+                {
+                    SCOPED_TRACE(testing::Message() << poles << " poles, " << name << (mono ? ", mono" : ", stereo")
+                                                    << (sag ? ", sag" : ""));
+                    splitter<T> fixed(poles, poles + 1, sag, mono, false, poles),
+                        any(poles, poles + 1, sag, mono, true, poles);
+                    ASSERT_NE(fixed.step.function, any.step.function) << "the designs choose a member of their own";
+                    // the InB paths the other way round: a member for chains of any counts
+                    splitter<T> swapped(poles + 1, poles, sag, mono, false, poles);
+                    ASSERT_NE(fixed.step.function, swapped.step.function);
+                    const int channels = mono ? 1 : 2;
+                    const bool crossfade = kind == toFixed || kind == toOther;
+                    const int length = crossfade ? 4700 : 700;
+                    const int moved = poles <= 5 ? poles + 2 : poles - 4;
+                    for (int n = 0; n < length; ++n)
+                    {
+                        if (n == 150 && kind != none)
+                            for (splitter<T>* s : { &fixed, &any })
+                            {
+                                const int ramp = kind == atOnce ? 0 : 200;
+                                const int inA = kind == toFixed ? moved : poles;
+                                const int inB = kind == toFixed ? moved : kind == toOther ? poles + 1 : poles;
+                                const int inBB = kind == toOther ? poles : inB + 1;
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTA), inA, 35.0, 1.3, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTB), inA, 55.0, -1.1, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTA), inB, 45.0, 0.9, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB), inBB, 80.0, -0.6, ramp));
+                                if (s == &fixed && kind == toFixed)
+                                    s->step = s->c->getProcessFunction(mono);
+                            }
+                        for (splitter<T>* s : { &fixed, &any })
+                            for (int ch = 0; ch < 2; ++ch)
+                            {
+                                s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
+                                s->in.pins[1][ch] =
+                                    (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
+                                s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
+                            }
+                        fixed.step();
+                        any.step();
+                        ASSERT_TRUE(sameOutputs(*fixed.c, *any.c)) << "n " << n;
+                        // the power stage's loop revise, now and then not at all
+                        if (n % 4 != 3)
+                            for (int ch = 0; ch < channels; ++ch)
+                            {
+                                const double dx = 0.3 * std::sin(0.37 * n + ch) + (n % 5 == 0 ? 1e-3 : 0.0);
+                                for (splitter<T>* s : { &fixed, &any })
+                                {
+                                    spicekernels::splitterTwins twins(s->path(SPICE_PATH_FILTER_INB_OUTA),
+                                                                      s->path(SPICE_PATH_FILTER_INB_OUTB));
+                                    twins.revise(dx, ch);
+                                }
+                            }
+                        if (n % 97 != 96 && n != length - 1)
+                            continue;
+                        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+                        {
+                            ASSERT_EQ(std::memcmp(fixed.path(p).history(), any.path(p).history(),
+                                                  sizeof fixed.path(p).activeHistory),
+                                      0)
+                                << "path " << p << " n " << n;
+                            ASSERT_EQ(std::memcmp(fixed.path(p).incomingHistory, any.path(p).incomingHistory,
+                                                  sizeof fixed.path(p).incomingHistory),
+                                      0)
+                                << "path " << p << " n " << n;
+                        }
+                    }
+                    EXPECT_FALSE(fixed.path(SPICE_PATH_FILTER_INB_OUTA).inTransition()) << "the change has ended";
+                }
+}
+
+TEST(PowerStageKernels, TheSplittersMembersForFixedChainsStepAsTheMemberForAnyFloat)
+{
+    checkSplitterMembersForFixedChains<float>();
+}
+TEST(PowerStageKernels, TheSplittersMembersForFixedChainsStepAsTheMemberForAnyDouble)
+{
+    checkSplitterMembersForFixedChains<double>();
 }
 
 // A splitter's steps compiled for AVX (taken where the processor has it) against the steps

@@ -114,6 +114,8 @@ public:
     }
     // The pole count of the steady chain; negative in a transition or for a held filter.
     int steadyPoleCount() const noexcept { return steadyPoles; }
+    // The pole count once a crossfade under way has ended (a ramp keeps it), -1 out of range.
+    int settledPoleCount() const noexcept { return settledPoles(); }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
     // count process calls on slot ch, x[i] replaced by its output. Steady, the run steps with
     // the coefficients and the slot's histories in locals, read and written once; a ramp or
@@ -191,6 +193,29 @@ public:
         const pair r = runApartTwins(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y });
         x = r[0];
         y = r[1];
+    }
+    // processTwin (Apart: processTwinApart) where the caller expects this filter's chain of
+    // Poles and `other`'s of Theirs held side by side: that pairing's steps with the counts
+    // constants, without the dispatch on them; any other state takes the call without the
+    // expectation. The same values either way.
+    template <int Poles, int Theirs, bool Apart>
+    __attribute__((always_inline)) void processTwinExpecting(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        constexpr int code = twinCode(Poles, Theirs, Apart);
+        static_assert(Apart ? code < -1 : code >= 0, "a pairing the twin step holds");
+        if (twin.theirs == other.version && twin.poles == code) [[likely]]
+        {
+            assert(twinCopyMatches(other));
+            const twinHeld l { { held, ch }, twin };
+            const pair r = Apart ? runApartTwins(l, code, pair { x, y }) : runHeldTwins(l, code, pair { x, y });
+            x = r[0];
+            y = r[1];
+            return;
+        }
+        if constexpr (Apart)
+            processTwinApart(other, x, y, ch);
+        else
+            processTwin(other, x, y, ch);
     }
     // Whether this filter and `other`, once their transitions have ended, are chains that
     // processTwinApart holds: one of 2, 4 or 6 poles, the other one first-order section longer.

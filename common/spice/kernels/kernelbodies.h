@@ -105,10 +105,13 @@ constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
 };
 
 // Apart: the InB paths' twin step for chains one section apart (chosen where they settle so
-// when the kernel is fetched).
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
+// when the kernel is fetched). Poles > 0 (a splitter's): the twin steps expect the InA paths'
+// chains of Poles poles each and the InB paths' of Poles and Poles + 1 (Apart where those are
+// one section apart), taken without the dispatch on the counts while they hold.
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
+    static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == (Poles % 2 == 0)), "a splitter's expected chains");
     constexpr shapeInfo s = shapeInfos[Shape];
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
     constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
@@ -138,7 +141,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
-        if constexpr (s.outB)
+        if constexpr (s.outB && Poles > 0)
+            f[SPICE_PATH_FILTER_INA_OUTA].template processTwinExpecting<Poles, Poles, false>(
+                f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
+        else if constexpr (s.outB)
             f[SPICE_PATH_FILTER_INA_OUTA].processTwin(f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
         else
         {
@@ -146,7 +152,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB && Apart)
+        if constexpr (s.inB && s.outB && Poles > 0)
+            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinExpecting<Poles, Poles + 1, Apart>(
+                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+        else if constexpr (s.inB && s.outB && Apart)
             f[SPICE_PATH_FILTER_INB_OUTA].processTwinApart(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB)
             f[SPICE_PATH_FILTER_INB_OUTA].processTwin(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
@@ -254,10 +263,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
 // (every stage's step, where the processor has AVX).
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0>
 __attribute__((noinline, target("avx"))) void stageKernelAvx(void* self)
 {
-    stageKernel<T, Shape, Direct, Mono, Variant, Apart>(self);
+    stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles>(self);
 }
 
 // ---------------------------------------------------------------- power stages

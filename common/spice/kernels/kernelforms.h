@@ -147,13 +147,13 @@ memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
 // ---------------------------------------------------------------- path networks
 
 // A stage's step, compiled for AVX or not.
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart, bool Avx>
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart, bool Avx, int Poles = 0>
 constexpr kernelFn stageStep()
 {
     if constexpr (Avx)
-        return &stageKernelAvx<T, Shape, Direct, Mono, Variant, Apart>;
+        return &stageKernelAvx<T, Shape, Direct, Mono, Variant, Apart, Poles>;
     else
-        return &stageKernel<T, Shape, Direct, Mono, Variant, Apart>;
+        return &stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles>;
 }
 
 template <typename T, int Shape, bool Direct, bool Mono, bool Avx, int... V>
@@ -206,9 +206,57 @@ kernelFn steppedStageMember(bool mono, int variant)
     return dspHasAvx ? stageMember<T, Shape, false, true>(mono, variant) : stageMember<T, Shape, false>(mono, variant);
 }
 
+// The splitters' members for chains of fixed counts: P poles on each InA path and P and P + 1
+// on the InB paths (the one to OutB the longer), P from 1 to splitterFixedPoles, every such
+// pairing the twin steps hold.
+constexpr int splitterFixedPoles = 7;
+
+// That P for the chains a splitter's paths settle at, else 0.
+template <typename T>
+int splitterPoles(const spicecircuit<T>& c)
+{
+    const auto* f = c.m_model.m_pathFilters;
+    const int p = f[SPICE_PATH_FILTER_INA_OUTA].settledPoleCount();
+    const bool fixed = p >= 1 && p <= splitterFixedPoles && f[SPICE_PATH_FILTER_INA_OUTB].settledPoleCount() == p
+                       && f[SPICE_PATH_FILTER_INB_OUTA].settledPoleCount() == p
+                       && f[SPICE_PATH_FILTER_INB_OUTB].settledPoleCount() == p + 1;
+    return fixed ? p : 0;
+}
+
+template <typename T, bool Mono, int Variant, bool Avx, int... P>
+constexpr std::array<kernelFn, sizeof...(P)> splitterPolesRow(std::integer_sequence<int, P...>)
+{
+    return { { stageStep<T, SHAPE_IB_A_B, false, Mono, Variant, (P + 1) % 2 == 0, Avx, P + 1>()... } };
+}
+
+// A splitter's member (the variants a power stage solves its loop over) for chains of `poles`
+// (splitterPoles); none for the other variants.
+template <typename T, bool Avx>
+kernelFn splitterFixedMember(bool mono, int variant, int poles)
+{
+    static constexpr auto seq = std::make_integer_sequence<int, splitterFixedPoles>();
+    static constexpr auto curveMono = splitterPolesRow<T, true, STAGE_CURVE, Avx>(seq);
+    static constexpr auto curveStereo = splitterPolesRow<T, false, STAGE_CURVE, Avx>(seq);
+    static constexpr auto sagMono = splitterPolesRow<T, true, STAGE_SAG_CURVE, Avx>(seq);
+    static constexpr auto sagStereo = splitterPolesRow<T, false, STAGE_SAG_CURVE, Avx>(seq);
+    if (poles < 1 || poles > splitterFixedPoles)
+        return nullptr;
+    const auto at = (size_t) (poles - 1);
+    switch (variant)
+    {
+        case STAGE_CURVE: return mono ? curveMono[at] : curveStereo[at];
+        case STAGE_SAG_CURVE: return mono ? sagMono[at] : sagStereo[at];
+        default: return nullptr;
+    }
+}
+
 template <typename T>
 kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
 {
+    if (const int poles = splitterPoles(c))
+        if (const kernelFn fixed = dspHasAvx ? splitterFixedMember<T, true>(mono, variant, poles)
+                                             : splitterFixedMember<T, false>(mono, variant, poles))
+            return fixed;
     if (inBPathsApart(c))
         if (const kernelFn apart =
                 dspHasAvx ? splitterApartMember<T, true>(mono, variant) : splitterApartMember<T, false>(mono, variant))
