@@ -327,7 +327,7 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
 
 // A run evaluates four (float) or two (double) at a time where every lane is on the cached
 // segment: bit for bit the per-sample reads, through slow movement (mostly on one segment),
-// jumps, both ends, a table of one point, NaN and run lengths that leave a remainder.
+// jumps, both ends, a table of one point, NaN, both zeros and run lengths that leave a remainder.
 template <class L>
 void checkRunAsReads()
 {
@@ -350,6 +350,10 @@ void checkRunAsReads()
         x.insert(x.begin() + 101, nan);
         x.insert(x.begin() + 203, std::numeric_limits<T>::infinity());
         x.insert(x.begin() + 305, -std::numeric_limits<T>::infinity());
+        // both zeros, on a knot of the nine-point table
+        x.insert(x.begin() + 150, T(-0.0));
+        x.insert(x.begin() + 152, T(0.0));
+        x.insert(x.begin() + 153, T(-0.0));
         int at = 0;
         for (int n : { 7, 64, 3, 1, 200, 64, 0, 200 })
         {

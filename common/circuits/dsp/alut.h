@@ -81,26 +81,50 @@ public:
     // evaluate on x[0] .. x[n - 1] in turn, each replaced by its value: a vector's lanes at a
     // time where all of them are on the cached segment (each lane the same operations as
     // evaluate), else one by one, so the values and the cache that is left are evaluate's.
-    void evaluateRun(T* x, int n, int reader = 0) noexcept
+    // Inlined into its runs, so that their AVX copies compile it so too.
+    __attribute__((always_inline)) void evaluateRun(T* x, int n, int reader = 0) noexcept
     {
         constexpr int lanes = 16 / sizeof(T);
         typedef T vec __attribute__((vector_size(16)));
-        const segmentCache& cache = caches.of[reader];
+        // the cached segment on every lane, made before the turns and again after the
+        // lane-by-lane steps (which may move it), instead of at each turn: the stores to x might
+        // alias the cache as far as the compiler knows
+        struct segmentLanes
+        {
+            vec from, hi, lo, c[4];
+        };
+        const auto lanesOf = [](const segmentCache& s) noexcept {
+            const auto splat = [](T t) noexcept {
+                vec b;
+                for (int k = 0; k < lanes; ++k)
+                    b[k] = t;
+                return b;
+            };
+            // from and hi as the test has always taken them (with 0 added); the others as a
+            // scalar operand of a vector operation is taken, on every lane alike
+            return segmentLanes { vec {} + s.from,
+                                  vec {} + s.hi,
+                                  splat(s.lo),
+                                  { splat(s.coefficients[0]), splat(s.coefficients[1]), splat(s.coefficients[2]),
+                                    splat(s.coefficients[3]) } };
+        };
+        segmentLanes segment = lanesOf(caches.of[reader]);
         int i = 0;
         for (; i + lanes <= n; i += lanes)
         {
             vec v;
             __builtin_memcpy(&v, x + i, sizeof v);
             // (from <= x) && (x < hi) is evaluate's test: hi is NaN only where from is
-            const auto hit = (vec {} + cache.from <= v) & (v < vec {} + cache.hi);
+            const auto hit = (segment.from <= v) & (v < segment.hi);
             if (allLanes(hit)) [[likely]]
             {
-                const vec y = cubicAt(cache.coefficients, v - cache.lo);
+                const vec y = cubicAt(segment.c, v - segment.lo);
                 __builtin_memcpy(x + i, &y, sizeof y);
                 continue;
             }
             for (int j = 0; j < lanes; ++j)
                 x[i + j] = evaluate(x[i + j], reader);
+            segment = lanesOf(caches.of[reader]);
         }
         for (; i < n; ++i)
             x[i] = evaluate(x[i], reader);
@@ -162,9 +186,10 @@ private:
         const halves h = (halves) m;
         return (h[0] & h[1]) == ~0ull;
     }
-    // A segment's cubic at u from its knot, on one value or on every lane of a vector alike.
-    template <typename V>
-    __attribute__((always_inline)) static V cubicAt(const T* c, V u) noexcept
+    // A segment's cubic at u from its knot, on one value or on every lane of a vector alike
+    // (its coefficients as values or as vectors of them).
+    template <typename C, typename V>
+    __attribute__((always_inline)) static V cubicAt(const C* c, V u) noexcept
     {
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
     }
