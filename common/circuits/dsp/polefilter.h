@@ -212,10 +212,21 @@ public:
             y = r[1];
             return;
         }
-        if constexpr (Apart)
+        const pair r = processTwinOutOfLine(other, pair { x, y }, ch, Apart);
+        x = r[0];
+        y = r[1];
+    }
+    // processTwin (apart: processTwinApart) out of line, on a pair of values: the expecting
+    // step's rare case, which would otherwise take registers and stack on every step
+    __attribute__((noinline)) typename lanePair<T>::type
+    processTwinOutOfLine(polefilter_base& other, typename lanePair<T>::type v, int ch, bool apart) noexcept
+    {
+        T x = v[0], y = v[1];
+        if (apart)
             processTwinApart(other, x, y, ch);
         else
             processTwin(other, x, y, ch);
+        return pair { x, y };
     }
     // Whether this filter and `other`, once their transitions have ended, are chains that
     // processTwinApart holds: one of 2, 4 or 6 poles, the other one first-order section longer.
