@@ -11,10 +11,15 @@ bool solveTridiagonal(const double* diagonal, const double* offDiagonal, const d
 
 // The mean of a spline segment (coefficients c, variable u from its knot) over u in
 // [a, b], in a form that does not cancel when a and b are close.
-__attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept
+// halfC1: c[1] * 0.5, for a caller that holds it across means.
+__attribute__((always_inline)) inline double segmentMean(const double* c, double halfC1, double a, double b) noexcept
 {
     const double s = a + b;
-    return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
+    return c[0] + halfC1 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
+}
+__attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept
+{
+    return segmentMean(c, c[1] * 0.5, a, b);
 }
 
 // Lookup table for static transfer curves: up to N - 1 points fitted as linear

@@ -684,7 +684,7 @@ struct heldSegment
 {
     T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
     int s = -1;
-    double k0 = 0.0, c[4] {};
+    double k0 = 0.0, c[4] {}, halfC1 = 0.0;   // halfC1: c[1] * 0.5, as segmentMean takes it
 
     bool holds(T x) const noexcept { return from <= x && ! (x >= hi); }
 
@@ -699,6 +699,7 @@ struct heldSegment
         const T* a = curve.coefficientsAt(k);
         for (int i = 0; i < 4; ++i)
             c[i] = (double) a[i];
+        halfC1 = c[1] * 0.5;
     }
 
     // curveMeanAlong(curve, before, x) where before lies in the held segment; the segment of x
@@ -708,7 +709,7 @@ struct heldSegment
     {
         const double xd = (double) x;
         if (holds(x)) [[likely]]
-            return segmentMean(c, std::min(before, xd) - k0, std::max(before, xd) - k0);
+            return segmentMean(c, halfC1, std::min(before, xd) - k0, std::max(before, xd) - k0);
         // findSegment's segment for x, the last knot at or below it, walked to from before's
         int k = s;
         double mean;
