@@ -118,6 +118,12 @@ struct circuitOutputPort
     void set(float l, float r) noexcept { value[0] = l; value[1] = r; }
 };
 
+// The module's per-sample loop over rows (see jcModule): before every sample feed takes the
+// stream's pair, each row's function runs in turn, and capture's left value (right too in
+// stereo) is read back into the sample's place.
+using fedLoopFunction = void (*)(float* left, float* right, int count, circuitOutputPort& feed, const float* capture,
+                                 const processFunction* rows) noexcept;
+
 struct parameterMapEntry
 {
     juce::String circuitPath;
@@ -288,6 +294,10 @@ public:
     virtual blockFunction getBlockFunction(bool mono) { return {}; }
     // Fetched with them; none (the default) where the circuit has no such form.
     virtual sideBlockFunction getSideBlockFunction(bool mono) { return {}; }
+    // The mono loop of two rows, `first` and then `own` (this circuit's mono function), as one
+    // function making the same calls in the same order; none (the default) where the circuit
+    // has no such form for that pair.
+    virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) { return nullptr; }
 
     // ---- Parameter storage, map and transformations [control; may allocate; the tree writes
     // take no lock, a change the process functions read is made under the processing lock,

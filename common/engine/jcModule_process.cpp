@@ -62,8 +62,7 @@ static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed
 // Loops of up to this many rows have their calls written out.
 constexpr int longestWrittenLoop = 16;
 
-using fedSamplesFunction = void (*)(float*, float*, int, circuitOutputPort&, const float*,
-                                    const processFunction*) noexcept;
+using fedSamplesFunction = fedLoopFunction;
 
 // Entry k runs a loop of k + 1 rows.
 template <bool Stereo, int... K>
@@ -671,6 +670,11 @@ void jcModule::planBlockEnds(blockPlan& plan) const noexcept
         plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
     planGraph(plan);
+    // a mono loop of two rows that the second's circuit runs as one function
+    plan.pairLoop = nullptr;
+    if (plan.sampleRunRows[0] == 2)
+        for (int i = 0; i < rows && plan.pairLoop == nullptr; ++i)
+            plan.pairLoop = processTable[i].circuit->getFedPairLoop(plan.sampleRun[0][0], plan.sampleRun[0][1]);
 }
 
 void jcModule::runGraphPart(const blockPlan& plan, int s, float* l, float* r, int count) noexcept
@@ -758,6 +762,8 @@ void jcModule::runGraphPart(const blockPlan& plan, int s, float* l, float* r, in
             f.port->set(graphBefore[f.step][f.out][0], graphBefore[f.step][f.out][1]);
     }
     const processFunction* run = plan.sampleRun[s];
+    if (! stereo && plan.pairLoop != nullptr && plan.feed[s] != nullptr && plan.capture[s] != nullptr)
+        return plan.pairLoop(l, r, count, *plan.feed[s], plan.capture[s], run);
     if (stereo)
         runLoopRows<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s]);
     else

@@ -155,6 +155,14 @@ sideBlockFunction spicecircuit<T>::getSideBlockFunction(bool mono)
 }
 
 template <typename T>
+fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, const processFunction& own)
+{
+    if (own.object != static_cast<void*>(this))
+        return nullptr;
+    return resolveFedPairLoop<T>(first, own);
+}
+
+template <typename T>
 spicecircuit<T>* spicecircuit<T>::findLoopPartner(bool mono)
 {
     // both drives straight from the two plates of one stage whose InB reads Feedback

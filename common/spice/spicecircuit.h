@@ -74,6 +74,9 @@ public:
     // The member's run with InB's samples from a stretch (InB driven from elsewhere) and/or
     // OutB's to one; sideInput 1 or -1 (InB undriven or on InA's pair), sideOutput 1 or -1.
     sideBlockFunction getSideBlockFunction(bool mono) override;
+    // A power stage's row with a splitter's before it: the two steps in one loop (the same
+    // calls, so whichever circuit the first row's is).
+    fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 

@@ -633,6 +633,27 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
     powerStageStep<T, Alg, Long, Curve, Mono, Loop, true>(self);
 }
 
+// ---------------------------------------------------------------- a splitter and its power stage
+
+// The module's mono loop of two rows (runFedSamples) where they are a splitter's step and then
+// the step of the power stage that solves its loop over it: the same calls in the same order,
+// the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
+// and its spills a sample. Taken only where the rows' functions are these steps' AVX copies.
+template <kernelFn First, kernelFn Second>
+__attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
+                                               const float* capture, const processFunction* rows) noexcept
+{
+    void* const first = rows[0].object;
+    void* const second = rows[1].object;
+    for (int i = 0; i < count; ++i)
+    {
+        feed.set(left[i], left[i]);
+        First(first);
+        Second(second);
+        left[i] = capture[0];
+    }
+}
+
 // ---------------------------------------------------------------- clippers
 
 // The mean of a transfer curve over [lo, hi] (lo <= hi), lo on segment first and hi on

@@ -144,6 +144,37 @@ memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
                        : powerCurveForms<T, Algorithm, false, Avx>(k.variant, loop, k.mono);
 }
 
+// A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop:
+// their AVX steps, and the one function of the loop of the two.
+struct fedPairForm
+{
+    kernelFn first, second;
+    fedLoopFunction loop;
+};
+
+template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve>
+constexpr fedPairForm fedPair()
+{
+    return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
+             &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+             &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
+                         &powerStageStep<T, Algorithm, Long, Curve, true, true, true>> };
+}
+
+// The pairs the netlist amps play (each an instantiation of both bodies, so few).
+template <typename T>
+fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
+{
+    static constexpr fedPairForm forms[] = {
+        fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
+        fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
+    };
+    for (const auto& f : forms)
+        if (f.first == first && f.second == second)
+            return f.loop;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- path networks
 
 // A stage's step, compiled for AVX or not.

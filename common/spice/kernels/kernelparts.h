@@ -46,6 +46,11 @@ memberForms pathForms(spicecircuit<T>& c, const kernelChoice& k);
 template <typename T>
 memberForms clipperForms(spicecircuit<T>& c, const kernelChoice& k);
 
+// The one function of a mono loop of two rows whose functions are first, a splitter's step, and
+// then second, the step of the power stage with the loop over it; null for any other pair.
+template <typename T>
+fedLoopFunction fedPairLoop(kernelFn first, kernelFn second);
+
 // The stereo default: both samples of input pin 0 to output pin 0.
 template <typename T>
 kernelFn bypassStep();

@@ -250,3 +250,12 @@ template blockFunction resolveBlockKernel<float>(spicecircuit<float>&, const ker
 template blockFunction resolveBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);
 template sideBlockFunction resolveSideBlockKernel<float>(spicecircuit<float>&, const kernelChoice&);
 template sideBlockFunction resolveSideBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);
+
+template <typename T>
+fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFunction& own)
+{
+    return spicekernels::fedPairLoop<T>(first.function, own.function);
+}
+
+template fedLoopFunction resolveFedPairLoop<float>(const processFunction&, const processFunction&);
+template fedLoopFunction resolveFedPairLoop<double>(const processFunction&, const processFunction&);

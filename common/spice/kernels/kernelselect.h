@@ -114,6 +114,11 @@ blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& c
 template <typename T>
 sideBlockFunction resolveSideBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
 
+// The one function of a mono loop of two rows, first a splitter's step and then own a power
+// stage's that solves its loop over it, where the pair has one; null otherwise.
+template <typename T>
+fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFunction& own);
+
 // The mono default: the left sample of input pin 0 to both samples of output pin 0. One
 // function serves both precisions (its object is the circuit as II_circuit).
 void monoPassThroughKernel(void* circuit);
