@@ -1029,26 +1029,40 @@ namespace
 {
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
-// two drives from the splitter's outputs; both steps the AVX copies.
+// two drives from the splitter's outputs; both steps the AVX copies, the stage's the form with
+// the loop. The stage solves its loop over that splitter, over another one (with sag) that does
+// not run, or over none (its partner cleared after the fetch).
+enum class loopOver
+{
+    theSplitter,
+    another,
+    none
+};
+
 struct splitterAndStage
 {
-    splitter<float> s;
+    splitter<float> s, other;
     std::unique_ptr<builtModel<float>> p = powerStage<float>(2, false);
     testInputs supply;
     circuitOutputPort feed;
     processFunction rows[2];
 
-    splitterAndStage(int polesA, int polesB) : s(polesA, polesB, false, true, false)
+    splitterAndStage(int polesA, int polesB, loopOver partner)
+        : s(polesA, polesB, false, true, false), other(polesA, polesB, true, true, false)
     {
+        other.c->m_loopWeight = 0.4f;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
         s.c->inputs[1].value = p->outputs[1].value;
         supply.wire(*p);
         supply.pins[1][1] = 0.6f;
         p->inputs[0].value = s.c->outputs[0].value;
         p->inputs[3].value = s.c->outputs[1].value;
-        p->m_loopPartner = s.c.get();
+        // the form with the loop fetched, the partner cleared after for none
+        p->m_loopPartner = partner == loopOver::another ? other.c.get() : s.c.get();
         rows[0] = s.step;
         rows[1] = resolveKernel<float>(*p, chooseKernel(readKernelKeys<float>(*p, true)));
+        if (partner == loopOver::none)
+            p->m_loopPartner = nullptr;
     }
     // every value the two steps keep or give: the stage's outputs, transformer, path, speaker
     // filters and post low-pass, the splitter's outputs and paths, in the order a sample reads them
@@ -1068,12 +1082,15 @@ struct splitterAndStage
         span(p->m_postLowpass.x1);
         span(p->m_postLowpass.y1);
         span(p->m_loopSlope);
-        span(s.c->outputs[0].value);
-        span(s.c->outputs[1].value);
-        for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
+        for (auto* t : { &s, &other })
         {
-            s.path(k).history();
-            span(s.path(k).activeHistory, sizeof(double));
+            span(t->c->outputs[0].value);
+            span(t->c->outputs[1].value);
+            for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
+            {
+                t->path(k).history();
+                span(t->path(k).activeHistory, sizeof(double));
+            }
         }
     }
     // the loop as the module runs it without the pair's form
@@ -1095,7 +1112,9 @@ struct splitterAndStage
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
 // revise then takes its slow path) and new coefficients at once, on signals that reach the
 // curves' ends, the floor, signed zeros, infinities and NaN; the InB paths one section apart
-// (the splitter's twin step of its own) and not. Any other pair of steps has no such form.
+// (the splitter's twin step of its own) and not; the stage solving its loop over that splitter,
+// over another (the function then calls the rows) or over none. Any other pair of steps has no
+// such form.
 TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBit)
 {
     if (! dspCanRunAvx)
@@ -1124,93 +1143,102 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
     };
     const int runs[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
     const std::pair<int, int> lengths[] = { { 2, 2 }, { 2, 3 }, { 3, 4 } };
-    for (const auto [polesA, polesB] : lengths)
-        for (const auto& sig : signals)
-        {
-            SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles, " << sig.name);
-            splitterAndStage one(polesA, polesB), two(polesA, polesB);
-            const fedLoopFunction loop = one.p->getFedPairLoop(one.rows[0], one.rows[1]);
-            ASSERT_NE(loop, nullptr);
-            ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";
-            ASSERT_EQ(two.p->getFedPairLoop(two.rows[0], two.rows[0]), nullptr) << "another circuit's row second";
-            // the same to the bit, where a value is a NaN any NaN: its sign and payload follow the
-            // order in which the compiler takes a commutative operation's operands
-            auto sameState = [&]() -> ::testing::AssertionResult {
-                struct span
-                {
-                    const void* at;
-                    size_t bytes, element;
-                };
-                std::vector<span> a, b;
-                one.forEachValue([&](const void* v, size_t bytes, size_t element) {
-                    a.push_back({ v, bytes, element });
-                });
-                two.forEachValue([&](const void* v, size_t bytes, size_t element) {
-                    b.push_back({ v, bytes, element });
-                });
-                for (size_t k = 0; k < a.size(); ++k)
-                {
-                    if (std::memcmp(a[k].at, b[k].at, a[k].bytes) == 0)
-                        continue;
-                    const size_t step = a[k].element;
-                    const bool paths = step == sizeof(double);
-                    for (size_t at = 0; at < a[k].bytes; at += step)
-                    {
-                        const char* u = static_cast<const char*>(a[k].at) + at;
-                        const char* w = static_cast<const char*>(b[k].at) + at;
-                        if (std::memcmp(u, w, step) == 0)
-                            continue;
-                        double du, dw;
-                        if (paths)
-                        {
-                            std::memcpy(&du, u, step);
-                            std::memcpy(&dw, w, step);
-                        }
-                        else
-                        {
-                            float fu, fw;
-                            std::memcpy(&fu, u, step);
-                            std::memcpy(&fw, w, step);
-                            du = fu;
-                            dw = fw;
-                        }
-                        if (! (std::isnan(du) && std::isnan(dw)))
-                            return ::testing::AssertionFailure()
-                                   << "value " << k << " at " << at << ": " << du << " vs " << dw;
-                    }
-                }
-                return ::testing::AssertionSuccess();
-            };
-            std::vector<float> x(300), y(300);
-            int n = 0, solved = 0;
-            for (int block = 0; block < 24; ++block)
+    const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
+                                                          { loopOver::another, "over another splitter" },
+                                                          { loopOver::none, "with no partner" } };
+    for (const auto& [partner, over] : partners)
+    {
+        int solved = 0;   // samples after which the loop took a secant step
+        for (const auto [polesA, polesB] : lengths)
+            for (const auto& sig : signals)
             {
-                if (block == 6 || block == 15)
-                    for (splitterAndStage* r : { &one, &two })
+                SCOPED_TRACE(testing::Message()
+                             << polesA << " and " << polesB << " poles, " << sig.name << ", " << over);
+                splitterAndStage one(polesA, polesB, partner), two(polesA, polesB, partner);
+                const fedLoopFunction loop = one.p->getFedPairLoop(one.rows[0], one.rows[1]);
+                ASSERT_NE(loop, nullptr);
+                ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";
+                ASSERT_EQ(two.p->getFedPairLoop(two.rows[0], two.rows[0]), nullptr) << "another circuit's row second";
+                // the same to the bit, where a value is a NaN any NaN: its sign and payload follow the
+                // order in which the compiler takes a commutative operation's operands
+                auto sameState = [&]() -> ::testing::AssertionResult {
+                    struct span
                     {
-                        const int ramp = block == 6 ? 150 : 0;
-                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
-                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
-                        auto& path = r->p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-                        ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
-                                                         { pzComplex(1.2, 0.0) }, 0));
-                        path.commitDesign(ramp);
+                        const void* at;
+                        size_t bytes, element;
+                    };
+                    std::vector<span> a, b;
+                    one.forEachValue([&](const void* v, size_t bytes, size_t element) {
+                        a.push_back({ v, bytes, element });
+                    });
+                    two.forEachValue([&](const void* v, size_t bytes, size_t element) {
+                        b.push_back({ v, bytes, element });
+                    });
+                    for (size_t k = 0; k < a.size(); ++k)
+                    {
+                        if (std::memcmp(a[k].at, b[k].at, a[k].bytes) == 0)
+                            continue;
+                        const size_t step = a[k].element;
+                        const bool paths = step == sizeof(double);
+                        for (size_t at = 0; at < a[k].bytes; at += step)
+                        {
+                            const char* u = static_cast<const char*>(a[k].at) + at;
+                            const char* w = static_cast<const char*>(b[k].at) + at;
+                            if (std::memcmp(u, w, step) == 0)
+                                continue;
+                            double du, dw;
+                            if (paths)
+                            {
+                                std::memcpy(&du, u, step);
+                                std::memcpy(&dw, w, step);
+                            }
+                            else
+                            {
+                                float fu, fw;
+                                std::memcpy(&fu, u, step);
+                                std::memcpy(&fw, w, step);
+                                du = fu;
+                                dw = fw;
+                            }
+                            if (! (std::isnan(du) && std::isnan(dw)))
+                                return ::testing::AssertionFailure()
+                                       << "value " << k << " at " << at << ": " << du << " vs " << dw;
+                        }
                     }
-                const int count = runs[block % std::size(runs)];
-                for (int i = 0; i < count; ++i)
-                    x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
-                two.perSample(y.data(), count);
-                for (int i = 0; i < count; ++i)
+                    return ::testing::AssertionSuccess();
+                };
+                std::vector<float> x(300), y(300);
+                int n = 0;
+                for (int block = 0; block < 24; ++block)
                 {
-                    ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
-                                || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
-                        << "sample " << n + i;
-                    solved += one.p->m_loopSlope != 0;
+                    if (block == 6 || block == 15)
+                        for (splitterAndStage* r : { &one, &two })
+                        {
+                            const int ramp = block == 6 ? 150 : 0;
+                            ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
+                            ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
+                            auto& path = r->p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+                            ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
+                                                             { pzComplex(1.2, 0.0) }, 0));
+                            path.commitDesign(ramp);
+                        }
+                    const int count = runs[block % std::size(runs)];
+                    for (int i = 0; i < count; ++i)
+                        x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                    loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
+                    two.perSample(y.data(), count);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                    || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                            << "sample " << n + i;
+                        solved += one.p->m_loopSlope != 0;
+                    }
+                    n += count;
+                    ASSERT_TRUE(sameState()) << "n " << n;
                 }
-                n += count;
-                ASSERT_TRUE(sameState()) << "n " << n;
             }
-            EXPECT_GT(solved, 0) << "the loop never solved";
-        }
+        if (partner != loopOver::none)
+            EXPECT_GT(solved, 0) << over << ": the loop never solved";
+    }
 }

@@ -404,13 +404,19 @@ struct powerLoopStep
         T d = 0, residual = 0, plus = 0, minus = 0, sideA = 0, sideB = 0, flux = 0, curve = 0, transformed = 0, out = 0;
     };
 
+    // PlainPartner: the partner's step has just run (the loop of the two in one function) and is
+    // the member without sag, which leaves no weight; else the weight it left is read.
+    template <bool PlainPartner>
     T splitterCurve(alut<T, 256>& curve, T x) noexcept
     {
-        return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
+        if constexpr (PlainPartner)
+            return curve.evaluate(x);
+        else
+            return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
     }
 
     // inlined into its kernel: out of line its call and spills cost more than the loop it solves
-    template <bool Long, int Curve, bool Mono>
+    template <bool Long, int Curve, bool Mono, bool PlainPartner>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n) noexcept
     {
         auto& sm = s.m_model;
@@ -461,8 +467,8 @@ struct powerLoopStep
                 readAgainAtUse(c.m_transformer);
                 trial r;
                 r.d = d;
-                r.sideA = splitterCurve(sm.m_curveA, args[0] + g.a * d);
-                r.sideB = splitterCurve(sm.m_curveB, args[1] + g.b * d);
+                r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
+                r.sideB = splitterCurve<PlainPartner>(sm.m_curveB, args[1] + g.b * d);
                 r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
                 r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
                 const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
@@ -546,8 +552,8 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // Loop: the form for a stage with a loop partner. The one without (chosen where the stage
 // has none when its kernel is fetched) holds nothing for the loop's trials; should a partner
 // be set after, it hands the call to the form with the loop. Avx: the body of the copy
-// compiled for AVX, which hands over to its own kind.
-template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx>
+// compiled for AVX, which hands over to its own kind. PlainPartner: see powerLoopStep.
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false>
 __attribute__((always_inline)) inline void powerStageStep(void* self)
 {
     constexpr int n = chainLength<Long>;
@@ -607,7 +613,7 @@ __attribute__((always_inline)) inline void powerStageStep(void* self)
             {
                 powerLoopStep<T> step { c,          *c.m_loopPartner, ch,          xArg, yArg, w,
                                         fluxBefore, previousBefore,   transformed, out };
-                out = step.template solve<Long, Curve, Mono>(before, betweenFrom, n);
+                out = step.template solve<Long, Curve, Mono, PlainPartner>(before, betweenFrom, n);
             }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
         T first = out;
@@ -638,13 +644,26 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
 // The module's mono loop of two rows (runFedSamples) where they are a splitter's step and then
 // the step of the power stage that solves its loop over it: the same calls in the same order,
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
-// and its spills a sample. Taken only where the rows' functions are these steps' AVX copies.
-template <kernelFn First, kernelFn Second>
+// and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
+// Fits tells whether the two bodies are the calls for these two objects (else the run makes the
+// calls through the rows).
+template <kernelFn First, kernelFn Second, bool (*Fits)(void*, void*)>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
     void* const first = rows[0].object;
     void* const second = rows[1].object;
+    if (! Fits(first, second)) [[unlikely]]
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            feed.set(left[i], left[i]);
+            rows[0]();
+            rows[1]();
+            left[i] = capture[0];
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
         feed.set(left[i], left[i]);
@@ -652,6 +671,14 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
         Second(second);
         left[i] = capture[0];
     }
+}
+
+// Whether a power stage (second) solves its loop over the splitter (first): then the splitter's
+// step has just left the stage what it reads of it.
+template <typename T>
+bool solvesOver(void* first, void* second) noexcept
+{
+    return static_cast<spicecircuit<T>*>(second)->m_loopPartner == static_cast<spicecircuit<T>*>(first);
 }
 
 // ---------------------------------------------------------------- clippers

@@ -158,7 +158,8 @@ constexpr fedPairForm fedPair()
     return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
              &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
-                         &powerStageStep<T, Algorithm, Long, Curve, true, true, true>> };
+                         &powerStageStep<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
+                         &solvesOver<T>> };
 }
 
 // The pairs the netlist amps play (each an instantiation of both bodies, so few).
