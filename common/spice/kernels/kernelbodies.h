@@ -552,9 +552,10 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // Loop: the form for a stage with a loop partner. The one without (chosen where the stage
 // has none when its kernel is fetched) holds nothing for the loop's trials; should a partner
 // be set after, it hands the call to the form with the loop. Avx: the body of the copy
-// compiled for AVX, which hands over to its own kind. PlainPartner: see powerLoopStep.
+// compiled for AVX, which hands over to its own kind. PlainPartner: the loop's partner is
+// `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read.
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false>
-__attribute__((always_inline)) inline void powerStageStep(void* self)
+__attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
 {
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
@@ -609,12 +610,14 @@ __attribute__((always_inline)) inline void powerStageStep(void* self)
             t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
         T out = c.m_postLowpass.processFirstOrder(t, ch);
         if constexpr (Loop)
-            if (c.m_loopPartner != nullptr)
+        {
+            auto* s = PlainPartner ? static_cast<spicecircuit<T>*>(partner) : c.m_loopPartner;
+            if (PlainPartner || s != nullptr)
             {
-                powerLoopStep<T> step { c,          *c.m_loopPartner, ch,          xArg, yArg, w,
-                                        fluxBefore, previousBefore,   transformed, out };
+                powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
                 out = step.template solve<Long, Curve, Mono, PlainPartner>(before, betweenFrom, n);
             }
+        }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
         T first = out;
         if constexpr (after)
@@ -623,6 +626,12 @@ __attribute__((always_inline)) inline void powerStageStep(void* self)
         writeOut(c.outputs[0], ch, Mono, (float) first);
         writeOut(c.outputs[1], ch, Mono, (float) feedback);
     }
+}
+
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx>
+__attribute__((always_inline)) inline void powerStageStep(void* self)
+{
+    powerStageStepOver<T, Alg, Long, Curve, Mono, Loop, Avx>(self, nullptr);
 }
 
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
@@ -646,8 +655,8 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
 // and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
 // Fits tells whether the two bodies are the calls for these two objects (else the run makes the
-// calls through the rows).
-template <kernelFn First, kernelFn Second, bool (*Fits)(void*, void*)>
+// calls through the rows). Second is given the first row's object too.
+template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*)>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
@@ -668,7 +677,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
     {
         feed.set(left[i], left[i]);
         First(first);
-        Second(second);
+        Second(second, first);
         left[i] = capture[0];
     }
 }

@@ -158,7 +158,7 @@ constexpr fedPairForm fedPair()
     return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
              &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
-                         &powerStageStep<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
+                         &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
                          &solvesOver<T>> };
 }
 
