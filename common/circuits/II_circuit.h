@@ -296,7 +296,8 @@ public:
     virtual sideBlockFunction getSideBlockFunction(bool mono) { return {}; }
     // The mono loop of two rows, `first` and then `own` (this circuit's mono function), as one
     // function making the same calls in the same order; none (the default) where the circuit
-    // has no such form for that pair.
+    // has no such form for that pair. Asked where the module plans its blocks, on the audio
+    // thread too: no allocation, no lock.
     virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) { return nullptr; }
 
     // ---- Parameter storage, map and transformations [control; may allocate; the tree writes

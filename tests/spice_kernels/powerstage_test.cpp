@@ -1039,10 +1039,11 @@ enum class loopOver
     none
 };
 
+template <typename T>
 struct splitterAndStage
 {
-    splitter<float> s, other;
-    std::unique_ptr<builtModel<float>> p = powerStage<float>(2, false);
+    splitter<T> s, other;
+    std::unique_ptr<builtModel<T>> p = powerStage<T>(2, false);
     testInputs supply;
     circuitOutputPort feed;
     processFunction rows[2];
@@ -1050,7 +1051,7 @@ struct splitterAndStage
     splitterAndStage(int polesA, int polesB, loopOver partner)
         : s(polesA, polesB, false, true, false), other(polesA, polesB, true, true, false)
     {
-        other.c->m_loopWeight = 0.4f;   // what its step (the member with sag) left
+        other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
         s.c->inputs[1].value = p->outputs[1].value;
         supply.wire(*p);
@@ -1060,7 +1061,7 @@ struct splitterAndStage
         // the form with the loop fetched, the partner cleared after for none
         p->m_loopPartner = partner == loopOver::another ? other.c.get() : s.c.get();
         rows[0] = s.step;
-        rows[1] = resolveKernel<float>(*p, chooseKernel(readKernelKeys<float>(*p, true)));
+        rows[1] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
         if (partner == loopOver::none)
             p->m_loopPartner = nullptr;
     }
@@ -1069,7 +1070,11 @@ struct splitterAndStage
     template <typename F>
     void forEachValue(F&& f)
     {
-        auto span = [&](auto& a, size_t element = sizeof(float)) { f(&a, sizeof a, element); };
+        // a span of floats, of T or (the paths' histories) of doubles
+        auto span = [&](auto& a,
+                        size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
+            f(&a, sizeof a, element);
+        };
         span(p->outputs[0].value);
         span(p->outputs[1].value);
         span(p->m_transformer.flux);
@@ -1115,7 +1120,8 @@ struct splitterAndStage
 // (the splitter's twin step of its own) and not; the stage solving its loop over that splitter,
 // over another (the function then calls the rows) or over none. Any other pair of steps has no
 // such form.
-TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBit)
+template <typename T>
+void checkLoopWithItsSplitter()
 {
     if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
@@ -1154,7 +1160,7 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
             {
                 SCOPED_TRACE(testing::Message()
                              << polesA << " and " << polesB << " poles, " << sig.name << ", " << over);
-                splitterAndStage one(polesA, polesB, partner), two(polesA, polesB, partner);
+                splitterAndStage<T> one(polesA, polesB, partner), two(polesA, polesB, partner);
                 const fedLoopFunction loop = one.p->getFedPairLoop(one.rows[0], one.rows[1]);
                 ASSERT_NE(loop, nullptr);
                 ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";
@@ -1179,7 +1185,7 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
                         if (std::memcmp(a[k].at, b[k].at, a[k].bytes) == 0)
                             continue;
                         const size_t step = a[k].element;
-                        const bool paths = step == sizeof(double);
+                        const bool wide = step == sizeof(double);
                         for (size_t at = 0; at < a[k].bytes; at += step)
                         {
                             const char* u = static_cast<const char*>(a[k].at) + at;
@@ -1187,7 +1193,7 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
                             if (std::memcmp(u, w, step) == 0)
                                 continue;
                             double du, dw;
-                            if (paths)
+                            if (wide)
                             {
                                 std::memcpy(&du, u, step);
                                 std::memcpy(&dw, w, step);
@@ -1212,7 +1218,7 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
                 for (int block = 0; block < 24; ++block)
                 {
                     if (block == 6 || block == 15)
-                        for (splitterAndStage* r : { &one, &two })
+                        for (splitterAndStage<T>* r : { &one, &two })
                         {
                             const int ramp = block == 6 ? 150 : 0;
                             ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
@@ -1241,4 +1247,13 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
         if (partner != loopOver::none)
             EXPECT_GT(solved, 0) << over << ": the loop never solved";
     }
+}
+
+TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBitFloat)
+{
+    checkLoopWithItsSplitter<float>();
+}
+TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBitDouble)
+{
+    checkLoopWithItsSplitter<double>();
 }
