@@ -1,6 +1,7 @@
 #include "kerneltesthelpers.h"
 #include "tests/support/ci_prerequisite.h"
 #include "common/spice/kernels/kernelbodies.h"
+#include <array>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -1048,8 +1049,10 @@ struct splitterAndStage
     circuitOutputPort feed;
     processFunction rows[2];
 
-    splitterAndStage(int polesA, int polesB, loopOver partner)
-        : s(polesA, polesB, false, true, false), other(polesA, polesB, true, true, false)
+    // polesInA: the chains of both InA paths (with InB paths of polesInA and polesInA + 1 the
+    // splitter takes its member for those chains)
+    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA)
+        : s(polesA, polesB, false, true, false, polesInA), other(polesA, polesB, true, true, false, polesInA)
     {
         other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
@@ -1148,19 +1151,21 @@ void checkLoopWithItsSplitter()
           } },
     };
     const int runs[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
-    const std::pair<int, int> lengths[] = { { 2, 2 }, { 2, 3 }, { 3, 4 } };
+    // InA, InB to OutA, InB to OutB: the members for any chains, apart or not, and those for
+    // chains of 2, 3 and 4 poles
+    const std::array<int, 3> lengths[] = { { 2, 2, 2 }, { 2, 3, 4 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 } };
     const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
                                                           { loopOver::another, "over another splitter" },
                                                           { loopOver::none, "with no partner" } };
     for (const auto& [partner, over] : partners)
     {
         int solved = 0;   // samples after which the loop took a secant step
-        for (const auto [polesA, polesB] : lengths)
+        for (const auto [polesInA, polesA, polesB] : lengths)
             for (const auto& sig : signals)
             {
-                SCOPED_TRACE(testing::Message()
-                             << polesA << " and " << polesB << " poles, " << sig.name << ", " << over);
-                splitterAndStage<T> one(polesA, polesB, partner), two(polesA, polesB, partner);
+                SCOPED_TRACE(testing::Message() << polesInA << ", " << polesA << " and " << polesB << " poles, "
+                                                << sig.name << ", " << over);
+                splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
                 const fedLoopFunction loop = one.p->getFedPairLoop(one.rows[0], one.rows[1]);
                 ASSERT_NE(loop, nullptr);
                 ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";

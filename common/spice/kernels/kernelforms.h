@@ -152,12 +152,13 @@ struct fedPairForm
     fedLoopFunction loop;
 };
 
-template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve>
+// Poles: the splitter's member for chains of that many poles (splitterFixedMember), 0 for any.
+template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0>
 constexpr fedPairForm fedPair()
 {
-    return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
+    return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-             &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart>,
+             &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
                          &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
                          &solvesOver<T>> };
 }
@@ -169,6 +170,11 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     static constexpr fedPairForm forms[] = {
         fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
         fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
+        // the members for the shipped amps' splitters' chains (InA of 2, 3 and 4 poles), apart
+        // where splitterPolesRow makes them so
+        fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 2>(),
+        fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE, 3>(),
+        fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 4>(),
     };
     for (const auto& f : forms)
         if (f.first == first && f.second == second)
