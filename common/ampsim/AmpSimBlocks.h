@@ -145,7 +145,8 @@ struct AmpSimLookupTable
         // each lane's two points, then the four first points and the four second ones
         auto pair = [this](int32_t j) __attribute__((always_inline))
         {
-            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table + j)));
+            // a 64-bit load that may alias the floats and need not be aligned to 8 bytes
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + j)));
         };
         const __m128 p01 = _mm_unpacklo_ps(pair(at[0]), pair(at[1]));
         const __m128 p23 = _mm_unpacklo_ps(pair(at[2]), pair(at[3]));

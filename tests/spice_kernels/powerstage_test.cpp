@@ -1151,9 +1151,11 @@ void checkLoopWithItsSplitter()
           } },
     };
     const int runs[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
-    // InA, InB to OutA, InB to OutB: the members for any chains, apart or not, and those for
-    // chains of 2, 3 and 4 poles
-    const std::array<int, 3> lengths[] = { { 2, 2, 2 }, { 2, 3, 4 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 } };
+    // InA, InB to OutA, InB to OutB: the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 })
+    // and apart ({ 3, 2, 3 }), and those for chains of 2, 3 and 4 poles
+    const std::array<int, 3> lengths[] = {
+        { 2, 2, 2 }, { 2, 3, 4 }, { 3, 2, 3 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 }
+    };
     const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
                                                           { loopOver::another, "over another splitter" },
                                                           { loopOver::none, "with no partner" } };
