@@ -703,6 +703,18 @@ struct splitter
             step = c->getProcessFunction(mono);
     }
     spicepathfilter& path(int p) { return c->m_model.m_pathFilters[p]; }
+    // every path's histories (taken from where a twin step holds them) those of o, to the bit
+    ::testing::AssertionResult sameHistoriesAs(splitter& o)
+    {
+        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+        {
+            if (std::memcmp(path(p).history(), o.path(p).history(), sizeof path(p).activeHistory) != 0)
+                return ::testing::AssertionFailure() << "path " << p << " history";
+            if (std::memcmp(path(p).incomingHistory, o.path(p).incomingHistory, sizeof path(p).incomingHistory) != 0)
+                return ::testing::AssertionFailure() << "path " << p << " incoming history";
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
 }   // namespace
 
@@ -798,17 +810,7 @@ void checkSplitterPathsOneSectionApart()
                         // and at the end
                         if (n % 97 != 96 && n != length - 1)
                             continue;
-                        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
-                        {
-                            ASSERT_EQ(std::memcmp(apart.path(p).history(), single.path(p).history(),
-                                                  sizeof apart.path(p).activeHistory),
-                                      0)
-                                << "path " << p << " n " << n;
-                            ASSERT_EQ(std::memcmp(apart.path(p).incomingHistory, single.path(p).incomingHistory,
-                                                  sizeof apart.path(p).incomingHistory),
-                                      0)
-                                << "path " << p << " n " << n;
-                        }
+                        ASSERT_TRUE(apart.sameHistoriesAs(single)) << "n " << n;
                     }
                     EXPECT_FALSE(apart.path(SPICE_PATH_FILTER_INB_OUTA).inTransition()) << "the change has ended";
                     if (kind == crossfade)
@@ -907,17 +909,7 @@ void checkSplitterMembersForFixedChains()
                             }
                         if (n % 97 != 96 && n != length - 1)
                             continue;
-                        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
-                        {
-                            ASSERT_EQ(std::memcmp(fixed.path(p).history(), any.path(p).history(),
-                                                  sizeof fixed.path(p).activeHistory),
-                                      0)
-                                << "path " << p << " n " << n;
-                            ASSERT_EQ(std::memcmp(fixed.path(p).incomingHistory, any.path(p).incomingHistory,
-                                                  sizeof fixed.path(p).incomingHistory),
-                                      0)
-                                << "path " << p << " n " << n;
-                        }
+                        ASSERT_TRUE(fixed.sameHistoriesAs(any)) << "n " << n;
                     }
                     EXPECT_FALSE(fixed.path(SPICE_PATH_FILTER_INB_OUTA).inTransition()) << "the change has ended";
                 }
