@@ -6,7 +6,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -127,36 +126,6 @@ struct AmpSimLookupTable
         const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexIn(x, range.lo, range.scale), f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
-    // lookupPadded() of four samples side by side in a vector: the same operations lane by lane
-    // (a whole part from the truncated integer is the float that trunc gives), so the same values.
-    // The samples go in and out lane by lane: they are mostly in registers of their own.
-    __attribute__((always_inline)) void lookupPaddedFour(const float* src, float* dst) const
-    {
-        const __m128 x = _mm_setr_ps(src[0], src[1], src[2], src[3]);
-        const __m128 v = _mm_mul_ps(_mm_sub_ps(x, _mm_set1_ps(lo)), _mm_set1_ps(scale));
-        const __m128 i = _mm_max_ps(_mm_min_ps(_mm_set1_ps(maxIndex), v), _mm_setzero_ps());
-        const __m128i k = _mm_cvttps_epi32(i);
-        const __m128 f = _mm_sub_ps(i, _mm_cvtepi32_ps(k));
-        // the indices from memory, as the addresses' operands: taken from the vector, each would
-        // cost a shuffle and a move of its own
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), k);
-        asm("" : "+m"(at));
-        // each lane's two points, then the four first points and the four second ones
-        auto pair = [this](int32_t j) __attribute__((always_inline))
-        {
-            // a 64-bit load that may alias the floats and need not be aligned to 8 bytes
-            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + j)));
-        };
-        const __m128 p01 = _mm_unpacklo_ps(pair(at[0]), pair(at[1]));
-        const __m128 p23 = _mm_unpacklo_ps(pair(at[2]), pair(at[3]));
-        const __m128 first = _mm_movelh_ps(p01, p23), second = _mm_movehl_ps(p23, p01);
-        const __m128 y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), f), first), _mm_mul_ps(f, second));
-        dst[0] = _mm_cvtss_f32(y);
-        dst[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
-        dst[2] = _mm_cvtss_f32(_mm_movehl_ps(y, y));
-        dst[3] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 3));
-    }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
     template <bool Avx = false>
@@ -164,10 +133,7 @@ struct AmpSimLookupTable
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-            t.lookupPaddedFour(src + i, dst + i);
-        for (; i < count; ++i)
+        for (int i = 0; i < count; ++i)
             dst[i] = t.template lookupPadded<Avx>(src[i]);
     }
 };
@@ -295,23 +261,6 @@ struct AmpSimFirstOrderSection
         x1 = x;
         y1 = y;
     }
-    // process() of four samples in place, for samples that a stage before made side by side in
-    // a vector: the four sums b0 x + b1 x' in one vector, the recursion sample by sample. The
-    // same operations, so the same values.
-    __attribute__((always_inline)) void processFour(float* v)
-    {
-        const __m128 x = _mm_setr_ps(v[0], v[1], v[2], v[3]);
-        const __m128 before = _mm_move_ss(_mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(x1));
-        const __m128 t = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(b0), x), _mm_mul_ps(_mm_set1_ps(b1), before));
-        const float d1 = a1;
-        float y = y1;
-        v[0] = y = _mm_cvtss_f32(t) - d1 * y;
-        v[1] = y = _mm_cvtss_f32(_mm_shuffle_ps(t, t, 1)) - d1 * y;
-        v[2] = y = _mm_cvtss_f32(_mm_movehl_ps(t, t)) - d1 * y;
-        v[3] = y = _mm_cvtss_f32(_mm_shuffle_ps(t, t, 3)) - d1 * y;
-        x1 = _mm_cvtss_f32(_mm_shuffle_ps(x, x, 3));
-        y1 = y;
-    }
 
 private:
     void commitUnlessSmoothing();
@@ -390,9 +339,7 @@ struct AmpSimIirSection
 {
     static constexpr int S = 2 * N + 2;
     int targetIndex = 0;   // which inline buffer is published; the other is the spare
-    // The past nodes oldest first, the one k steps back at past[N - k] (k from 1 to N); a run of
-    // four samples writes its four after them, so that every sum's operands lie in one run.
-    double past[N + 4] = {};
+    double state[N + 1] = {};
     double buffers[2][S] = {};
     double working[S] = {};         // the smoothed coefficients, each its own smoother's state
     double smoothingFactor = 1.0;   // one factor for every coefficient
@@ -405,7 +352,7 @@ struct AmpSimIirSection
     const double* spare() const { return buffers[1 - targetIndex]; }
     void clearState()
     {
-        for (auto& s : past)
+        for (auto& s : state)
             s = 0.0;
     }
     void setSmoothing(double factor)
@@ -461,15 +408,15 @@ struct AmpSimIirSection
         double w = x;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            w -= a[k] * past[N - k];
+            w -= a[k] * state[k];
         return w;
     }
     __attribute__((always_inline)) void shiftIn(double w)
     {
 #pragma GCC unroll 8
-        for (int k = 0; k + 1 < N; ++k)
-            past[k] = past[k + 1];
-        past[N - 1] = w;
+        for (int k = N; k > 1; --k)
+            state[k] = state[k - 1];
+        state[1] = w;
     }
     __attribute__((always_inline)) double stepDouble(double x)
     {
@@ -478,51 +425,13 @@ struct AmpSimIirSection
         double y = b[0] * w;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            y += b[k] * past[N - k];
+            y += b[k] * state[k];
         shiftIn(w);
         return y;
     }
-    // Four samples at a time where there are four: the recursion sample by sample as in
-    // stepDouble, then the four feed-forward sums side by side in a vector of four doubles (one
-    // AVX register in the copies compiled for AVX), each adding its products in stepDouble's
-    // order, so the same values.
-    __attribute__((always_inline)) void processFour(const float* src, float* dst)
-    {
-        typedef double FourDoubles __attribute__((vector_size(32)));
-        typedef float FourFloats __attribute__((vector_size(16)));
-        // the nodes oldest first: the N before these samples, then theirs
-        double* w = past;
-        const double* a = working + N + 1;
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i)
-        {
-            double node = (double) src[i];
-#pragma GCC unroll 8
-            for (int k = 1; k <= N; ++k)
-                node -= a[k] * w[N + i - k];
-            w[N + i] = node;
-        }
-        auto nodes = [w](int from) __attribute__((always_inline))
-        {
-            FourDoubles v;
-            std::memcpy(&v, w + from, sizeof v);
-            return v;
-        };
-        FourDoubles y = working[0] * nodes(N);
-#pragma GCC unroll 8
-        for (int k = 1; k <= N; ++k)
-            y += working[k] * nodes(N - k);
-        const FourFloats out = __builtin_convertvector(y, FourFloats);
-        std::memcpy(dst, &out, sizeof out);
-        // the newest N to the front
-        std::memmove(past, past + 4, sizeof(double) * N);
-    }
     __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)
     {
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-            processFour(src + i, dst + i);
-        for (; i < count; ++i)
+        for (int i = 0; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
     __attribute__((always_inline)) void processOrder4(const float* src, float* dst, int count)
@@ -546,7 +455,7 @@ struct AmpSimIirSection
             const double w = feedbackNode((double) src[i]);
             double sum = 0.0;
             for (int k = 1; k <= N; ++k)
-                sum += (double) (float) (b[k] * past[N - k]);
+                sum += (double) (float) (b[k] * state[k]);
             shiftIn(w);
             dst[i] = (float) ((double) (float) (b[0] * w) + sum);
         }

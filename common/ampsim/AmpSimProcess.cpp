@@ -488,37 +488,21 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
         constexpr int length = chainLength(Topology);
         float v[Fixed], saved[Fixed];
         std::memcpy(v, x, sizeof v);
-        // v back to x: four samples as one vector (the copy would gather them in integer
-        // registers first)
-        auto store = [&]() __attribute__((always_inline))
-        {
-            if constexpr (Fixed == 4)
-                _mm_storeu_ps(x, _mm_setr_ps(v[0], v[1], v[2], v[3]));
-            else
-                std::memcpy(x, v, sizeof v);
-        };
-        // the steps whose four samples come out side by side in a vector
-        constexpr auto inVector = [](Op op) {
-            return op == opShaper || op == opDrive || op == opIirC || op == opIirE || op == opTone4 || op == opTone5;
-        };
         auto one = [&]<int I>() __attribute__((always_inline))
         {
             constexpr Step s = kChains[Topology].steps[I];
             if constexpr (s.op == opPowerA || s.op == opPowerB)
             {
-                store();
+                std::memcpy(x, v, sizeof v);
                 run(s, x, a);
                 if constexpr (I + 1 < length)
                     std::memcpy(v, x, sizeof v);
             }
             else
             {
-                if constexpr (s.op == opSection && Fixed == 4 && I > 0 && inVector(kChains[Topology].steps[I - 1].op))
-                    sections[s.arg].processFour(v);
-                else
-                    run(s, v, saved);
+                run(s, v, saved);
                 if constexpr (I + 1 == length)
-                    store();
+                    std::memcpy(x, v, sizeof v);
             }
         };
         auto steps = [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))

@@ -1,12 +1,8 @@
 #include "common/ampsim/AmpSimBlocks.h"
-#include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
-#include <iterator>
-#include <string>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,41 +27,6 @@ float interpolationWrittenOut(const AmpSimLookupTable& t, float x)
         return t.table[t.maxIndexInt];
     const float f = i - (float) k;
     return (1.0f - f) * t.table[k] + f * t.table[k + 1];
-}
-
-// A run of lookups through process (four at a time, then one by one), in the copy compiled
-// as it is or the one compiled for AVX.
-void processPlain(const AmpSimLookupTable& t, const float* in, float* out, int n)
-{
-    t.process<false>(in, out, n);
-}
-__attribute__((target("avx"))) void processAvx(const AmpSimLookupTable& t, const float* in, float* out, int n)
-{
-    t.process<true>(in, out, n);
-}
-
-// Each of the inputs read by process in runs of every length up to nine, in each copy, is
-// what lookupPadded reads; failures are reported as in what.
-void expectRunsReadAsOne(const AmpSimLookupTable& t, const std::vector<float>& inputs, const std::string& what)
-{
-    forEachAvxCopy([&](bool avx) {
-        for (int run = 1; run <= 9; ++run)
-        {
-            std::vector<float> out(inputs.size());
-            for (size_t at = 0; at < inputs.size(); at += (size_t) run)
-            {
-                const int n = (int) std::min((size_t) run, inputs.size() - at);
-                (avx ? processAvx : processPlain)(t, &inputs[at], &out[at], n);
-            }
-            int wrong = 0;
-            for (size_t i = 0; i < inputs.size(); ++i)
-                if (std::bit_cast<std::uint32_t>(out[i]) != std::bit_cast<std::uint32_t>(t.lookupPadded(inputs[i]))
-                    && ++wrong <= 5)
-                    ADD_FAILURE() << what << (avx ? ", AVX copy" : ", plain copy") << ", runs of " << run << ": x "
-                                  << inputs[i] << " reads " << out[i] << ", one at a time "
-                                  << t.lookupPadded(inputs[i]);
-        }
-    });
 }
 
 // |H(e^jw)| of b0 + b1 z^-1 + b2 z^-2 over 1 + a1 z^-1 + a2 z^-2
@@ -167,8 +128,6 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
             }
-            expectRunsReadAsOne(t, std::vector<float>(std::begin(inputs), std::end(inputs)),
-                                "first point " + std::to_string(pts[0]) + ", low end " + std::to_string(lo));
         }
 }
 
@@ -194,7 +153,6 @@ TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
             ADD_FAILURE() << "index " << i << ": " << t.lookupPadded(i) << ", written out "
                           << interpolationWrittenOut(t, i);
     EXPECT_EQ(wrong, 0) << "of " << indices.size() << " indices";
-    expectRunsReadAsOne(t, indices, "indices over [0, 3]");
 }
 
 TEST(AmpSimBlocks, FirstOrderDesignsHaveTheirEndGains)
@@ -335,139 +293,6 @@ TEST(AmpSimBlocks, SmoothedCoefficientsAtRestFollowEveryNewTarget)
         for (int i = 0; i < 200; ++i)
             p.pass();
         EXPECT_FLOAT_EQ(p.coefficient(), rest) << p.what;
-    }
-}
-
-namespace
-{
-template <int N>
-void processFixedPlain(AmpSimIirSection<N>& s, const float* in, float* out, int n)
-{
-    s.processFixed(in, out, n);
-}
-template <int N>
-__attribute__((target("avx"))) void processFixedAvx(AmpSimIirSection<N>& s, const float* in, float* out, int n)
-{
-    s.processFixed(in, out, n);
-}
-
-// A run of an order-N section from start (four samples at a time, then one by one) in either
-// copy gives the samples of its steps one at a time and leaves the same state, over runs of
-// every length up to nine. A NaN is any NaN: the order of a product's operands, which the
-// compiler chooses in each copy, picks its sign.
-template <int N>
-void expectRunsStepAsOne(const AmpSimIirSection<N>& start, const std::vector<float>& in, const char* what)
-{
-    forEachAvxCopy([&](bool avx) {
-        for (int run = 1; run <= 9; ++run)
-        {
-            AmpSimIirSection<N> byRun = start, byStep = start;
-            std::vector<float> out(in.size()), one(in.size());
-            for (size_t at = 0; at < in.size(); at += (size_t) run)
-            {
-                const int n = (int) std::min((size_t) run, in.size() - at);
-                (avx ? processFixedAvx<N> : processFixedPlain<N>) (byRun, &in[at], &out[at], n);
-            }
-            for (size_t i = 0; i < in.size(); ++i)
-                one[i] = (float) byStep.stepDouble((double) in[i]);
-            for (size_t i = 0; i < in.size(); ++i)
-                ASSERT_TRUE(std::bit_cast<std::uint32_t>(out[i]) == std::bit_cast<std::uint32_t>(one[i])
-                            || (std::isnan(out[i]) && std::isnan(one[i])))
-                    << what << " order " << N << (avx ? ", AVX copy" : ", plain copy") << ", runs of " << run
-                    << ", sample " << i << ": " << out[i] << ", stepped " << one[i];
-            for (int k = 1; k <= N; ++k)
-                EXPECT_TRUE(std::bit_cast<std::uint64_t>(byRun.past[N - k])
-                                == std::bit_cast<std::uint64_t>(byStep.past[N - k])
-                            || (std::isnan(byRun.past[N - k]) && std::isnan(byStep.past[N - k])))
-                    << what << " order " << N << ", runs of " << run << ", state " << k;
-        }
-    });
-}
-
-// Two sections of order N through expectRunsStepAsOne: from a state and coefficients of mixed
-// signs and sizes, through inputs with zeros of both signs, infinities and a NaN (which then
-// fills the state); and without feedback, with two opposite taps that dwarf the others, over
-// runs of equal inputs, where each sum's small terms survive or vanish by the order of its
-// additions.
-template <int N>
-void expectBothSectionsStepAsOne()
-{
-    uint32_t seed = 777u + (uint32_t) N;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (double) seed / 4294967296.0 - 0.5;
-    };
-    AmpSimIirSection<N> mixed;
-    for (int k = 0; k < AmpSimIirSection<N>::S; ++k)
-        mixed.working[k] = k == N + 1 ? 1.0 : next() * (k % 3 == 0 ? 1e-3 : 0.9);
-    for (int k = 1; k <= N; ++k)
-        mixed.past[N - k] = next() * 3.0;
-    std::vector<float> in;
-    for (int i = 0; i < 40; ++i)
-        in.push_back((float) next());
-    for (float x : { 0.0f, -0.0f, 1e30f, -1e-30f, std::numeric_limits<float>::infinity(), 0.25f,
-                     -std::numeric_limits<float>::infinity(), 0.5f, std::nanf(""), 0.75f, -0.0f })
-        in.push_back(x);
-    expectRunsStepAsOne<N>(mixed, in, "mixed");
-    AmpSimIirSection<N> cancelling;
-    for (int k = 0; k <= N; ++k)
-        cancelling.working[k] = k == 1 ? 1e17 : k == 2 ? -1e17 : 0.25 * (k + 1);
-    cancelling.working[N + 1] = 1.0;
-    std::vector<float> steps;
-    for (int i = 0; i < 40; ++i)
-        steps.push_back(i / 7 % 2 == 0 ? 0.5f : -1.5f);
-    expectRunsStepAsOne<N>(cancelling, steps, "cancelling");
-}
-}   // namespace
-
-TEST(AmpSimBlocks, AnIirSectionsRunGivesTheSamplesOfItsSteps)
-{
-    expectBothSectionsStepAsOne<4>();
-    expectBothSectionsStepAsOne<5>();
-    expectBothSectionsStepAsOne<6>();
-}
-
-// A first-order section's four-sample form gives process()'s samples and state, from states
-// and coefficients of mixed signs, through zeros of both signs, infinities and NaNs.
-TEST(AmpSimBlocks, AFirstOrderSectionsFourSampleFormGivesTheSamplesOfItsLoop)
-{
-    uint32_t seed = 4242u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (float) ((double) seed / 4294967296.0 - 0.5);
-    };
-    const float specials[] = { 0.0f,
-                               -0.0f,
-                               1e30f,
-                               -1e-30f,
-                               std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(),
-                               std::nanf("") };
-    for (int round = 0; round < 64; ++round)
-    {
-        AmpSimFirstOrderSection start;
-        start.b0 = next() * 2.0f;
-        start.b1 = round % 5 == 0 ? -start.b0 : next() * 2.0f;
-        start.a1 = next() * 1.8f;
-        start.x1 = round % 7 == 0 ? -0.0f : next();
-        start.y1 = next() * 4.0f;
-        float in[4];
-        for (float& x : in)
-            x = round % 3 == 0 ? specials[(size_t) (round + (&x - in)) % std::size(specials)] : next();
-        AmpSimFirstOrderSection byLoop = start, byFour = start;
-        float loop[4], four[4];
-        byLoop.process(in, loop, 4);
-        std::copy(std::begin(in), std::end(in), four);
-        byFour.processFour(four);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(std::bit_cast<std::uint32_t>(four[i]) == std::bit_cast<std::uint32_t>(loop[i])
-                        || (std::isnan(four[i]) && std::isnan(loop[i])))
-                << "round " << round << ", sample " << i << ": " << four[i] << ", loop " << loop[i];
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(byFour.x1), std::bit_cast<std::uint32_t>(byLoop.x1))
-            << "round " << round;
-        EXPECT_TRUE(std::bit_cast<std::uint32_t>(byFour.y1) == std::bit_cast<std::uint32_t>(byLoop.y1)
-                    || (std::isnan(byFour.y1) && std::isnan(byLoop.y1)))
-            << "round " << round;
     }
 }
 
