@@ -62,11 +62,9 @@ static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed
 // Loops of up to this many rows have their calls written out.
 constexpr int longestWrittenLoop = 16;
 
-using fedSamplesFunction = fedLoopFunction;
-
 // Entry k runs a loop of k + 1 rows.
 template <bool Stereo, int... K>
-constexpr std::array<fedSamplesFunction, sizeof...(K)> fedLoopTable(std::integer_sequence<int, K...>) noexcept
+constexpr std::array<fedLoopFunction, sizeof...(K)> fedLoopTable(std::integer_sequence<int, K...>) noexcept
 {
     return { &runFedSamples<Stereo, K + 1>... };
 }

@@ -703,6 +703,16 @@ struct splitter
             step = c->getProcessFunction(mono);
     }
     spicepathfilter& path(int p) { return c->m_model.m_pathFilters[p]; }
+    // the splitter tests' phrase at sample n on every input pin, both channels
+    void drive(int n)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
+            in.pins[1][ch] = (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
+            in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
+        }
+    }
     // every path's histories (taken from where a twin step holds them) those of o, to the bit
     ::testing::AssertionResult sameHistoriesAs(splitter& o)
     {
@@ -768,13 +778,7 @@ void checkSplitterPathsOneSectionApart()
                                     s->step = s->c->getProcessFunction(mono);
                             }
                         for (splitter<T>* s : { &apart, &single })
-                            for (int ch = 0; ch < 2; ++ch)
-                            {
-                                s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
-                                s->in.pins[1][ch] =
-                                    (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
-                                s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
-                            }
+                            s->drive(n);
                         apart.step();
                         single.step();
                         const bool held =
@@ -885,13 +889,7 @@ void checkSplitterMembersForFixedChains()
                                     s->step = s->c->getProcessFunction(mono);
                             }
                         for (splitter<T>* s : { &fixed, &any })
-                            for (int ch = 0; ch < 2; ++ch)
-                            {
-                                s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
-                                s->in.pins[1][ch] =
-                                    (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
-                                s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
-                            }
+                            s->drive(n);
                         fixed.step();
                         any.step();
                         ASSERT_TRUE(sameOutputs(*fixed.c, *any.c)) << "n " << n;
@@ -955,13 +953,7 @@ void checkSplitterAvxCopy()
                             ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, 200));
                         }
                     for (splitter<T>* s : { &avx, &plain })
-                        for (int ch = 0; ch < 2; ++ch)
-                        {
-                            s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
-                            s->in.pins[1][ch] =
-                                (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
-                            s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
-                        }
+                        s->drive(n);
                     avx.step();
                     plain.step();
                     ASSERT_TRUE(sameOutputs(*avx.c, *plain.c)) << "n " << n;

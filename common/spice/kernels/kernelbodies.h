@@ -108,10 +108,17 @@ constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
 // when the kernel is fetched). Poles > 0 (a splitter's): the twin steps expect the InA paths'
 // chains of Poles poles each and the InB paths' of Poles and Poles + 1 (Apart where those are
 // one section apart), taken without the dispatch on the counts while they hold.
+// Whether the InB paths of a splitter's fixed chains (Poles and Poles + 1) are one section apart.
+constexpr bool fixedChainsApart(int poles)
+{
+    return poles % 2 == 0;
+}
+
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
-    static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == (Poles % 2 == 0)), "a splitter's expected chains");
+    static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
+                  "a splitter's expected chains");
     constexpr shapeInfo s = shapeInfos[Shape];
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
     constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;

@@ -152,7 +152,8 @@ struct fedPairForm
     fedLoopFunction loop;
 };
 
-// Poles: the splitter's member for chains of that many poles (splitterFixedMember), 0 for any.
+// Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
+// fixedChainsApart makes them), 0 for any.
 template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0>
 constexpr fedPairForm fedPair()
 {
@@ -170,11 +171,10 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     static constexpr fedPairForm forms[] = {
         fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
         fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
-        // the members for the shipped amps' splitters' chains (InA of 2, 3 and 4 poles), apart
-        // where splitterPolesRow makes them so
-        fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 2>(),
-        fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE, 3>(),
-        fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 4>(),
+        // the members for the shipped amps' splitters' chains (InA of 2, 3 and 4 poles)
+        fedPair<T, STAGE_CURVE, fixedChainsApart(2), 2, false, POWER_CURVE, 2>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(3), 2, false, POWER_CURVE, 3>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_CURVE, 4>(),
     };
     for (const auto& f : forms)
         if (f.first == first && f.second == second)
@@ -264,7 +264,7 @@ int splitterPoles(const spicecircuit<T>& c)
 template <typename T, bool Mono, int Variant, bool Avx, int... P>
 constexpr std::array<kernelFn, sizeof...(P)> splitterPolesRow(std::integer_sequence<int, P...>)
 {
-    return { { stageStep<T, SHAPE_IB_A_B, false, Mono, Variant, (P + 1) % 2 == 0, Avx, P + 1>()... } };
+    return { { stageStep<T, SHAPE_IB_A_B, false, Mono, Variant, fixedChainsApart(P + 1), Avx, P + 1>()... } };
 }
 
 // A splitter's member (the variants a power stage solves its loop over) for chains of `poles`
