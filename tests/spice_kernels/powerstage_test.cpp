@@ -922,6 +922,173 @@ TEST(PowerStageKernels, TheSplittersMembersForFixedChainsStepAsTheMemberForAnyDo
     checkSplitterMembersForFixedChains<double>();
 }
 
+namespace
+{
+// The six paths of a stage of shape IB_A_B_C_D, in the order of fourOutputChains' counts.
+constexpr int fourOutputPaths[] = {
+    SPICE_PATH_FILTER_INA_OUTA, SPICE_PATH_FILTER_INA_OUTB,  SPICE_PATH_FILTER_INB_OUTA,
+    SPICE_PATH_FILTER_INB_OUTB, SPICE_PATH_FILTER_OUTA_OUTC, SPICE_PATH_FILTER_OUTB_OUTD
+};
+
+std::array<int, 6> countsOf(const spicekernels::fourOutputChains& e)
+{
+    return { e.inA, e.inAB, e.inB, e.inBB, e.outC, e.outD };
+}
+
+// A stage with InA and InB to OutC and OutD through OutA and OutB, soft curves, its paths of the
+// given counts; its kernel for `mono` fetched before the designs (the member for chains of any
+// counts) or after (the member the designs choose). Design d moves the paths' corners.
+template <typename T>
+struct fourOutputStage
+{
+    std::unique_ptr<builtModel<T>> c;
+    testInputs in;
+    processFunction step;
+
+    fourOutputStage(const std::array<int, 6>& counts, bool mono, bool fetchFirst)
+        : c(makeModel<T>("fourOutputs", shapeDefinition(SPICE_KIND_TUBE, true, true, true, true, false)))
+    {
+        in.wire(*c);
+        setSoftCurve(c->m_model.m_curveA, 3.0);
+        setSoftCurve(c->m_model.m_curveB, 2.0);
+        if (fetchFirst)
+            step = c->getProcessFunction(mono);
+        EXPECT_TRUE(design(counts, 0, 0));
+        if (! fetchFirst)
+            step = c->getProcessFunction(mono);
+    }
+    spicepathfilter& path(int p) { return c->m_model.m_pathFilters[p]; }
+    ::testing::AssertionResult design(const std::array<int, 6>& counts, int d, int rampSamples)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            const double hz = 30.0 + 17.0 * i + 9.0 * d, gain = (i % 2 == 0 ? 1.0 : -1.0) * (0.7 + 0.15 * i);
+            if (auto r = designPath(path(fourOutputPaths[i]), counts[(size_t) i], hz, gain, rampSamples); ! r)
+                return r << " (path " << i << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // sample n on every input pin, both channels; the last samples of a run of `length` bring a
+    // negative zero, an infinity and a NaN where `nonFinite`
+    void drive(int n, int length, bool nonFinite)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
+            in.pins[1][ch] = (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
+            in.pins[2][ch] = 0.5f;
+        }
+        if (! nonFinite)
+            return;
+        if (n == length - 40 || n == length - 39)
+            in.pins[0][0] = in.pins[1][1] = -0.0f;
+        if (n == length - 30)
+            in.pins[0][1] = std::numeric_limits<float>::infinity();
+        if (n == length - 20)
+            in.pins[1][0] = std::numeric_limits<float>::quiet_NaN();
+    }
+    ::testing::AssertionResult sameHistoriesAs(fourOutputStage& o)
+    {
+        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+        {
+            if (std::memcmp(path(p).history(), o.path(p).history(), sizeof path(p).activeHistory) != 0)
+                return ::testing::AssertionFailure() << "path " << p << " history";
+            if (std::memcmp(path(p).incomingHistory, o.path(p).incomingHistory, sizeof path(p).incomingHistory) != 0)
+                return ::testing::AssertionFailure() << "path " << p << " incoming history";
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+}   // namespace
+
+// A stage of shape IB_A_B_C_D whose six paths settle at chains the member table lists takes a
+// member for them, chosen when the kernel is fetched: its outputs and every path's histories are
+// those of the member fetched before the designs (for chains of any counts) to the last bit,
+// through a glide, new coefficients at once, a crossfade to counts it does not expect (kept: its
+// steps for any other state), a crossfade from such counts back to its own, and a negative zero,
+// an infinity and a NaN on the inputs. Chains the table does not list take the member for any.
+template <typename T>
+void checkFourOutputMembersForFixedChains()
+{
+    enum change
+    {
+        none,
+        glide,
+        atOnce,
+        toOther,
+        backToFixed,
+        nonFinite
+    };
+    const std::pair<change, const char*> changes[] = { { none, "nothing" },
+                                                       { glide, "a glide" },
+                                                       { atOnce, "new coefficients at once" },
+                                                       { toOther, "a crossfade to counts not fixed" },
+                                                       { backToFixed, "a crossfade away and back" },
+                                                       { nonFinite, "non-finite inputs" } };
+    for (const bool mono : { true, false })
+    {
+        for (const auto& entry : spicekernels::fixedFourOutputChains)
+        {
+            const std::array<int, 6> counts = countsOf(entry);
+            // the InA paths the other way round, and the output paths a pole longer
+            std::array<int, 6> other = counts;
+            std::swap(other[0], other[1]);
+            other[4] += 1;
+            other[5] += 1;
+            {
+                fourOutputStage<T> unlisted(other, mono, false), any(other, mono, true);
+                EXPECT_EQ(unlisted.step.function, any.step.function) << "chains not listed take the member for any";
+            }
+            for (const auto& [kind, name] : changes)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << counts[0] << "/" << counts[1] << " " << counts[2] << "/" << counts[3] << " "
+                             << counts[4] << "/" << counts[5] << " poles, " << name << (mono ? ", mono" : ", stereo"));
+                fourOutputStage<T> fixed(counts, mono, false), any(counts, mono, true);
+                ASSERT_NE(fixed.step.function, any.step.function) << "the designs choose a member of their own";
+                const bool crossfade = kind == toOther || kind == backToFixed;
+                const int length = kind == backToFixed ? 9200 : crossfade ? 4700 : 700;
+                for (int n = 0; n < length; ++n)
+                {
+                    for (fourOutputStage<T>* s : { &fixed, &any })
+                    {
+                        const int ramp = kind == atOnce ? 0 : 200;
+                        if (n == 150 && (kind == glide || kind == atOnce))
+                            ASSERT_TRUE(s->design(counts, 1, ramp));
+                        if (n == 150 && crossfade)
+                            ASSERT_TRUE(s->design(other, 2, ramp));
+                        if (n == 4600 && kind == backToFixed)
+                            ASSERT_TRUE(s->design(counts, 3, ramp));
+                        s->drive(n, length, kind == nonFinite);
+                    }
+                    fixed.step();
+                    any.step();
+                    ASSERT_TRUE(sameOutputs(*fixed.c, *any.c)) << "n " << n;
+                    // the last step held its chains (before the histories are taken back)
+                    if (n == length - 1 && kind != toOther)
+                        for (const int p : { 0, 2, 4 })
+                        {
+                            auto& a = fixed.path(fourOutputPaths[p]);
+                            EXPECT_TRUE(a.holdsTwin(fixed.path(fourOutputPaths[p + 1]))) << "path " << p;
+                        }
+                    if (n % 97 != 96 && n != length - 1)
+                        continue;
+                    ASSERT_TRUE(fixed.sameHistoriesAs(any)) << "n " << n;
+                }
+            }
+        }
+    }
+}
+
+TEST(PowerStageKernels, TheFourOutputStagesMembersForFixedChainsStepAsTheMemberForAnyFloat)
+{
+    checkFourOutputMembersForFixedChains<float>();
+}
+TEST(PowerStageKernels, TheFourOutputStagesMembersForFixedChainsStepAsTheMemberForAnyDouble)
+{
+    checkFourOutputMembersForFixedChains<double>();
+}
+
 // A splitter's steps compiled for AVX (taken where the processor has it) against the steps
 // without, on twin splitters: bit for bit in every output and path history, with the InB paths
 // one section apart (the twin step) and not, steady and through a glide.

@@ -114,11 +114,38 @@ constexpr bool fixedChainsApart(int poles)
     return poles % 2 == 0;
 }
 
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0>
+// The chains a stage of shape IB_A_B_C_D expects on its three twin steps, each pair as (the path
+// on the OutA side, the one on the OutB side): InA's, InB's, and OutA to OutC with OutB to OutD.
+struct fourOutputChains
+{
+    int inA, inAB, inB, inBB, outC, outD;
+};
+
+// The chains the shipped amps' stages of that shape settle at.
+constexpr fourOutputChains fixedFourOutputChains[] = { { 3, 4, 3, 4, 1, 1 } };
+
+// The twin step on x (through f) and y (through other): where Poles >= 0 it expects chains of
+// Poles and Theirs, without the dispatch on the counts while they hold.
+template <int Poles, int Theirs, typename F>
+__attribute__((always_inline)) inline void twinStepFor(F& f, F& other, double& x, double& y, int ch) noexcept
+{
+    if constexpr (Poles >= 0)
+        f.template processTwinExpecting<Poles, Theirs, false>(other, x, y, ch);
+    else
+        f.processTwin(other, x, y, ch);
+}
+
+// Chains > 0 (a stage of shape IB_A_B_C_D's): the twin steps expect entry Chains - 1 of
+// fixedFourOutputChains.
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
+    static_assert(Chains == 0 || (Shape == SHAPE_IB_A_B_C_D && ! Direct && ! Apart && Poles == 0),
+                  "a four-output stage's expected chains");
+    constexpr fourOutputChains fixed =
+        Chains > 0 ? fixedFourOutputChains[Chains - 1] : fourOutputChains { -1, -1, -1, -1, -1, -1 };
     constexpr shapeInfo s = shapeInfos[Shape];
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
     constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
@@ -152,7 +179,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             f[SPICE_PATH_FILTER_INA_OUTA].template processTwinExpecting<Poles, Poles, false>(
                 f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
         else if constexpr (s.outB)
-            f[SPICE_PATH_FILTER_INA_OUTA].processTwin(f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
+            twinStepFor<fixed.inA, fixed.inAB>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA, aB,
+                                               ch);
         else
         {
             aA = f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch);
@@ -165,7 +193,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
         else if constexpr (s.inB && s.outB && Apart)
             f[SPICE_PATH_FILTER_INB_OUTA].processTwinApart(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB)
-            f[SPICE_PATH_FILTER_INB_OUTA].processTwin(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+            twinStepFor<fixed.inB, fixed.inBB>(f[SPICE_PATH_FILTER_INB_OUTA], f[SPICE_PATH_FILTER_INB_OUTB], bA, bB,
+                                               ch);
 
         T A;
         if constexpr (! s.inB)
@@ -241,7 +270,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
         {
             // the two output paths one lane each of the twin step (the same values as two steps)
             double C = (double) A, D = (double) B;
-            f[SPICE_PATH_FILTER_OUTA_OUTC].processTwin(f[SPICE_PATH_FILTER_OUTB_OUTD], C, D, ch);
+            twinStepFor<fixed.outC, fixed.outD>(f[SPICE_PATH_FILTER_OUTA_OUTC], f[SPICE_PATH_FILTER_OUTB_OUTD], C, D,
+                                                ch);
             writeOut(c.outputs[0], ch, Mono, (float) (T) C);
             writeOut(c.outputs[1], ch, Mono, (float) (T) D);
         }
@@ -270,10 +300,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
 // (every stage's step, where the processor has AVX).
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0>
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0>
 __attribute__((noinline, target("avx"))) void stageKernelAvx(void* self)
 {
-    stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles>(self);
+    stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains>(self);
 }
 
 // ---------------------------------------------------------------- power stages

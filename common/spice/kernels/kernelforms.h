@@ -185,13 +185,14 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
 // ---------------------------------------------------------------- path networks
 
 // A stage's step, compiled for AVX or not.
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart, bool Avx, int Poles = 0>
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart, bool Avx, int Poles = 0,
+          int Chains = 0>
 constexpr kernelFn stageStep()
 {
     if constexpr (Avx)
-        return &stageKernelAvx<T, Shape, Direct, Mono, Variant, Apart, Poles>;
+        return &stageKernelAvx<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains>;
     else
-        return &stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles>;
+        return &stageKernel<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains>;
 }
 
 template <typename T, int Shape, bool Direct, bool Mono, bool Avx, int... V>
@@ -302,6 +303,42 @@ kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
     return steppedStageMember<T, SHAPE_IB_A_B>(mono, variant);
 }
 
+// The entry of fixedFourOutputChains + 1 that a four-output stage's paths settle at, else 0.
+template <typename T>
+int fourOutputChainsOf(const spicecircuit<T>& c)
+{
+    const auto* f = c.m_model.m_pathFilters;
+    const auto settled = [&](int p) { return f[p].settledPoleCount(); };
+    for (size_t i = 0; i < std::size(fixedFourOutputChains); ++i)
+    {
+        const fourOutputChains& e = fixedFourOutputChains[i];
+        if (settled(SPICE_PATH_FILTER_INA_OUTA) == e.inA && settled(SPICE_PATH_FILTER_INA_OUTB) == e.inAB
+            && settled(SPICE_PATH_FILTER_INB_OUTA) == e.inB && settled(SPICE_PATH_FILTER_INB_OUTB) == e.inBB
+            && settled(SPICE_PATH_FILTER_OUTA_OUTC) == e.outC && settled(SPICE_PATH_FILTER_OUTB_OUTD) == e.outD)
+            return (int) i + 1;
+    }
+    return 0;
+}
+
+template <typename T, bool Mono, bool Avx, int... E>
+constexpr std::array<kernelFn, sizeof...(E)> fourOutputChainsRow(std::integer_sequence<int, E...>)
+{
+    return { { stageStep<T, SHAPE_IB_A_B_C_D, false, Mono, STAGE_CURVE, false, Avx, 0, E + 1>()... } };
+}
+
+// A four-output stage's member (the curve variant) for the chains its paths settle at
+// (fourOutputChainsOf); none for the other variants and chains.
+template <typename T, bool Avx>
+kernelFn fourOutputFixedMember(bool mono, int variant, int chains)
+{
+    static constexpr auto seq = std::make_integer_sequence<int, (int) std::size(fixedFourOutputChains)>();
+    static constexpr auto monoRow = fourOutputChainsRow<T, true, Avx>(seq);
+    static constexpr auto stereoRow = fourOutputChainsRow<T, false, Avx>(seq);
+    if (variant != STAGE_CURVE || chains < 1 || chains > (int) monoRow.size())
+        return nullptr;
+    return (mono ? monoRow : stereoRow)[(size_t) (chains - 1)];
+}
+
 template <typename T, int Shape>
 memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
@@ -309,6 +346,11 @@ memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
     memberForms forms { steppedStageMember<T, Shape>(k.mono, k.variant), {}, {} };
     if constexpr (Shape == SHAPE_IB_A_B)
         forms.step = splitterMember<T>(c, k.mono, k.variant);
+    if constexpr (Shape == SHAPE_IB_A_B_C_D)
+        if (const int chains = fourOutputChainsOf(c))
+            if (const kernelFn fixed = dspHasAvx ? fourOutputFixedMember<T, true>(k.mono, k.variant, chains)
+                                                 : fourOutputFixedMember<T, false>(k.mono, k.variant, chains))
+                forms.step = fixed;
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)
