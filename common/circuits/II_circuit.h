@@ -299,6 +299,11 @@ public:
     // has no such form for that pair. Asked where the module plans its blocks, on the audio
     // thread too: no allocation, no lock.
     virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) { return nullptr; }
+    // The same for a mono loop of three rows, any first, then `second` and then `own`.
+    virtual fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own)
+    {
+        return nullptr;
+    }
 
     // ---- Parameter storage, map and transformations [control; may allocate; the tree writes
     // take no lock, a change the process functions read is made under the processing lock,

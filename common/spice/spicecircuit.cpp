@@ -163,6 +163,14 @@ fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, co
 }
 
 template <typename T>
+fedLoopFunction spicecircuit<T>::getFedTailPairLoop(const processFunction& second, const processFunction& own)
+{
+    if (own.object != static_cast<void*>(this))
+        return nullptr;
+    return resolveFedTailPairLoop<T>(second, own);
+}
+
+template <typename T>
 spicecircuit<T>* spicecircuit<T>::findLoopPartner(bool mono)
 {
     // both drives straight from the two plates of one stage whose InB reads Feedback

@@ -77,6 +77,8 @@ public:
     // A power stage's row with a splitter's before it: the two steps in one loop (the same
     // calls, so whichever circuit the first row's is).
     fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) override;
+    // A power stage's row without the loop with a stage's before it, last in a loop of three.
+    fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 

@@ -1,6 +1,7 @@
 #include "kerneltesthelpers.h"
 #include "tests/support/ci_prerequisite.h"
 #include "common/spice/kernels/kernelbodies.h"
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -1179,6 +1180,102 @@ TEST(PowerStageKernels, EqualHalvesGiveSilenceAndBadAlgorithmsPassThrough)
 
 namespace
 {
+// The AVX copies taken while it lives.
+struct avxTaken
+{
+    const bool before = dspHasAvx;
+    avxTaken() { dspHasAvx = true; }
+    ~avxTaken() { dspHasAvx = before; }
+};
+
+// What a loop in one function is played against its steps on.
+struct loopSignal
+{
+    const char* name;
+    float (*at)(int);
+};
+const loopSignal loopSignals[] = {
+    { "a swept sine", [](int n) { return (float) (1.5 * std::sin(0.0003 * n * n)); } },
+    { "large steps", [](int n) { return n % 90 < 45 ? 40.0f : -40.0f; } },
+    { "the floor and signed zeros",
+      [](int n) { return n % 3 == 0 ? (n % 2 == 0 ? 0.0f : -0.0f) : (n % 7 < 3 ? 3.0e-9f : -2.0e-9f); } },
+    { "infinities, then NaN",
+      [](int n) {
+          return n == 700 ? std::numeric_limits<float>::infinity()
+                          : (n > 1100 ? std::numeric_limits<float>::quiet_NaN() : 0.4f * (float) std::sin(0.1 * n));
+      } },
+};
+// the blocks' lengths, around the steps' turns
+const int loopRuns[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
+
+// Every value two loops' rows keep or give (forEachValue) the same to the bit, where a value is a
+// NaN any NaN: its sign and payload follow the order in which the compiler takes a commutative
+// operation's operands.
+template <typename R>
+::testing::AssertionResult sameLoopState(R& one, R& two)
+{
+    struct span
+    {
+        const void* at;
+        size_t bytes, element;
+    };
+    std::vector<span> a, b;
+    one.forEachValue([&](const void* v, size_t bytes, size_t element) { a.push_back({ v, bytes, element }); });
+    two.forEachValue([&](const void* v, size_t bytes, size_t element) { b.push_back({ v, bytes, element }); });
+    for (size_t k = 0; k < a.size(); ++k)
+    {
+        if (std::memcmp(a[k].at, b[k].at, a[k].bytes) == 0)
+            continue;
+        const size_t step = a[k].element;
+        const bool wide = step == sizeof(double);
+        for (size_t at = 0; at < a[k].bytes; at += step)
+        {
+            const char* u = static_cast<const char*>(a[k].at) + at;
+            const char* w = static_cast<const char*>(b[k].at) + at;
+            if (std::memcmp(u, w, step) == 0)
+                continue;
+            double du, dw;
+            if (wide)
+            {
+                std::memcpy(&du, u, step);
+                std::memcpy(&dw, w, step);
+            }
+            else
+            {
+                float fu, fw;
+                std::memcpy(&fu, u, step);
+                std::memcpy(&fw, w, step);
+                du = fu;
+                dw = fw;
+            }
+            if (! (std::isnan(du) && std::isnan(dw)))
+                return ::testing::AssertionFailure() << "value " << k << " at " << at << ": " << du << " vs " << dw;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A power stage's values that its step keeps or gives, for forEachValue.
+template <typename T, typename S>
+void powerStageValues(builtModel<T>& p, S&& span)
+{
+    span(p.outputs[0].value);
+    span(p.outputs[1].value);
+    span(p.m_transformer.flux);
+    span(p.m_transformer.previous);
+    span(p.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory, sizeof(double));
+    for (auto& bank : p.m_speakerFilters)
+        for (auto& g : bank)
+            for (auto* v : { &g.x1, &g.x2, &g.y1, &g.y2 })
+                span(*v);
+    span(p.m_postLowpass.x1);
+    span(p.m_postLowpass.y1);
+    span(p.m_loopSlope);
+}
+}   // namespace
+
+namespace
+{
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
 // two drives from the splitter's outputs; both steps the AVX copies, the stage's the form with
@@ -1229,18 +1326,7 @@ struct splitterAndStage
                         size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
             f(&a, sizeof a, element);
         };
-        span(p->outputs[0].value);
-        span(p->outputs[1].value);
-        span(p->m_transformer.flux);
-        span(p->m_transformer.previous);
-        span(p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory, sizeof(double));
-        for (auto& bank : p->m_speakerFilters)
-            for (auto& g : bank)
-                for (auto* v : { &g.x1, &g.x2, &g.y1, &g.y2 })
-                    span(*v);
-        span(p->m_postLowpass.x1);
-        span(p->m_postLowpass.y1);
-        span(p->m_loopSlope);
+        powerStageValues(*p, span);
         for (auto* t : { &s, &other })
         {
             span(t->c->outputs[0].value);
@@ -1279,29 +1365,7 @@ void checkLoopWithItsSplitter()
 {
     if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
-    struct avxTaken
-    {
-        const bool before = dspHasAvx;
-        avxTaken() { dspHasAvx = true; }
-        ~avxTaken() { dspHasAvx = before; }
-    } avx;
-    struct signal
-    {
-        const char* name;
-        float (*at)(int);
-    };
-    const signal signals[] = {
-        { "a swept sine", [](int n) { return (float) (1.5 * std::sin(0.0003 * n * n)); } },
-        { "large steps", [](int n) { return n % 90 < 45 ? 40.0f : -40.0f; } },
-        { "the floor and signed zeros",
-          [](int n) { return n % 3 == 0 ? (n % 2 == 0 ? 0.0f : -0.0f) : (n % 7 < 3 ? 3.0e-9f : -2.0e-9f); } },
-        { "infinities, then NaN",
-          [](int n) {
-              return n == 700 ? std::numeric_limits<float>::infinity()
-                              : (n > 1100 ? std::numeric_limits<float>::quiet_NaN() : 0.4f * (float) std::sin(0.1 * n));
-          } },
-    };
-    const int runs[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
+    const avxTaken avx;
     // InA, InB to OutA, InB to OutB: the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 })
     // and apart ({ 3, 2, 3 }), and those for chains of 2, 3 and 4 poles
     const std::array<int, 3> lengths[] = {
@@ -1314,7 +1378,7 @@ void checkLoopWithItsSplitter()
     {
         int solved = 0;   // samples after which the loop took a secant step
         for (const auto [polesInA, polesA, polesB] : lengths)
-            for (const auto& sig : signals)
+            for (const auto& sig : loopSignals)
             {
                 SCOPED_TRACE(testing::Message() << polesInA << ", " << polesA << " and " << polesB << " poles, "
                                                 << sig.name << ", " << over);
@@ -1323,54 +1387,6 @@ void checkLoopWithItsSplitter()
                 ASSERT_NE(loop, nullptr);
                 ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";
                 ASSERT_EQ(two.p->getFedPairLoop(two.rows[0], two.rows[0]), nullptr) << "another circuit's row second";
-                // the same to the bit, where a value is a NaN any NaN: its sign and payload follow the
-                // order in which the compiler takes a commutative operation's operands
-                auto sameState = [&]() -> ::testing::AssertionResult {
-                    struct span
-                    {
-                        const void* at;
-                        size_t bytes, element;
-                    };
-                    std::vector<span> a, b;
-                    one.forEachValue([&](const void* v, size_t bytes, size_t element) {
-                        a.push_back({ v, bytes, element });
-                    });
-                    two.forEachValue([&](const void* v, size_t bytes, size_t element) {
-                        b.push_back({ v, bytes, element });
-                    });
-                    for (size_t k = 0; k < a.size(); ++k)
-                    {
-                        if (std::memcmp(a[k].at, b[k].at, a[k].bytes) == 0)
-                            continue;
-                        const size_t step = a[k].element;
-                        const bool wide = step == sizeof(double);
-                        for (size_t at = 0; at < a[k].bytes; at += step)
-                        {
-                            const char* u = static_cast<const char*>(a[k].at) + at;
-                            const char* w = static_cast<const char*>(b[k].at) + at;
-                            if (std::memcmp(u, w, step) == 0)
-                                continue;
-                            double du, dw;
-                            if (wide)
-                            {
-                                std::memcpy(&du, u, step);
-                                std::memcpy(&dw, w, step);
-                            }
-                            else
-                            {
-                                float fu, fw;
-                                std::memcpy(&fu, u, step);
-                                std::memcpy(&fw, w, step);
-                                du = fu;
-                                dw = fw;
-                            }
-                            if (! (std::isnan(du) && std::isnan(dw)))
-                                return ::testing::AssertionFailure()
-                                       << "value " << k << " at " << at << ": " << du << " vs " << dw;
-                        }
-                    }
-                    return ::testing::AssertionSuccess();
-                };
                 std::vector<float> x(300), y(300);
                 int n = 0;
                 for (int block = 0; block < 24; ++block)
@@ -1386,7 +1402,7 @@ void checkLoopWithItsSplitter()
                                                              { pzComplex(1.2, 0.0) }, 0));
                             path.commitDesign(ramp);
                         }
-                    const int count = runs[block % std::size(runs)];
+                    const int count = loopRuns[block % std::size(loopRuns)];
                     for (int i = 0; i < count; ++i)
                         x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
                     loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
@@ -1399,7 +1415,7 @@ void checkLoopWithItsSplitter()
                         solved += one.p->m_loopSlope != 0;
                     }
                     n += count;
-                    ASSERT_TRUE(sameState()) << "n " << n;
+                    ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                 }
             }
         if (partner != loopOver::none)
@@ -1414,4 +1430,165 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
 TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBitDouble)
 {
     checkLoopWithItsSplitter<double>();
+}
+
+namespace
+{
+// A loop's first row of any circuit: the supply pair a power stage reads its sag from, moving a
+// little every sample and with the value it watches (so that the rows after read this sample's,
+// and it reads what they left a sample before).
+struct leadRow
+{
+    float out[2] { 0.6f, 0.5f };
+    const float* watched = nullptr;
+    int n = 0;
+    static void step(void* self)
+    {
+        auto& r = *static_cast<leadRow*>(self);
+        const float w = std::isfinite(*r.watched) ? std::clamp(*r.watched, -1.0f, 1.0f) : 0.0f;
+        r.out[1] = (float) (0.5 + 0.3 * std::sin(0.013 * r.n++) + 0.05 * w);
+    }
+};
+
+// A loop of three rows as a module wires them: a lead row, a four-output stage with its InA from
+// the loop's feed and its InB from the power stage's Feedback, and a power stage (algorithm 2,
+// sag curve, no loop partner) driven from the stage's OutC and OutD and sagged by the lead row;
+// every step the AVX copy. counts: the stage's chains (its member for them where listed).
+template <typename T>
+struct stageAndPowerStage
+{
+    fourOutputStage<T> s;
+    std::unique_ptr<builtModel<T>> p = powerStage<T>(2, false);
+    leadRow lead;
+    testInputs pins;
+    circuitOutputPort feed;
+    processFunction rows[3];
+
+    explicit stageAndPowerStage(const std::array<int, 6>& counts) : s(counts, true, false)
+    {
+        p->m_sagActive = true;
+        s.c->inputs[0].value = feed.value;
+        s.c->inputs[1].value = p->outputs[1].value;
+        pins.wire(*p);
+        p->inputs[0].value = s.c->outputs[0].value;
+        p->inputs[1].value = lead.out;
+        lead.watched = s.c->outputs[0].value;
+        p->inputs[3].value = s.c->outputs[1].value;
+        rows[0] = { &lead, &leadRow::step };
+        rows[1] = s.step;
+        rows[2] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
+    }
+    template <typename F>
+    void forEachValue(F&& f)
+    {
+        auto span = [&](auto& a,
+                        size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
+            f(&a, sizeof a, element);
+        };
+        powerStageValues(*p, span);
+        span(s.c->outputs[0].value);
+        span(s.c->outputs[1].value);
+        for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
+        {
+            s.path(k).history();
+            span(s.path(k).activeHistory, sizeof(double));
+        }
+        span(lead.out);
+    }
+    // the loop as the module runs it without the form in one function
+    void perSample(float* x, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            feed.set(x[i], x[i]);
+            for (const auto& r : rows)
+                r();
+            x[i] = p->outputs[0].value[0];
+        }
+    }
+};
+}   // namespace
+
+// The loop of three rows whose last two are a four-output stage (its member for the shipped
+// chains) and a power stage without the loop, in one function, against the three steps called in
+// turn a sample at a time: bit for bit in the stream, every output and every state, over runs of
+// every length around the steps' turns, through glides of the paths and new coefficients at once,
+// a crossfade of the stage's paths to chains its member does not expect, a loop partner set on
+// the power stage after the fetch (its step hands over to the form with the loop), on signals
+// that reach the curves' ends, the floor, signed zeros, infinities and NaN. The stage's member
+// for any chains, or the rows in another order, have no such form.
+template <typename T>
+void checkLoopOfAStageAndAPowerStage()
+{
+    if (! dspCanRunAvx)
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    const avxTaken avx;
+    const std::array<int, 6> counts = countsOf(spicekernels::fixedFourOutputChains[0]);
+    std::array<int, 6> other = counts;
+    std::swap(other[0], other[1]);
+    {
+        stageAndPowerStage<T> any(other);
+        EXPECT_EQ(any.p->getFedTailPairLoop(any.rows[1], any.rows[2]), nullptr) << "the member for any chains";
+    }
+    enum change
+    {
+        coefficients,
+        crossfade,
+        partnerAfter
+    };
+    const std::pair<change, const char*> changes[] = { { coefficients, "a glide and new coefficients at once" },
+                                                       { crossfade, "a crossfade to chains not expected" },
+                                                       { partnerAfter, "a partner set after the fetch" } };
+    for (const auto& [kind, name] : changes)
+        for (const auto& sig : loopSignals)
+        {
+            SCOPED_TRACE(testing::Message() << sig.name << ", " << name);
+            stageAndPowerStage<T> one(counts), two(counts);
+            const fedLoopFunction loop = one.p->getFedTailPairLoop(one.rows[1], one.rows[2]);
+            ASSERT_NE(loop, nullptr);
+            EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[2], two.rows[1]), nullptr) << "the rows the other way round";
+            EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[1], one.rows[2]), nullptr) << "another circuit's row last";
+            EXPECT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[2]), nullptr) << "no loop of two rows";
+            std::vector<float> x(300), y(300);
+            int n = 0;
+            for (int block = 0; block < 24; ++block)
+            {
+                for (stageAndPowerStage<T>* r : { &one, &two })
+                {
+                    if (kind == coefficients && (block == 6 || block == 15))
+                    {
+                        const int ramp = block == 6 ? 150 : 0;
+                        ASSERT_TRUE(r->s.design(counts, block, ramp));
+                        auto& path = r->p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+                        ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
+                                                         { pzComplex(1.2, 0.0) }, 0));
+                        path.commitDesign(ramp);
+                    }
+                    if (kind == crossfade && block == 4)
+                        ASSERT_TRUE(r->s.design(other, 1, 300));
+                    if (kind == partnerAfter && block == 9)
+                        r->p->m_loopPartner = r->s.c.get();
+                }
+                const int count = loopRuns[block % std::size(loopRuns)];
+                for (int i = 0; i < count; ++i)
+                    x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
+                two.perSample(y.data(), count);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                        << "sample " << n + i;
+                n += count;
+                ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
+            }
+        }
+}
+
+TEST(PowerStageKernels, TheLoopOfAStageAndAPowerStageInOneFunctionIsTheThreeStepsBitForBitFloat)
+{
+    checkLoopOfAStageAndAPowerStage<float>();
+}
+TEST(PowerStageKernels, TheLoopOfAStageAndAPowerStageInOneFunctionIsTheThreeStepsBitForBitDouble)
+{
+    checkLoopOfAStageAndAPowerStage<double>();
 }

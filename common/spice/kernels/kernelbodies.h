@@ -719,6 +719,28 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
     }
 }
 
+// The module's mono loop of three rows (runFedSamples) whose last two are a stage's step and then
+// a power stage's step without the loop: the same calls in the same order, the first row (any
+// circuit's) through its pointer, the two bodies inline in one loop compiled for AVX, so that
+// neither pays a call, its set-up and its spills a sample. Taken only where the last two rows'
+// functions are these steps' AVX copies.
+template <kernelFn Second, kernelFn Third>
+__attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
+                                                   const float* capture, const processFunction* rows) noexcept
+{
+    const processFunction first = rows[0];
+    void* const second = rows[1].object;
+    void* const third = rows[2].object;
+    for (int i = 0; i < count; ++i)
+    {
+        feed.set(left[i], left[i]);
+        first();
+        Second(second);
+        Third(third);
+        left[i] = capture[0];
+    }
+}
+
 // Whether a power stage (second) solves its loop over the splitter (first): then the splitter's
 // step has just left the stage what it reads of it.
 template <typename T>

@@ -182,6 +182,37 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     return nullptr;
 }
 
+// A stage and a power stage without the loop, the last two rows of a loop of three: their AVX
+// steps, and the one function of that loop. Chains: the four-output stage's member for entry
+// Chains - 1 of fixedFourOutputChains.
+struct fedTailPairForm
+{
+    kernelFn second, third;
+    fedLoopFunction loop;
+};
+
+template <typename T, int Chains, int Algorithm, bool Long, int Curve>
+constexpr fedTailPairForm fedTailPair()
+{
+    return { &stageKernelAvx<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
+             &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
+             &fedTailPairAvx<&stageKernel<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
+                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true>> };
+}
+
+// The pairs the netlist amps play.
+template <typename T>
+fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
+{
+    static constexpr fedTailPairForm forms[] = {
+        fedTailPair<T, 1, 2, false, POWER_SAG_CURVE>(),
+    };
+    for (const auto& f : forms)
+        if (f.second == second && f.third == third)
+            return f.loop;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- path networks
 
 // A stage's step, compiled for AVX or not.

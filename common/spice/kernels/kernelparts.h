@@ -51,6 +51,11 @@ memberForms clipperForms(spicecircuit<T>& c, const kernelChoice& k);
 template <typename T>
 fedLoopFunction fedPairLoop(kernelFn first, kernelFn second);
 
+// The one function of a mono loop of three rows whose last two have the functions second, a
+// stage's step, and then third, a power stage's without the loop; null for any other pair.
+template <typename T>
+fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third);
+
 // The stereo default: both samples of input pin 0 to output pin 0.
 template <typename T>
 kernelFn bypassStep();

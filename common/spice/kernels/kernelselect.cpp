@@ -259,3 +259,12 @@ fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFu
 
 template fedLoopFunction resolveFedPairLoop<float>(const processFunction&, const processFunction&);
 template fedLoopFunction resolveFedPairLoop<double>(const processFunction&, const processFunction&);
+
+template <typename T>
+fedLoopFunction resolveFedTailPairLoop(const processFunction& second, const processFunction& own)
+{
+    return spicekernels::fedTailPairLoop<T>(second.function, own.function);
+}
+
+template fedLoopFunction resolveFedTailPairLoop<float>(const processFunction&, const processFunction&);
+template fedLoopFunction resolveFedTailPairLoop<double>(const processFunction&, const processFunction&);

@@ -119,6 +119,11 @@ sideBlockFunction resolveSideBlockKernel(spicecircuit<T>& circuit, const kernelC
 template <typename T>
 fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFunction& own);
 
+// The one function of a mono loop of three rows, any first, then `second`, a stage's step, and
+// `own`, a power stage's without the loop, where the two have one; null otherwise.
+template <typename T>
+fedLoopFunction resolveFedTailPairLoop(const processFunction& second, const processFunction& own);
+
 // The mono default: the left sample of input pin 0 to both samples of output pin 0. One
 // function serves both precisions (its object is the circuit as II_circuit).
 void monoPassThroughKernel(void* circuit);
