@@ -1452,8 +1452,9 @@ struct leadRow
 
 // A loop of three rows as a module wires them: a lead row, a four-output stage with its InA from
 // the loop's feed and its InB from the power stage's Feedback, and a power stage (algorithm 2,
-// sag curve, no loop partner) driven from the stage's OutC and OutD and sagged by the lead row;
-// every step the AVX copy. counts: the stage's chains (its member for them where listed).
+// sag curve, no loop partner, a path of 4 poles) driven from the stage's OutC and OutD and sagged
+// by the lead row; every step the AVX copy. counts: the stage's chains (its member for them where
+// listed).
 template <typename T>
 struct stageAndPowerStage
 {
@@ -1467,6 +1468,7 @@ struct stageAndPowerStage
     explicit stageAndPowerStage(const std::array<int, 6>& counts) : s(counts, true, false)
     {
         p->m_sagActive = true;
+        EXPECT_TRUE(designPowerPath(4, 1.5, 0));
         s.c->inputs[0].value = feed.value;
         s.c->inputs[1].value = p->outputs[1].value;
         pins.wire(*p);
@@ -1477,6 +1479,15 @@ struct stageAndPowerStage
         rows[0] = { &lead, &leadRow::step };
         rows[1] = s.step;
         rows[2] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
+    }
+    ::testing::AssertionResult designPowerPath(int poles, double gain, int rampSamples)
+    {
+        auto& path = p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        if (! path.setFromPoleZero(48000.0, { realRoots(poles, 2000.0, 0.5), realRoots(poles, 600.0, 0.3) }, { 100.0 },
+                                   { pzComplex(gain, 0.0) }, 0))
+            return ::testing::AssertionFailure() << "no design of " << poles << " poles";
+        path.commitDesign(rampSamples);
+        return ::testing::AssertionSuccess();
     }
     template <typename F>
     void forEachValue(F&& f)
@@ -1513,10 +1524,11 @@ struct stageAndPowerStage
 // chains) and a power stage without the loop, in one function, against the three steps called in
 // turn a sample at a time: bit for bit in the stream, every output and every state, over runs of
 // every length around the steps' turns, through glides of the paths and new coefficients at once,
-// a crossfade of the stage's paths to chains its member does not expect, a loop partner set on
-// the power stage after the fetch (its step hands over to the form with the loop), on signals
-// that reach the curves' ends, the floor, signed zeros, infinities and NaN. The stage's member
-// for any chains, or the rows in another order, have no such form.
+// a crossfade of the stage's paths to chains its member does not expect and of the power stage's
+// path to another pole count, a loop partner set on the power stage after the fetch (its step
+// hands over to the form with the loop), on signals that reach the curves' ends, the floor, signed
+// zeros, infinities and NaN. The stage's member for any chains, or the rows in another order, have
+// no such form.
 template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
@@ -1534,10 +1546,12 @@ void checkLoopOfAStageAndAPowerStage()
     {
         coefficients,
         crossfade,
+        powerPath,
         partnerAfter
     };
     const std::pair<change, const char*> changes[] = { { coefficients, "a glide and new coefficients at once" },
                                                        { crossfade, "a crossfade to chains not expected" },
+                                                       { powerPath, "a crossfade of the power stage's path" },
                                                        { partnerAfter, "a partner set after the fetch" } };
     for (const auto& [kind, name] : changes)
         for (const auto& sig : loopSignals)
@@ -1559,13 +1573,12 @@ void checkLoopOfAStageAndAPowerStage()
                     {
                         const int ramp = block == 6 ? 150 : 0;
                         ASSERT_TRUE(r->s.design(counts, block, ramp));
-                        auto& path = r->p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-                        ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
-                                                         { pzComplex(1.2, 0.0) }, 0));
-                        path.commitDesign(ramp);
+                        ASSERT_TRUE(r->designPowerPath(4, 1.2, ramp));
                     }
                     if (kind == crossfade && block == 4)
                         ASSERT_TRUE(r->s.design(other, 1, 300));
+                    if (kind == powerPath && (block == 4 || block == 12))
+                        ASSERT_TRUE(r->designPowerPath(block == 4 ? 2 : 4, 0.9, 300));
                     if (kind == partnerAfter && block == 9)
                         r->p->m_loopPartner = r->s.c.get();
                 }

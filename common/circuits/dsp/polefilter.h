@@ -144,6 +144,25 @@ public:
         x1 = y[1];
     }
 
+    // processPair where the caller expects a steady chain of Poles poles (1 to 8): that chain's
+    // steps with the count a constant, without the dispatch on it; any other state takes
+    // processPair. The same values either way.
+    template <int Poles>
+    __attribute__((always_inline)) void processPairExpecting(T& x0, T& x1, int ch) noexcept
+    {
+        static_assert(Poles >= 1 && Poles <= 8, "the counts processPair runs inline");
+        if (steadyPoles == Poles) [[likely]]
+        {
+            assert(pairCopyMatches());
+            const pair y =
+                runChain(widePair { { { blocks[activeBlock], activeHistory, ch } }, wide }, Poles, pair { x0, x1 });
+            x0 = y[0];
+            x1 = y[1];
+            return;
+        }
+        processPair(x0, x1, ch);
+    }
+
     // This filter on x and `other` on y, both on slot ch: when both are steady with the same
     // pole count, one lane each of the same steps (the same operations per filter as two
     // process calls), else the two process calls.

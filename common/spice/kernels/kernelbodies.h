@@ -591,9 +591,13 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // be set after, it hands the call to the form with the loop. Avx: the body of the copy
 // compiled for AVX, which hands over to its own kind. PlainPartner: the loop's partner is
 // `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read.
-template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false>
+// PathPoles > 0: the path's step expects a steady chain of that many poles, taken without the
+// dispatch on the count while it holds (the form without the loop).
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
+          int PathPoles = 0>
 __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
 {
+    static_assert(PathPoles == 0 || ! Loop, "the form without the loop");
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
     constexpr int betweenFrom = Alg == 0 ? 0 : (Alg == 1 ? n - 1 : n); // F[betweenFrom .. n)
@@ -625,6 +629,8 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
         // the loop revises this step whenever it solves; mono, the revise waits for the next step
         if constexpr (Loop && Mono)
             path.processPairDeferring(p, q);
+        else if constexpr (PathPoles > 0)
+            path.template processPairExpecting<PathPoles>(p, q, 2 * ch);
         else
             path.processPair(p, q, 2 * ch);
         a[ch] = (T) p;
@@ -665,10 +671,10 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
     }
 }
 
-template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx>
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, int PathPoles = 0>
 __attribute__((always_inline)) inline void powerStageStep(void* self)
 {
-    powerStageStepOver<T, Alg, Long, Curve, Mono, Loop, Avx>(self, nullptr);
+    powerStageStepOver<T, Alg, Long, Curve, Mono, Loop, Avx, false, PathPoles>(self, nullptr);
 }
 
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>

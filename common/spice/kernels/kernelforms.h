@@ -184,20 +184,21 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
 
 // A stage and a power stage without the loop, the last two rows of a loop of three: their AVX
 // steps, and the one function of that loop. Chains: the four-output stage's member for entry
-// Chains - 1 of fixedFourOutputChains.
+// Chains - 1 of fixedFourOutputChains; PathPoles: the power stage's path expected of that many
+// poles (its step for any other state).
 struct fedTailPairForm
 {
     kernelFn second, third;
     fedLoopFunction loop;
 };
 
-template <typename T, int Chains, int Algorithm, bool Long, int Curve>
+template <typename T, int Chains, int Algorithm, bool Long, int Curve, int PathPoles>
 constexpr fedTailPairForm fedTailPair()
 {
     return { &stageKernelAvx<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
              &fedTailPairAvx<&stageKernel<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
-                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true>> };
+                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>> };
 }
 
 // The pairs the netlist amps play.
@@ -205,7 +206,8 @@ template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
 {
     static constexpr fedTailPairForm forms[] = {
-        fedTailPair<T, 1, 2, false, POWER_SAG_CURVE>(),
+        // the shipped amp's power stage's path of 4 poles
+        fedTailPair<T, 1, 2, false, POWER_SAG_CURVE, 4>(),
     };
     for (const auto& f : forms)
         if (f.second == second && f.third == third)
