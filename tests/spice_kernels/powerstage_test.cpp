@@ -936,18 +936,22 @@ std::array<int, 6> countsOf(const spicekernels::fourOutputChains& e)
     return { e.inA, e.inAB, e.inB, e.inBB, e.outC, e.outD };
 }
 
-// A stage with InA and InB to OutC and OutD through OutA and OutB, soft curves, its paths of the
-// given counts; its kernel for `mono` fetched before the designs (the member for chains of any
+// A stage with InA and InB to OutC and OutD through OutA and OutB (fourOutputs; else InA to OutA
+// and OutB alone), soft curves, its paths of the given counts (the first two alone without
+// fourOutputs); its kernel for `mono` fetched before the designs (the member for chains of any
 // counts) or after (the member the designs choose). Design d moves the paths' corners.
 template <typename T>
-struct fourOutputStage
+struct networkStage
 {
     std::unique_ptr<builtModel<T>> c;
     testInputs in;
     processFunction step;
+    int paths;
 
-    fourOutputStage(const std::array<int, 6>& counts, bool mono, bool fetchFirst)
-        : c(makeModel<T>("fourOutputs", shapeDefinition(SPICE_KIND_TUBE, true, true, true, true, false)))
+    networkStage(const std::array<int, 6>& counts, bool mono, bool fetchFirst, bool fourOutputs = true)
+        : c(makeModel<T>("network",
+                         shapeDefinition(SPICE_KIND_TUBE, fourOutputs, true, fourOutputs, fourOutputs, false))),
+          paths(fourOutputs ? 6 : 2)
     {
         in.wire(*c);
         setSoftCurve(c->m_model.m_curveA, 3.0);
@@ -961,7 +965,7 @@ struct fourOutputStage
     spicepathfilter& path(int p) { return c->m_model.m_pathFilters[p]; }
     ::testing::AssertionResult design(const std::array<int, 6>& counts, int d, int rampSamples)
     {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < paths; ++i)
         {
             const double hz = 30.0 + 17.0 * i + 9.0 * d, gain = (i % 2 == 0 ? 1.0 : -1.0) * (0.7 + 0.15 * i);
             if (auto r = designPath(path(fourOutputPaths[i]), counts[(size_t) i], hz, gain, rampSamples); ! r)
@@ -988,7 +992,7 @@ struct fourOutputStage
         if (n == length - 20)
             in.pins[1][0] = std::numeric_limits<float>::quiet_NaN();
     }
-    ::testing::AssertionResult sameHistoriesAs(fourOutputStage& o)
+    ::testing::AssertionResult sameHistoriesAs(networkStage& o)
     {
         for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
         {
@@ -1037,7 +1041,7 @@ void checkFourOutputMembersForFixedChains()
             other[4] += 1;
             other[5] += 1;
             {
-                fourOutputStage<T> unlisted(other, mono, false), any(other, mono, true);
+                networkStage<T> unlisted(other, mono, false), any(other, mono, true);
                 EXPECT_EQ(unlisted.step.function, any.step.function) << "chains not listed take the member for any";
             }
             for (const auto& [kind, name] : changes)
@@ -1045,13 +1049,13 @@ void checkFourOutputMembersForFixedChains()
                 SCOPED_TRACE(testing::Message()
                              << counts[0] << "/" << counts[1] << " " << counts[2] << "/" << counts[3] << " "
                              << counts[4] << "/" << counts[5] << " poles, " << name << (mono ? ", mono" : ", stereo"));
-                fourOutputStage<T> fixed(counts, mono, false), any(counts, mono, true);
+                networkStage<T> fixed(counts, mono, false), any(counts, mono, true);
                 ASSERT_NE(fixed.step.function, any.step.function) << "the designs choose a member of their own";
                 const bool crossfade = kind == toOther || kind == backToFixed;
                 const int length = kind == backToFixed ? 9200 : crossfade ? 4700 : 700;
                 for (int n = 0; n < length; ++n)
                 {
-                    for (fourOutputStage<T>* s : { &fixed, &any })
+                    for (networkStage<T>* s : { &fixed, &any })
                     {
                         const int ramp = kind == atOnce ? 0 : 200;
                         if (n == 150 && (kind == glide || kind == atOnce))
@@ -1450,27 +1454,29 @@ struct leadRow
     }
 };
 
-// A loop of three rows as a module wires them: a lead row, a four-output stage with its InA from
-// the loop's feed and its InB from the power stage's Feedback, and a power stage (algorithm 2,
-// sag curve, no loop partner, a path of 4 poles) driven from the stage's OutC and OutD and sagged
-// by the lead row; every step the AVX copy. counts: the stage's chains (its member for them where
-// listed).
+// A loop of three rows as a module wires them: a lead row, a stage with its InA from the loop's
+// feed (and, with four outputs, its InB from the power stage's Feedback), and a power stage
+// (algorithm 2, no loop partner, a path of pathPoles poles; sag curve where asked) driven from the
+// stage's two outputs and sagged by the lead row; every step the AVX copy. counts: the stage's
+// chains (its member for them where listed).
 template <typename T>
 struct stageAndPowerStage
 {
-    fourOutputStage<T> s;
+    networkStage<T> s;
     std::unique_ptr<builtModel<T>> p = powerStage<T>(2, false);
     leadRow lead;
     testInputs pins;
     circuitOutputPort feed;
     processFunction rows[3];
 
-    explicit stageAndPowerStage(const std::array<int, 6>& counts) : s(counts, true, false)
+    stageAndPowerStage(const std::array<int, 6>& counts, bool fourOutputs, bool sag, int pathPoles)
+        : s(counts, true, false, fourOutputs)
     {
-        p->m_sagActive = true;
-        EXPECT_TRUE(designPowerPath(4, 1.5, 0));
+        p->m_sagActive = sag;
+        EXPECT_TRUE(designPowerPath(pathPoles, 1.5, 0));
         s.c->inputs[0].value = feed.value;
-        s.c->inputs[1].value = p->outputs[1].value;
+        if (fourOutputs)
+            s.c->inputs[1].value = p->outputs[1].value;
         pins.wire(*p);
         p->inputs[0].value = s.c->outputs[0].value;
         p->inputs[1].value = lead.out;
@@ -1520,81 +1526,101 @@ struct stageAndPowerStage
 };
 }   // namespace
 
-// The loop of three rows whose last two are a four-output stage (its member for the shipped
-// chains) and a power stage without the loop, in one function, against the three steps called in
-// turn a sample at a time: bit for bit in the stream, every output and every state, over runs of
-// every length around the steps' turns, through glides of the paths and new coefficients at once,
-// a crossfade of the stage's paths to chains its member does not expect and of the power stage's
-// path to another pole count, a loop partner set on the power stage after the fetch (its step
-// hands over to the form with the loop), on signals that reach the curves' ends, the floor, signed
-// zeros, infinities and NaN. The stage's member for any chains, or the rows in another order, have
-// no such form.
+// The loop of three rows whose last two are a stage and a power stage without the loop, in one
+// function, for the pairs the shipped amps play (a four-output stage's member for the shipped
+// chains before a power stage with the sag curve and a path of 4 poles; a stage to OutA and OutB
+// before one with the curve and a path of 2), against the three steps called in turn a sample at
+// a time: bit for bit in the stream, every output and every state, over runs of every length
+// around the steps' turns, through glides of the paths and new coefficients at once, a crossfade
+// of the stage's paths to other chains (for the four-output stage's member, ones it does not
+// expect) and of the power stage's path to another pole count, a loop partner set on the power
+// stage after the fetch (its step hands over to the form with the loop), on signals that reach the
+// curves' ends, the floor, signed zeros, infinities and NaN. The four-output stage's member for any
+// chains, a power stage of another curve, or the rows in another order, have no such form.
 template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
     if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const avxTaken avx;
-    const std::array<int, 6> counts = countsOf(spicekernels::fixedFourOutputChains[0]);
-    std::array<int, 6> other = counts;
-    std::swap(other[0], other[1]);
+    struct pairing
     {
-        stageAndPowerStage<T> any(other);
-        EXPECT_EQ(any.p->getFedTailPairLoop(any.rows[1], any.rows[2]), nullptr) << "the member for any chains";
-    }
-    enum change
-    {
-        coefficients,
-        crossfade,
-        powerPath,
-        partnerAfter
+        const char* name;
+        bool fourOutputs, sag;
+        int pathPoles;
+        std::array<int, 6> counts, other;
     };
-    const std::pair<change, const char*> changes[] = { { coefficients, "a glide and new coefficients at once" },
-                                                       { crossfade, "a crossfade to chains not expected" },
-                                                       { powerPath, "a crossfade of the power stage's path" },
-                                                       { partnerAfter, "a partner set after the fetch" } };
-    for (const auto& [kind, name] : changes)
-        for (const auto& sig : loopSignals)
+    const std::array<int, 6> fixed = countsOf(spicekernels::fixedFourOutputChains[0]);
+    std::array<int, 6> swapped = fixed;
+    std::swap(swapped[0], swapped[1]);
+    const pairing pairings[] = {
+        { "a four-output stage", true, true, 4, fixed, swapped },
+        { "a stage to OutA and OutB", false, false, 2, { 2, 2 }, { 3, 4 } },
+    };
+    {
+        stageAndPowerStage<T> any(swapped, true, true, 4);
+        EXPECT_EQ(any.p->getFedTailPairLoop(any.rows[1], any.rows[2]), nullptr) << "the member for any chains";
+        stageAndPowerStage<T> plain(fixed, true, false, 4);
+        EXPECT_EQ(plain.p->getFedTailPairLoop(plain.rows[1], plain.rows[2]), nullptr) << "the curve without sag";
+    }
+    for (const auto& [pairName, fourOutputs, sag, pathPoles, counts, other] : pairings)
+    {
+        enum change
         {
-            SCOPED_TRACE(testing::Message() << sig.name << ", " << name);
-            stageAndPowerStage<T> one(counts), two(counts);
-            const fedLoopFunction loop = one.p->getFedTailPairLoop(one.rows[1], one.rows[2]);
-            ASSERT_NE(loop, nullptr);
-            EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[2], two.rows[1]), nullptr) << "the rows the other way round";
-            EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[1], one.rows[2]), nullptr) << "another circuit's row last";
-            EXPECT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[2]), nullptr) << "no loop of two rows";
-            std::vector<float> x(300), y(300);
-            int n = 0;
-            for (int block = 0; block < 24; ++block)
+            coefficients,
+            crossfade,
+            powerPath,
+            partnerAfter
+        };
+        const std::pair<change, const char*> changes[] = { { coefficients, "a glide and new coefficients at once" },
+                                                           { crossfade, "a crossfade to chains not expected" },
+                                                           { powerPath, "a crossfade of the power stage's path" },
+                                                           { partnerAfter, "a partner set after the fetch" } };
+        for (const auto& [kind, name] : changes)
+            for (const auto& sig : loopSignals)
             {
-                for (stageAndPowerStage<T>* r : { &one, &two })
+                SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name);
+                stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
+                    two(counts, fourOutputs, sag, pathPoles);
+                const fedLoopFunction loop = one.p->getFedTailPairLoop(one.rows[1], one.rows[2]);
+                ASSERT_NE(loop, nullptr);
+                EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[2], two.rows[1]), nullptr)
+                    << "the rows the other way round";
+                EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[1], one.rows[2]), nullptr) << "another circuit's row last";
+                EXPECT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[2]), nullptr) << "no loop of two rows";
+                std::vector<float> x(300), y(300);
+                int n = 0;
+                for (int block = 0; block < 24; ++block)
                 {
-                    if (kind == coefficients && (block == 6 || block == 15))
+                    for (stageAndPowerStage<T>* r : { &one, &two })
                     {
-                        const int ramp = block == 6 ? 150 : 0;
-                        ASSERT_TRUE(r->s.design(counts, block, ramp));
-                        ASSERT_TRUE(r->designPowerPath(4, 1.2, ramp));
+                        if (kind == coefficients && (block == 6 || block == 15))
+                        {
+                            const int ramp = block == 6 ? 150 : 0;
+                            ASSERT_TRUE(r->s.design(counts, block, ramp));
+                            ASSERT_TRUE(r->designPowerPath(pathPoles, 1.2, ramp));
+                        }
+                        if (kind == crossfade && block == 4)
+                            ASSERT_TRUE(r->s.design(other, 1, 300));
+                        if (kind == powerPath && (block == 4 || block == 12))
+                            ASSERT_TRUE(r->designPowerPath(block == 4 ? 6 - pathPoles : pathPoles, 0.9, 300));
+                        if (kind == partnerAfter && block == 9)
+                            r->p->m_loopPartner = r->s.c.get();
                     }
-                    if (kind == crossfade && block == 4)
-                        ASSERT_TRUE(r->s.design(other, 1, 300));
-                    if (kind == powerPath && (block == 4 || block == 12))
-                        ASSERT_TRUE(r->designPowerPath(block == 4 ? 2 : 4, 0.9, 300));
-                    if (kind == partnerAfter && block == 9)
-                        r->p->m_loopPartner = r->s.c.get();
+                    const int count = loopRuns[block % std::size(loopRuns)];
+                    for (int i = 0; i < count; ++i)
+                        x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                    loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
+                    two.perSample(y.data(), count);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                    || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                            << "sample " << n + i;
+                    n += count;
+                    ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                 }
-                const int count = loopRuns[block % std::size(loopRuns)];
-                for (int i = 0; i < count; ++i)
-                    x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
-                two.perSample(y.data(), count);
-                for (int i = 0; i < count; ++i)
-                    ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
-                                || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
-                        << "sample " << n + i;
-                n += count;
-                ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
             }
-        }
+    }
 }
 
 TEST(PowerStageKernels, TheLoopOfAStageAndAPowerStageInOneFunctionIsTheThreeStepsBitForBitFloat)

@@ -182,32 +182,32 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     return nullptr;
 }
 
-// A stage and a power stage without the loop, the last two rows of a loop of three: their AVX
-// steps, and the one function of that loop. Chains: the four-output stage's member for entry
-// Chains - 1 of fixedFourOutputChains; PathPoles: the power stage's path expected of that many
-// poles (its step for any other state).
+// A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
+// three: their AVX steps, and the one function of that loop. Chains: the four-output stage's
+// member for entry Chains - 1 of fixedFourOutputChains (0 for a stage of another shape);
+// PathPoles: the power stage's path expected of that many poles (its step for any other state).
 struct fedTailPairForm
 {
     kernelFn second, third;
     fedLoopFunction loop;
 };
 
-template <typename T, int Chains, int Algorithm, bool Long, int Curve, int PathPoles>
+template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles>
 constexpr fedTailPairForm fedTailPair()
 {
-    return { &stageKernelAvx<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
+    return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
-             &fedTailPairAvx<&stageKernel<T, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, Chains>,
+             &fedTailPairAvx<&stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
                              &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>> };
 }
 
-// The pairs the netlist amps play.
+// The pairs the netlist amps play, with their power stages' path lengths.
 template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
 {
     static constexpr fedTailPairForm forms[] = {
-        // the shipped amp's power stage's path of 4 poles
-        fedTailPair<T, 1, 2, false, POWER_SAG_CURVE, 4>(),
+        fedTailPair<T, SHAPE_IB_A_B_C_D, 1, 2, false, POWER_SAG_CURVE, 4>(),
+        fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2>(),
     };
     for (const auto& f : forms)
         if (f.second == second && f.third == third)
