@@ -115,16 +115,35 @@ struct AmpSimLookupTable
     template <bool Avx = false>
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
-        return lookupPaddedIn<Avx>(*this, x);
+        float f;
+        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexIn(x, lo, scale), f);
+        return interpolatePadded(k, f);
     }
-    // lookupPadded() with lo and scale read from range (the same curve) where they are used, as
-    // operands of the subtraction and the product, and the points and maxIndex from this copy.
+    __attribute__((always_inline)) float interpolatePadded(std::ptrdiff_t k, float f) const
+    {
+        return (1.0f - f) * table[k] + f * table[k + 1];
+    }
+    // clampedIndexIn with 0 applied first and then range.maxIndex: the same index for every x
+    // (below 0, -0 and a NaN go to 0 either way round, as maxIndex >= 0), but this way round
+    // maxIndex is the second operand of the minss, which reads it from memory.
+    __attribute__((always_inline)) static __m128 clampedIndexFrom(const AmpSimLookupTable& range, float x)
+    {
+        __m128 v;
+        asm("" : "=x"(v) : "0"((x - range.lo) * range.scale));
+        const float t = _mm_cvtss_f32(_mm_max_ss(v, _mm_setzero_ps())), m = range.maxIndex;
+        return _mm_set_ss(t < m ? t : m);
+    }
+    // lookupPadded() with lo, scale and maxIndex read from range (the same curve) as operands
+    // where they are used, and the points from this copy. Range's address goes through an
+    // empty asm, so that two lookups in a row do not share the reads in registers.
     template <bool Avx = false>
     __attribute__((always_inline)) float lookupPaddedIn(const AmpSimLookupTable& range, float x) const
     {
+        const AmpSimLookupTable* r = &range;
+        asm("" : "+r"(r));
         float f;
-        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexIn(x, range.lo, range.scale), f);
-        return (1.0f - f) * table[k] + f * table[k + 1];
+        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexFrom(*r, x), f);
+        return interpolatePadded(k, f);
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
@@ -402,31 +421,38 @@ struct AmpSimIirSection
     // The loops unroll at every optimisation level (N is known): the sanitizer builds would
     // otherwise index the state and coefficients in memory on every step.
     // The recursive half of a step: the new first node from x, before the state shifts.
-    __attribute__((always_inline)) double feedbackNode(double x) const
+    __attribute__((always_inline)) double feedbackNode(double x) const { return feedbackNodeOf(working, state, x); }
+    __attribute__((always_inline)) void shiftIn(double w) { shiftInto(state, w); }
+    __attribute__((always_inline)) double stepDouble(double x) { return stepOf(working, state, x); }
+    // The same on coefficients c (working's values) and a state s of the caller's: a loop on a
+    // local copy of the state keeps it in registers while it reads c through an address the
+    // compiler cannot follow, so as operands of the products, where it would otherwise copy
+    // all of them to the stack.
+    __attribute__((always_inline)) static double feedbackNodeOf(const double* c, const double* s, double x)
     {
-        const double* a = working + N + 1;
+        const double* a = c + N + 1;
         double w = x;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            w -= a[k] * state[k];
+            w -= a[k] * s[k];
         return w;
     }
-    __attribute__((always_inline)) void shiftIn(double w)
+    __attribute__((always_inline)) static void shiftInto(double* s, double w)
     {
 #pragma GCC unroll 8
         for (int k = N; k > 1; --k)
-            state[k] = state[k - 1];
-        state[1] = w;
+            s[k] = s[k - 1];
+        s[1] = w;
     }
-    __attribute__((always_inline)) double stepDouble(double x)
+    __attribute__((always_inline)) static double stepOf(const double* c, double* s, double x)
     {
-        const double* b = working;
-        const double w = feedbackNode(x);
+        const double* b = c;
+        const double w = feedbackNodeOf(c, s, x);
         double y = b[0] * w;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
-            y += b[k] * state[k];
-        shiftIn(w);
+            y += b[k] * s[k];
+        shiftInto(s, w);
         return y;
     }
     __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)

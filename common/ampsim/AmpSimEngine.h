@@ -207,19 +207,19 @@ public:
         for (int i = 0; i < n; ++i)
             buf[i] *= g;
     }
+    // Each input and the mean of it and the one before, each of them then multiplied by h.
     __attribute__((always_inline)) static float upsampleLinear2x(const float* in, float* out, int n, float previous,
-                                                                 float g)
+                                                                 float h)
     {
         if (n == 4)
         {
             // the usual block in vectors: each output from the inputs loaded first (so in and
             // out may share storage here too), by the same operations as the loop below
-            const __m128 s = _mm_loadu_ps(in), G = _mm_set1_ps(g);
+            const __m128 s = _mm_loadu_ps(in), H = _mm_set1_ps(h);
             const __m128 p = _mm_move_ss(_mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(previous));
-            const __m128 mid = _mm_div_ps(_mm_mul_ps(_mm_add_ps(p, s), G), _mm_set1_ps(2.0f));
-            const __m128 own = _mm_mul_ps(s, G);
-            _mm_storeu_ps(out, _mm_unpacklo_ps(mid, own));
-            _mm_storeu_ps(out + 4, _mm_unpackhi_ps(mid, own));
+            const __m128 mid = _mm_div_ps(_mm_add_ps(p, s), _mm_set1_ps(2.0f));
+            _mm_storeu_ps(out, _mm_mul_ps(H, _mm_unpacklo_ps(mid, s)));
+            _mm_storeu_ps(out + 4, _mm_mul_ps(H, _mm_unpackhi_ps(mid, s)));
             return _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
         }
         // backwards so that in and out may share storage
@@ -227,8 +227,8 @@ public:
         {
             const float p = i > 0 ? in[i - 1] : previous;
             const float s = in[i];
-            out[2 * i + 1] = s * g;
-            out[2 * i] = (p + s) * g / 2.0f;
+            out[2 * i + 1] = h * s;
+            out[2 * i] = h * ((p + s) / 2.0f);
         }
         return n > 0 ? in[n - 1] : previous;
     }
@@ -343,7 +343,7 @@ private:
     void tremoloGains(float* g);
     template <bool Fixed>
     float* beginPowerAmp(const float* in);
-    template <bool Fixed>
+    template <bool Fixed, bool Inverted>
     void endPowerAmp(float* up, float* out);
     template <bool Avx, bool Fixed = false>
     void runPowerAmpWithFeedbackFilterBody(const float* in, float* out);

@@ -44,22 +44,40 @@ __attribute__((always_inline)) inline float driverCoupling(float P, float& d, fl
 // buffer, and after the inner steps brought back by the 2:1 decimator.
 // Fixed: the engine's fixed run (fixedRunFits), whose block is 4 samples, its scratch allocated
 // and its decimator's block 4 with the built-in table: none of it tested.
+// The doubled samples leave it multiplied by the input filter's b0: the first product of each
+// step, made here four at a time, the same products.
 template <bool Fixed>
 __attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
 {
     float* up = powerAmpScratch;
     if (Fixed || up != nullptr)
-        powerAmpLastInput = upsampleLinear2x(in, up, Fixed ? 4 : oversampledBlockSize, powerAmpLastInput, 1.0f);
+        powerAmpLastInput =
+            upsampleLinear2x(in, up, Fixed ? 4 : oversampledBlockSize, powerAmpLastInput, powerInputFilter.b0);
     return up;
 }
 
-template <bool Fixed>
+// Inverted: the decimator takes the steps' outputs negated (variant A), the negation made here
+// on whole vectors, where it would otherwise be one instruction a step and hold the sign mask
+// in a register through the steps: the same bits.
+template <bool Fixed, bool Inverted>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 {
+    const __m128 sign = _mm_set1_ps(-0.0f);
     if constexpr (Fixed)
-        resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(powerAmpDownsampler, up, out);
+    {
+        if constexpr (Inverted)
+            resampling::runBuiltInC2F2Four(powerAmpDownsampler, _mm_xor_ps(_mm_loadu_ps(up), sign),
+                                           _mm_xor_ps(_mm_loadu_ps(up + 4), sign), out);
+        else
+            resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(powerAmpDownsampler, up, out);
+    }
     else
+    {
+        if constexpr (Inverted)
+            for (int i = 0; i < powerAmpBlockSize; ++i)
+                up[i] = -up[i];
         resampling::resampleInline<ResamplerTable::c2f2Down>(powerAmpDownsampler, up, out);
+    }
 }
 
 // The loops below read the state into locals and write it back at the end: the stores to
@@ -82,6 +100,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
+    double fbState[5];
+#pragma GCC unroll 5
+    for (int k = 0; k < 5; ++k)
+        fbState[k] = feedbackIir.state[k];
     // eight steps a sample at 44.1 and 48 kHz, laid out in full
     withCountKnown<8, Fixed>(
         powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
@@ -95,16 +117,20 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                         biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
                         biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
                         const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
+                        // through an empty asm, so that the steps load their samples rather
+                        // than take them out of the vectors the products left in registers
                         float* s = up + i * steps;
+                        asm("" : "+r"(s));
 #pragma GCC unroll 8
                         for (int j = 0; j < steps; ++j)
                         {
                             // The curves' ranges through addresses the compiler cannot follow from one step to the
                             // next: else it holds them across the unrolled steps and spills them to the stack.
                             const AmpSimLookupTable *dr = &driverTable, *tr = &powerTubeTable;
-                            asm("" : "+r"(dr), "+r"(tr));
-                            const float fb = (float) feedbackIir.stepDouble((double) output);
-                            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                            const double* fc = feedbackIir.working;
+                            asm("" : "+r"(dr), "+r"(tr), "+r"(fc));
+                            const float fb = (float) AmpSimIirSection<4>::stepOf(fc, fbState, (double) output);
+                            inY = s[j] - powerInputFilter.a1 * inY;
                             const float u = inY;
                             drive = u - fb;
                             const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
@@ -114,7 +140,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                             const float y = Z + f;
                             f = Z * outputZero1 - y * outputPole1;
                             output = y;
-                            s[j] = -y;
+                            s[j] = y;
                         }
                     }
                 });
@@ -129,7 +155,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f;
-    endPowerAmp<Fixed>(up, out);
+#pragma GCC unroll 5
+    for (int k = 0; k < 5; ++k)
+        feedbackIir.state[k] = fbState[k];
+    endPowerAmp<Fixed, true>(up, out);
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
@@ -170,7 +199,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                         const float gD0 = (1.0f + H) * driverGain0;
                         const float gD1 = (1.0f + H) * driverGain1;
                         const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
+                        // through an empty asm, so that the steps load their samples rather
+                        // than take them out of the vectors the products left in registers
                         float* s = up + i * steps;
+                        asm("" : "+r"(s));
 #pragma GCC unroll 8
                         for (int j = 0; j < steps; ++j)
                         {
@@ -180,7 +212,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                             asm("" : "+r"(dr), "+r"(tr));
                             const float fb = output * feedbackGain0 + g1;
                             g1 = output * feedbackGain1 - fb * feedbackPole1;
-                            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                            inY = s[j] - powerInputFilter.a1 * inY;
                             const float u = inY;
                             drive = u - fb;
                             const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
@@ -221,7 +253,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     powerAmpFilterStates[3] = f2;
     powerAmpFilterStates[4] = g1;
     powerAmpFilterStates[5] = g2;
-    endPowerAmp<Fixed>(up, out);
+    endPowerAmp<Fixed, false>(up, out);
 }
 // Each variant as it is, and compiled for AVX: the same operations, so the same values.
 // Fixed: the form of the engine's fixed run.

@@ -189,21 +189,12 @@ __attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, con
 // on runs kept from block to block: each phase's run holds its T - 1 newest samples, oldest
 // first, then the block's four, and so needs no ring to be laid out again. After the sums the
 // newest T - 1 move to the front. The same products in the same order, so the same values.
+// The sums and the move, on runs that hold the block's four.
 template <int F, int T>
-__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out, const float* C)
+__attribute__((always_inline)) inline void decimateFourRuns(AmpSimResampler& r, float* out, const float* C)
 {
     constexpr int L = T - 1 + 4;
     float* runs = r.history;   // phase p's run from p * L
-    if constexpr (F == 2)
-    {
-        const __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + 4);
-        _mm_storeu_ps(runs + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(runs + L + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-    else
-        for (int p = 0; p < F; ++p)
-            for (int i = 0; i < 4; ++i)
-                runs[p * L + T - 1 + i] = in[F * i + p];
     __m128 sum = _mm_setzero_ps();
 #pragma GCC unroll 8
     for (int j = 0; j < T; ++j)
@@ -214,6 +205,33 @@ __attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, cons
     for (int p = 0; p < F; ++p)
         for (int k = 0; k < T - 1; ++k)
             runs[p * L + k] = runs[p * L + 4 + k];
+}
+
+// Two phases, the block's eight samples in two vectors (the first four in a).
+template <int T>
+__attribute__((always_inline)) inline void decimateFourOf(AmpSimResampler& r, __m128 a, __m128 b, float* out,
+                                                          const float* C)
+{
+    constexpr int L = T - 1 + 4;
+    float* runs = r.history;
+    _mm_storeu_ps(runs + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(runs + L + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    decimateFourRuns<2, T>(r, out, C);
+}
+
+template <int F, int T>
+__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out, const float* C)
+{
+    if constexpr (F == 2)
+        decimateFourOf<T>(r, _mm_loadu_ps(in), _mm_loadu_ps(in + 4), out, C);
+    else
+    {
+        constexpr int L = T - 1 + 4;
+        for (int p = 0; p < F; ++p)
+            for (int i = 0; i < 4; ++i)
+                r.history[p * L + T - 1 + i] = in[F * i + p];
+        decimateFourRuns<F, T>(r, out, C);
+    }
 }
 
 // Eight floats in a GCC vector: one AVX register in the copies compiled for AVX, two SSE ones
@@ -312,6 +330,13 @@ __attribute__((always_inline)) inline void runBuiltIn(AmpSimResampler& r, const 
         static_assert(B == ResamplerTable::c2f2Down);
         decimateTableBody<kC2F2Down, Known>(r, in, out);
     }
+}
+
+// runBuiltIn<c2f2Down, 4> on the block's eight samples in two vectors (the first four in a),
+// which it would otherwise load from memory.
+__attribute__((always_inline)) inline void runBuiltInC2F2Four(AmpSimResampler& r, __m128 a, __m128 b, float* out)
+{
+    decimateFourOf<(int) std::extent_v<decltype(kC2F2Down), 1>>(r, a, b, out, &kC2F2Down[0][0]);
 }
 
 // r.process(in, out), with the kernels of the tables listed run inline where r reads one of

@@ -127,6 +127,14 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
+                // the power stage's form: bounds the other way round, the range from another copy
+                const AmpSimLookupTable copy = t;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.lookupPaddedIn(t, x)),
+                          std::bit_cast<std::uint32_t>(t.lookup(x)))
+                    << "x " << x << ", first point " << pts[0] << ", low end " << lo;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.lookupPaddedIn<true>(t, x)),
+                          std::bit_cast<std::uint32_t>(t.lookup(x)))
+                    << "x " << x << ", first point " << pts[0] << ", low end " << lo << " (AVX form)";
             }
         }
 }
@@ -147,11 +155,10 @@ TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
             indices.push_back(i);
     int wrong = 0;
     for (const float i : indices)
-        if (std::bit_cast<std::uint32_t>(t.lookupPadded(i))
-                != std::bit_cast<std::uint32_t>(interpolationWrittenOut(t, i))
-            && ++wrong <= 5)
-            ADD_FAILURE() << "index " << i << ": " << t.lookupPadded(i) << ", written out "
-                          << interpolationWrittenOut(t, i);
+        for (const float got : { t.lookupPadded(i), t.lookupPaddedIn(t, i) })
+            if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(interpolationWrittenOut(t, i))
+                && ++wrong <= 5)
+                ADD_FAILURE() << "index " << i << ": " << got << ", written out " << interpolationWrittenOut(t, i);
     EXPECT_EQ(wrong, 0) << "of " << indices.size() << " indices";
 }
 

@@ -1,3 +1,4 @@
+#include "tests/ampsim/ampsim_sample_checks.h"
 #include "tests/ampsim/ampsim_test_support.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/avx_copies.h"
@@ -53,13 +54,35 @@ std::vector<float> playPhrase(CAmpSimProcessASRTAS& e, int rate, int block)
     return out;
 }
 
-void expectSameSamples(const std::vector<float>& a, const std::vector<float>& b, const std::string& what)
-{
-    ASSERT_EQ(a.size(), b.size()) << what;
-    for (size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << what << " sample " << i;
-}
 }   // namespace
+
+// The power stage's doubling: the block of four in vectors plays the samples of the loop that
+// takes the other lengths (two blocks of four against one of eight, the last input carried),
+// each output multiplied by the gain after the mean, over gains of both signs, zeros among them.
+TEST(AmpSimEngine, TheLinearDoublingOfFourPlaysTheSamplesOfItsLoop)
+{
+    const std::vector<float> in = edgySamples(8 * 300, 4242u);
+    for (const float h : { 1.0f, 0.70710677f, -0.3f, 0.0f, -0.0f, 3e-30f })
+    {
+        std::vector<float> inFours(in.size() * 2), inEights(in.size() * 2);
+        float lastFours = 0.5f, lastEights = 0.5f;
+        for (size_t i = 0; i < in.size(); i += 8)
+        {
+            lastFours = CAmpSimProcessASRTAS::upsampleLinear2x(&in[i], &inFours[2 * i], 4, lastFours, h);
+            lastFours = CAmpSimProcessASRTAS::upsampleLinear2x(&in[i + 4], &inFours[2 * i + 8], 4, lastFours, h);
+            lastEights = CAmpSimProcessASRTAS::upsampleLinear2x(&in[i], &inEights[2 * i], 8, lastEights, h);
+            ASSERT_EQ(std::bit_cast<uint32_t>(lastFours), std::bit_cast<uint32_t>(lastEights)) << "gain " << h;
+        }
+        expectSameSamples(inFours, inEights, "gain " + std::to_string(h));
+    }
+    // the outputs themselves, written out, for one gain
+    float out[8];
+    const float x[4] = { 1.0f, -3.0f, 0.0f, 5.0f };
+    CAmpSimProcessASRTAS::upsampleLinear2x(x, out, 4, 2.0f, 0.5f);
+    const float expected[8] = { 0.75f, 0.5f, -0.5f, -1.5f, -0.75f, 0.0f, 1.25f, 2.5f };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], expected[i]) << i;
+}
 
 // Every model plays the same samples in the engine's copy compiled for AVX as in the copy
 // without, at the rates and block sizes that take its different kernels: the fixed four-sample

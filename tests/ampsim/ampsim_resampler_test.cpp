@@ -1,4 +1,6 @@
 #include "common/ampsim/AmpSimResampler.h"
+#include "common/ampsim/AmpSimResamplerKernels.h"
+#include "tests/ampsim/ampsim_sample_checks.h"
 #include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,45 @@ TEST(AmpSimResampler, DecimatorSamplesAreTheOrderedSumAtEveryBlockSize)
                         << (avx ? ", AVX copy" : ", plain copy");
             }
         });
+    }
+}
+
+// The power stage's decimator at four outputs a block takes its eight inputs in two vectors, or
+// negated in them: it plays the samples of the built-in kernel reading them (or their negations)
+// from memory, block after block, over ordinary and edge values (a silent start, then a run
+// that carries zeros of both signs, infinities and NaNs through its history).
+TEST(AmpSimResampler, TheFourOutputDecimatorFromVectorsPlaysTheOneFromMemory)
+{
+    constexpr int kBlocks = 400;
+    const std::vector<float> in = [] {
+        std::vector<float> x((size_t) (8 * 8), 0.0f);
+        const std::vector<float> rest = edgySamples(8 * (kBlocks - 8), 777u);
+        x.insert(x.end(), rest.begin(), rest.end());
+        return x;
+    }();
+    for (const bool negated : { false, true })
+    {
+        AmpSimResampler fromMemory, fromVectors;
+        for (AmpSimResampler* r : { &fromMemory, &fromVectors })
+        {
+            int d = -2;
+            // as the power stage's at 48 kHz: four times the rate, halved
+            r->configure(96000, 4, d);
+            ASSERT_EQ(r->builtIn, ResamplerTable::c2f2Down);
+        }
+        std::vector<float> want((size_t) (4 * kBlocks)), got((size_t) (4 * kBlocks));
+        const __m128 sign = _mm_set1_ps(negated ? -0.0f : 0.0f);
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            const float* block = &in[(size_t) (8 * b)];
+            float memory[8];
+            for (int i = 0; i < 8; ++i)
+                memory[i] = negated ? -block[i] : block[i];
+            resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(fromMemory, memory, &want[(size_t) (4 * b)]);
+            resampling::runBuiltInC2F2Four(fromVectors, _mm_xor_ps(_mm_loadu_ps(block), sign),
+                                           _mm_xor_ps(_mm_loadu_ps(block + 4), sign), &got[(size_t) (4 * b)]);
+        }
+        expectSameSamples(got, want, negated ? "negated" : "as they are");
     }
 }
 
