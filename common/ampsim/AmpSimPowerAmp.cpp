@@ -100,9 +100,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
+    const float negA1 = -powerInputFilter.a1;
+    // the IIR's state in locals (node 0 is never read)
     double fbState[5];
-#pragma GCC unroll 5
-    for (int k = 0; k < 5; ++k)
+#pragma GCC unroll 4
+    for (int k = 1; k < 5; ++k)
         fbState[k] = feedbackIir.state[k];
     // eight steps a sample at 44.1 and 48 kHz, laid out in full
     withCountKnown<8, Fixed>(
@@ -130,7 +132,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                             const double* fc = feedbackIir.working;
                             asm("" : "+r"(dr), "+r"(tr), "+r"(fc));
                             const float fb = (float) AmpSimIirSection<4>::stepOf(fc, fbState, (double) output);
-                            inY = s[j] - powerInputFilter.a1 * inY;
+                            inY = negA1 * inY + s[j];
                             const float u = inY;
                             drive = u - fb;
                             const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
@@ -155,8 +157,8 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f;
-#pragma GCC unroll 5
-    for (int k = 0; k < 5; ++k)
+#pragma GCC unroll 4
+    for (int k = 1; k < 5; ++k)
         feedbackIir.state[k] = fbState[k];
     endPowerAmp<Fixed, true>(up, out);
 }
@@ -263,8 +265,11 @@ void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float*
     runPowerAmpWithFeedbackFilterBody<false, Fixed>(in, out);
 }
 
+// Without the straight-line vectorizer: it would gather the IIR's state into one 256-bit store
+// at the end, at the cost of the shuffles that build it and of vzeroupper.
 template <bool Fixed>
-__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx(const float* in, float* out)
+__attribute__((target("avx"), optimize("no-tree-slp-vectorize"))) void
+CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx(const float* in, float* out)
 {
     runPowerAmpWithFeedbackFilterBody<true, Fixed>(in, out);
 }

@@ -207,30 +207,88 @@ __attribute__((always_inline)) inline void decimateFourRuns(AmpSimResampler& r, 
             runs[p * L + k] = runs[p * L + 4 + k];
 }
 
-// Two phases, the block's eight samples in two vectors (the first four in a).
-template <int T>
-__attribute__((always_inline)) inline void decimateFourOf(AmpSimResampler& r, __m128 a, __m128 b, float* out,
-                                                          const float* C)
+// Each coefficient of a table four times over, in the order of its rows: the operands of the
+// products of four outputs at once.
+template <const auto& Table>
+inline constexpr auto kFourWide = [] {
+    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
+    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
+    struct Wide
+    {
+        alignas(16) float c[F * T][4];
+    } w {};
+    for (int p = 0; p < F; ++p)
+        for (int j = 0; j < T; ++j)
+            for (int l = 0; l < 4; ++l)
+                w.c[p * T + j][l] = Table[p][j];
+    return w;
+}();
+
+// Two phases, the block's eight samples in two vectors (the first four in a). Each phase's
+// windows are made in registers: those that lie in the T - 1 kept samples x are loaded, the
+// three across the last of them and the block's four n0..n3 shuffled together, the last is the
+// block's own; the coefficients four wide are the operands. The same products, summed in the
+// same order as decimateFourRuns, and the same newest T - 1 kept, without the block laid out in
+// the run first.
+template <const auto& Table>
+__attribute__((always_inline)) inline void decimateFourOf(AmpSimResampler& r, __m128 a, __m128 b, float* out)
 {
+    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
+    static_assert(std::extent_v<std::remove_reference_t<decltype(Table)>, 0> == 2 && T >= 5);
     constexpr int L = T - 1 + 4;
+    // through an empty asm: else the compiler, seeing the values, broadcasts each one again
+    const float(*C)[4] = kFourWide<Table>.c;
+    asm("" : "+r"(C));
     float* runs = r.history;
-    _mm_storeu_ps(runs + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    _mm_storeu_ps(runs + L + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    decimateFourRuns<2, T>(r, out, C);
+    const __m128 block[2] = { _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
+                              _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)) };
+    __m128 w[2][T], ends[2];
+    for (int p = 0; p < 2; ++p)
+    {
+        const __m128 n = block[p];
+        for (int j = 0; j <= T - 5; ++j)
+            w[p][j] = _mm_loadu_ps(runs + p * L + j);
+        const __m128 o = w[p][T - 5];                                     // the last four kept
+        const __m128 e = _mm_shuffle_ps(o, n, _MM_SHUFFLE(0, 0, 3, 3));   // o3 o3 n0 n0
+        w[p][T - 4] = _mm_shuffle_ps(o, e, _MM_SHUFFLE(2, 0, 2, 1));
+        w[p][T - 3] = _mm_shuffle_ps(o, n, _MM_SHUFFLE(1, 0, 3, 2));
+        w[p][T - 2] = _mm_shuffle_ps(e, n, _MM_SHUFFLE(2, 1, 2, 0));
+        w[p][T - 1] = n;
+        ends[p] = e;
+    }
+    __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 8
+    for (int j = 0; j < T; ++j)
+#pragma GCC unroll 4
+        for (int p = 0; p < 2; ++p)
+            sum = _mm_add_ps(sum, _mm_mul_ps(w[p][j], _mm_load_ps(C[p * T + (T - 1 - j)])));
+    _mm_storeu_ps(out, sum);
+    for (int p = 0; p < 2; ++p)
+    {
+        float* run = runs + p * L;
+        if constexpr (T == 6)
+            _mm_store_ss(run, ends[p]);   // the one kept sample that stays is o3
+        else
+            for (int k = 0; k < T - 5; ++k)
+                run[k] = run[4 + k];
+        _mm_storeu_ps(run + T - 5, block[p]);
+    }
 }
 
-template <int F, int T>
-__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out, const float* C)
+template <const auto& Table>
+__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out)
 {
+    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
+    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
     if constexpr (F == 2)
-        decimateFourOf<T>(r, _mm_loadu_ps(in), _mm_loadu_ps(in + 4), out, C);
+        decimateFourOf<Table>(r, _mm_loadu_ps(in), _mm_loadu_ps(in + 4), out);
     else
     {
         constexpr int L = T - 1 + 4;
         for (int p = 0; p < F; ++p)
             for (int i = 0; i < 4; ++i)
                 r.history[p * L + T - 1 + i] = in[F * i + p];
-        decimateFourRuns<F, T>(r, out, C);
+        decimateFourRuns<F, T>(r, out, &Table[0][0]);
     }
 }
 
@@ -299,7 +357,7 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
         decimateFrames<T, 1>(r, in, out, &Table[0][0]);
     // the power amp's decimator at one host sample a block takes 4 outputs a block
     else if (Known == 4 || r.blockSize == 4)
-        decimateFour<F, T>(r, in, out, &Table[0][0]);
+        decimateFour<Table>(r, in, out);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T>(r, in, out, &Table[0][0]);
     else if constexpr (F == 4)
@@ -336,7 +394,7 @@ __attribute__((always_inline)) inline void runBuiltIn(AmpSimResampler& r, const 
 // which it would otherwise load from memory.
 __attribute__((always_inline)) inline void runBuiltInC2F2Four(AmpSimResampler& r, __m128 a, __m128 b, float* out)
 {
-    decimateFourOf<(int) std::extent_v<decltype(kC2F2Down), 1>>(r, a, b, out, &kC2F2Down[0][0]);
+    decimateFourOf<kC2F2Down>(r, a, b, out);
 }
 
 // r.process(in, out), with the kernels of the tables listed run inline where r reads one of

@@ -225,10 +225,11 @@ TEST(AmpSimResampler, DecimatorSamplesAreTheOrderedSumAtEveryBlockSize)
 }
 
 // The power stage's decimator at four outputs a block takes its eight inputs in two vectors, or
-// negated in them: it plays the samples of the built-in kernel reading them (or their negations)
-// from memory, block after block, over ordinary and edge values (a silent start, then a run
-// that carries zeros of both signs, infinities and NaNs through its history).
-TEST(AmpSimResampler, TheFourOutputDecimatorFromVectorsPlaysTheOneFromMemory)
+// negated in them: it plays the ordered sum written out over the inputs (or their negations),
+// as does the built-in kernel reading them from memory, block after block, over ordinary and
+// edge values (a silent start, then a run that carries zeros of both signs, infinities and
+// NaNs through the windows it makes from its kept samples and the block's).
+TEST(AmpSimResampler, TheFourOutputDecimatorFromVectorsPlaysTheOrderedSum)
 {
     constexpr int kBlocks = 400;
     const std::vector<float> in = [] {
@@ -247,19 +248,36 @@ TEST(AmpSimResampler, TheFourOutputDecimatorFromVectorsPlaysTheOneFromMemory)
             r->configure(96000, 4, d);
             ASSERT_EQ(r->builtIn, ResamplerTable::c2f2Down);
         }
-        std::vector<float> want((size_t) (4 * kBlocks)), got((size_t) (4 * kBlocks));
+        int taps = 0;
+        const float* C = AmpSimResampler::table(fromMemory.rateClass, 2, false, taps);
+        ASSERT_NE(C, nullptr);
+        std::vector<float> x(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            x[i] = negated ? -in[i] : in[i];
+        std::vector<float> one((size_t) (4 * kBlocks));
+        for (int m = 0; m < 4 * kBlocks; ++m)
+        {
+            float sum = 0.0f;
+            for (int j = 0; j < taps; ++j)
+                for (int p = 0; p < 2; ++p)
+                {
+                    const int k = m - (taps - 1) + j;
+                    sum += (k >= 0 ? x[(size_t) (2 * k + p)] : 0.0f) * C[p * taps + (taps - 1 - j)];
+                }
+            one[(size_t) m] = sum;
+        }
+        std::vector<float> memory((size_t) (4 * kBlocks)), vectors((size_t) (4 * kBlocks));
         const __m128 sign = _mm_set1_ps(negated ? -0.0f : 0.0f);
         for (int b = 0; b < kBlocks; ++b)
         {
             const float* block = &in[(size_t) (8 * b)];
-            float memory[8];
-            for (int i = 0; i < 8; ++i)
-                memory[i] = negated ? -block[i] : block[i];
-            resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(fromMemory, memory, &want[(size_t) (4 * b)]);
+            resampling::runBuiltIn<ResamplerTable::c2f2Down, 4>(fromMemory, &x[(size_t) (8 * b)],
+                                                                &memory[(size_t) (4 * b)]);
             resampling::runBuiltInC2F2Four(fromVectors, _mm_xor_ps(_mm_loadu_ps(block), sign),
-                                           _mm_xor_ps(_mm_loadu_ps(block + 4), sign), &got[(size_t) (4 * b)]);
+                                           _mm_xor_ps(_mm_loadu_ps(block + 4), sign), &vectors[(size_t) (4 * b)]);
         }
-        expectSameSamples(got, want, negated ? "negated" : "as they are");
+        expectSameSamples(vectors, one, negated ? "from vectors, negated" : "from vectors");
+        expectSameSamples(memory, one, negated ? "from memory, negated" : "from memory");
     }
 }
 
