@@ -100,6 +100,8 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
+    // s - a1 y as (-a1) y + s: the same value (x - p is x + (-p), and (-a1) y is -(a1 y)),
+    // where the sample is an operand of the sum rather than a load of its own
     const float negA1 = -powerInputFilter.a1;
     // the IIR's state in locals (node 0 is never read)
     double fbState[5];
@@ -119,6 +121,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                         biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
                         biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
                         const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
+                        // written back here, so as not to hold registers through the steps
+                        sagFilter.y1 = sagY;
+                        biasShiftFilters[0].y1 = biasAY;
+                        biasShiftFilters[1].y1 = biasBY;
                         // through an empty asm, so that the steps load their samples rather
                         // than take them out of the vectors the products left in registers
                         float* s = up + i * steps;
@@ -147,9 +153,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                     }
                 });
         });
-    sagFilter.y1 = sagY;
-    biasShiftFilters[0].y1 = biasAY;
-    biasShiftFilters[1].y1 = biasBY;
     powerInputFilter.y1 = inY;
     driveSignal = drive;
     gridSignal = grid;
