@@ -125,24 +125,38 @@ struct AmpSimLookupTable
     }
     // clampedIndexIn with 0 applied first and then range.maxIndex: the same index for every x
     // (below 0, -0 and a NaN go to 0 either way round, as maxIndex >= 0), but this way round
-    // maxIndex is the second operand of the minss, which reads it from memory.
+    // maxIndex is the second operand of the minss, which reads it from memory. ZeroInMemory: the
+    // 0 too, read through an address the compiler cannot follow, for a loop that has no register
+    // to spare for it (the comparison with a known 0 would become a compare and a blend).
+    template <bool ZeroInMemory = false>
     __attribute__((always_inline)) static __m128 clampedIndexFrom(const AmpSimLookupTable& range, float x)
     {
         __m128 v;
         asm("" : "=x"(v) : "0"((x - range.lo) * range.scale));
-        const float t = _mm_cvtss_f32(_mm_max_ss(v, _mm_setzero_ps())), m = range.maxIndex;
+        float t;
+        if constexpr (ZeroInMemory)
+        {
+            static constexpr float kZero = 0.0f;
+            const float* z = &kZero;
+            asm("" : "+r"(z));
+            const float i = _mm_cvtss_f32(v);
+            t = i > *z ? i : *z;   // maxss, its second operand from memory
+        }
+        else
+            t = _mm_cvtss_f32(_mm_max_ss(v, _mm_setzero_ps()));
+        const float m = range.maxIndex;
         return _mm_set_ss(t < m ? t : m);
     }
     // lookupPadded() with lo, scale and maxIndex read from range (the same curve) as operands
     // where they are used, and the points from this copy. Range's address goes through an
     // empty asm, so that two lookups in a row do not share the reads in registers.
-    template <bool Avx = false>
+    template <bool Avx = false, bool ZeroInMemory = false>
     __attribute__((always_inline)) float lookupPaddedIn(const AmpSimLookupTable& range, float x) const
     {
         const AmpSimLookupTable* r = &range;
         asm("" : "+r"(r));
         float f;
-        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexFrom(*r, x), f);
+        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexFrom<ZeroInMemory>(*r, x), f);
         return interpolatePadded(k, f);
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled

@@ -20,11 +20,12 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
 // The two output-tube halves on one curve with opposite grid drive, each at the bias level
 // plus its own shift. The two sums are made once a sample, outside the steps: inside, the
 // stores to the buffer may alias the bias level, which would then be read again every step.
-template <bool Avx>
+template <bool Avx, bool ZeroInMemory = false>
 __attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, const AmpSimLookupTable& range,
                                                      float biasA, float biasB, float grid)
 {
-    return tube.lookupPaddedIn<Avx>(range, biasA + grid) - tube.lookupPaddedIn<Avx>(range, biasB - grid);
+    return tube.lookupPaddedIn<Avx, ZeroInMemory>(range, biasA + grid)
+           - tube.lookupPaddedIn<Avx, ZeroInMemory>(range, biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -141,10 +142,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                             inY = negA1 * inY + s[j];
                             const float u = inY;
                             drive = u - fb;
-                            const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
+                            // the curves' 0 from memory: this loop has no register to spare for it
+                            const float P = driver.template lookupPaddedIn<Avx, true>(*dr, drive - sag);
                             grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0,
                                                   driverGain1);
-                            const float Z = pushPull<Avx>(tube, *tr, biasA, biasB, grid) * stageOutputGain;
+                            const float Z = pushPull<Avx, true>(tube, *tr, biasA, biasB, grid) * stageOutputGain;
                             const float y = Z + f;
                             f = Z * outputZero1 - y * outputPole1;
                             output = y;

@@ -127,14 +127,18 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
-                // the power stage's form: bounds the other way round, the range from another copy
+                // the power stage's forms: bounds the other way round, the range from another
+                // copy, the 0 as a constant or from memory, each as compiled for AVX or not
                 const AmpSimLookupTable copy = t;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.lookupPaddedIn(t, x)),
-                          std::bit_cast<std::uint32_t>(t.lookup(x)))
-                    << "x " << x << ", first point " << pts[0] << ", low end " << lo;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(copy.lookupPaddedIn<true>(t, x)),
-                          std::bit_cast<std::uint32_t>(t.lookup(x)))
-                    << "x " << x << ", first point " << pts[0] << ", low end " << lo << " (AVX form)";
+                const std::pair<float, const char*> forms[] = {
+                    { copy.lookupPaddedIn<false, false>(t, x), "" },
+                    { copy.lookupPaddedIn<true, false>(t, x), " (AVX form)" },
+                    { copy.lookupPaddedIn<false, true>(t, x), " (0 from memory)" },
+                    { copy.lookupPaddedIn<true, true>(t, x), " (AVX form, 0 from memory)" },
+                };
+                for (const auto& [got, form] : forms)
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(t.lookup(x)))
+                        << "x " << x << ", first point " << pts[0] << ", low end " << lo << form;
             }
         }
 }
@@ -155,7 +159,7 @@ TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
             indices.push_back(i);
     int wrong = 0;
     for (const float i : indices)
-        for (const float got : { t.lookupPadded(i), t.lookupPaddedIn(t, i) })
+        for (const float got : { t.lookupPadded(i), t.lookupPaddedIn(t, i), t.lookupPaddedIn<false, true>(t, i) })
             if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(interpolationWrittenOut(t, i))
                 && ++wrong <= 5)
                 ADD_FAILURE() << "index " << i << ": " << got << ", written out " << interpolationWrittenOut(t, i);
