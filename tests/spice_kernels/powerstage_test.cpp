@@ -1359,11 +1359,11 @@ struct splitterAndStage
 // The loop of a splitter and its power stage in one function against the two steps called in
 // turn a sample at a time: bit for bit in the stream, every output and every state, over runs
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
-// revise then takes its slow path) and new coefficients at once, on signals that reach the
-// curves' ends, the floor, signed zeros, infinities and NaN; the InB paths one section apart
-// (the splitter's twin step of its own) and not; the stage solving its loop over that splitter,
-// over another (the function then calls the rows) or over none. Any other pair of steps has no
-// such form.
+// revise then takes its slow path) and new coefficients at once (the speaker filters' with
+// them), on signals that reach the curves' ends, the floor, signed zeros, infinities and NaN;
+// the InB paths one section apart (the splitter's twin step of its own) and not; the stage
+// solving its loop over that splitter, over another (the function then calls the rows) or over
+// none. Any other pair of steps has no such form.
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1405,6 +1405,9 @@ void checkLoopWithItsSplitter()
                             ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
                                                              { pzComplex(1.2, 0.0) }, 0));
                             path.commitDesign(ramp);
+                            // the speaker filters' coefficients new too (the fused form reads them every step)
+                            r->p->setSpeakerInteraction(block == 6 ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
+                                                                   : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
                         }
                     const int count = loopRuns[block % std::size(loopRuns)];
                     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <immintrin.h>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -354,6 +355,39 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     y = out[1];
 }
 
+// biquadPair on the two sides in lanes 0 and 1 of `in` (lanes 2 and 3 zeros, as in what it
+// returns), each coefficient pair read as four lanes (the pair and the next one's, within the
+// filter: the ramp's arrays follow the last), so that its load folds into the multiply, and the
+// state's pairs loaded into zeroed lanes. The same values. Its state may pass through general
+// registers: held in vector ones as biquadPair holds it, the step measured slower.
+__attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& f, __m128 in) noexcept
+{
+    static_assert(sizeof(f.rampCurrent) >= 2 * sizeof(float), "the last pair's upper lanes read within the filter");
+    auto lanes = [](const float* v) __attribute__((always_inline))
+    {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+    };
+    auto store = [](float* to, __m128 v) __attribute__((always_inline))
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(v));
+    };
+    auto coefficient = [&](int k) __attribute__((always_inline))
+    {
+        return _mm_loadu_ps(f.pairWide[k]);
+    };
+    const __m128 x1 = lanes(f.x1), y1 = lanes(f.y1), x2 = lanes(f.x2), y2 = lanes(f.y2);
+    __m128 out =
+        coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
+    // genfilter::denormalGuard per side
+    const __m128 size = _mm_and_ps(out, _mm_castsi128_ps(_mm_set1_epi32(std::numeric_limits<int>::max())));
+    out = _mm_andnot_ps(_mm_cmplt_ps(size, _mm_set1_ps(genfilter<float>::denormalTiny)), out);
+    store(f.x2, x1);
+    store(f.x1, in);
+    store(f.y2, y1);
+    store(f.y1, out);
+    return out;
+}
+
 // Each side of the push-pull pair reads the curve with its own segment cache (reader):
 // the two sit on opposite halves of it.
 template <int Curve, typename T>
@@ -590,9 +624,10 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // has none when its kernel is fetched) holds nothing for the loop's trials; should a partner
 // be set after, it hands the call to the form with the loop. Avx: the body of the copy
 // compiled for AVX, which hands over to its own kind. PlainPartner: the loop's partner is
-// `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read.
-// PathPoles > 0: the path's step expects a steady chain of that many poles, taken without the
-// dispatch on the count while it holds (the form without the loop).
+// `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read; mono,
+// its speaker filters then take biquadPairFolded. PathPoles > 0: the path's step expects a steady
+// chain of that many poles, taken without the dispatch on the count while it holds (the form
+// without the loop).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0>
 __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
@@ -620,6 +655,10 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
     if constexpr (Curve == POWER_SAG_CURVE)
         w = (T) c.inputs[1].value[1];
 
+    // the fused forms' speaker filters ahead of the curves: the two sides in one register from
+    // the path to the curves (biquadPairFolded)
+    constexpr bool folded = PlainPartner && Mono && before > 0 && std::is_same_v<T, float>;
+    [[maybe_unused]] __m128 sides {};
     // path slots: 2 ch for a channel's input, 2 ch + 1 for its negative input, so each
     // channel's two sides run as one pair (slot 0 still goes first, which steps a glide)
     T a[2], b[2];
@@ -633,16 +672,33 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
             path.template processPairExpecting<PathPoles>(p, q, 2 * ch);
         else
             path.processPair(p, q, 2 * ch);
-        a[ch] = (T) p;
-        b[ch] = (T) q;
+        if constexpr (folded)
+            sides = _mm_cvtpd_ps(_mm_setr_pd(p, q));
+        else
+        {
+            a[ch] = (T) p;
+            b[ch] = (T) q;
+        }
     }
 
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
-        T x = a[ch], y = b[ch];
+        T x, y;
         auto* bank = c.m_speakerFilters[ch];
-        for (int i = 0; i < before; ++i)
-            biquadPair(bank[chainFilter(Long, i)], x, y);
+        if constexpr (folded)
+        {
+            for (int i = 0; i < before; ++i)
+                sides = biquadPairFolded(bank[chainFilter(Long, i)], sides);
+            x = _mm_cvtss_f32(sides);
+            y = _mm_cvtss_f32(_mm_shuffle_ps(sides, sides, 1));
+        }
+        else
+        {
+            x = a[ch];
+            y = b[ch];
+            for (int i = 0; i < before; ++i)
+                biquadPair(bank[chainFilter(Long, i)], x, y);
+        }
         const T xArg = x, yArg = y;
         x = powerCurve<Curve>(m.m_curveA, x, w, 2 * ch);
         y = powerCurve<Curve>(m.m_curveA, y, w, 2 * ch + 1);
