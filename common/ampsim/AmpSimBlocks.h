@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -376,6 +377,9 @@ struct AmpSimIirSection
     double buffers[2][S] = {};
     double working[S] = {};         // the smoothed coefficients, each its own smoother's state
     double smoothingFactor = 1.0;   // one factor for every coefficient
+    // (a_k, b_k) side by side for k from 0 to N: working as the four-sample form reads it,
+    // remade wherever working changes
+    alignas(16) double pairs[N + 1][2] = {};
     bool smoothingOn = false;
     // The last pass moved no coefficient, so with the same targets and factors no later
     // pass would: the passes are skipped until one of them changes.
@@ -413,7 +417,16 @@ struct AmpSimIirSection
         const double* t = target();
         for (int i = 0; i < S; ++i)
             working[i] = t[i];
+        pairUp();
         resting = false;
+    }
+    void pairUp()
+    {
+        for (int k = 0; k <= N; ++k)
+        {
+            pairs[k][0] = working[N + 1 + k];
+            pairs[k][1] = working[k];
+        }
     }
     // whether no pass would move a coefficient until a setter is called
     bool smoothCoefficients()
@@ -429,6 +442,7 @@ struct AmpSimIirSection
             working[i] += (t[i] - before) * f;
             moved |= std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(working[i]);
         }
+        pairUp();
         resting = ! moved;
         return resting;
     }
@@ -469,22 +483,75 @@ struct AmpSimIirSection
         shiftInto(s, w);
         return y;
     }
+    // stepDouble() over four samples, each sample's output sum side by side with the next
+    // sample's node in one pair of lanes: the node's lane subtracts a_k times its k-th node
+    // back while the sum's lane adds b_k times its own (one addsub), in stepDouble's order,
+    // so the same values. The last sample's sum pairs with a lane that is not used.
+    __attribute__((always_inline)) void processFour(const float* src, float* dst)
+    {
+        typedef double Pair __attribute__((vector_size(16)));
+        auto addSub = [](Pair x, Pair y) __attribute__((always_inline))
+        {
+            return __builtin_shufflevector(x - y, x + y, 0, 3);
+        };
+        auto load = [](const double* p) __attribute__((always_inline))
+        {
+            Pair v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        };
+        // nodes[k - 1]: the (k-1)-th and k-th nodes back from the next sample
+        Pair nodes[N];
+        const double w0 = feedbackNode((double) src[0]);
+        nodes[0] = Pair { w0, state[1] };
+#pragma GCC unroll 8
+        for (int k = 2; k <= N; ++k)
+            nodes[k - 1] = load(state + k - 1);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+        {
+            Pair acc = { i < 3 ? (double) src[i + 1] : 0.0, pairs[0][1] * nodes[0][0] };
+#pragma GCC unroll 8
+            for (int k = 1; k <= N; ++k)
+                acc = addSub(acc, load(pairs[k]) * nodes[k - 1]);
+            dst[i] = (float) acc[1];
+            if (i < 3)
+            {
+#pragma GCC unroll 8
+                for (int k = N; k > 1; --k)
+                    nodes[k - 1] = nodes[k - 2];
+                nodes[0] = Pair { acc[0], nodes[1][0] };
+            }
+        }
+#pragma GCC unroll 8
+        for (int k = 1; k <= N; ++k)
+            state[k] = nodes[k - 1][0];
+    }
+    // Avx: in the copies compiled for AVX, four samples at a time
+    template <bool Avx = false>
     __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        if constexpr (Avx)
+            for (; i + 4 <= count; i += 4)
+                processFour(src + i, dst + i);
+        for (; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
+    template <bool Avx = false>
     __attribute__((always_inline)) void processOrder4(const float* src, float* dst, int count)
     {
-        processFixed(src, dst, count);
+        processFixed<Avx>(src, dst, count);
     }
+    template <bool Avx = false>
     __attribute__((always_inline)) void processOrder5(const float* src, float* dst, int count)
     {
-        processFixed(src, dst, count);
+        processFixed<Avx>(src, dst, count);
     }
+    template <bool Avx = false>
     __attribute__((always_inline)) void processOrder6(const float* src, float* dst, int count)
     {
-        processFixed(src, dst, count);
+        processFixed<Avx>(src, dst, count);
     }
     // The feed-forward products each rounded to single precision before they are summed.
     __attribute__((always_inline)) void processRoundedProducts(const float* src, float* dst, int count)

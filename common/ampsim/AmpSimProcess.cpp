@@ -393,8 +393,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
             case opOnePole: onePoles[s.arg].processInPlace(x, n); break;
             case opSection: sections[s.arg].process(x, x, n); break;
             case opBiquad: biquads[s.arg].process(x, x, n); break;
-            case opTone4: toneStack.section4.processOrder4(x, x, n); break;
-            case opTone5: toneStack.section5.processOrder5(x, x, n); break;
+            // The tone stack's sections four samples at a time; the others a step a sample: the
+            // four-sample form lengthens the chain's serial path by a little a section, which
+            // with all of them in that form measured slower.
+            case opTone4: toneStack.section4.template processOrder4<Avx>(x, x, n); break;
+            case opTone5: toneStack.section5.template processOrder5<Avx>(x, x, n); break;
             case opDrive: drive.section.processOrder4(x, x, n); break;
             case opIirC: iirC.processOrder6(x, x, n); break;
             case opIirD: iirD.processRoundedProducts(x, x, n); break;

@@ -295,6 +295,7 @@ __attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, cons
 // Eight floats in a GCC vector: one AVX register in the copies compiled for AVX, two SSE ones
 // in the others.
 typedef float EightFloats __attribute__((vector_size(32)));
+typedef float FourFloats __attribute__((vector_size(16)));
 
 // The four-phase decimator below four outputs a block: its ring holds each input frame (the
 // four phases of one output) as one vector, so a tap's four products come from one multiply.
@@ -334,7 +335,17 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
             const EightFloats c = { C[t], C[T + t], C[2 * T + t], C[3 * T + t],
                                     C[u], C[T + u], C[2 * T + u], C[3 * T + u] };
             EightFloats x;
-            std::memcpy(&x, oldest + 4 * j, sizeof x);
+            if (j + 2 == T)
+            {
+                // the newest frame from its register: read back with the frame before it, the
+                // load would wait for the frame's store to be written out
+                FourFloats older, newest;
+                std::memcpy(&older, oldest + 4 * j, sizeof older);
+                std::memcpy(&newest, &frame, sizeof newest);
+                x = __builtin_shufflevector(older, newest, 0, 1, 2, 3, 4, 5, 6, 7);
+            }
+            else
+                std::memcpy(&x, oldest + 4 * j, sizeof x);
             p.pairs[j / 2] = x * c;
         }
         asm("" : "+m"(p));

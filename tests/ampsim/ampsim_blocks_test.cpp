@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimBlocks.h"
+#include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include <complex>
@@ -331,4 +333,106 @@ TEST(AmpSimBlocks, BiquadDesignsAndEdgeFrequencies)
     EXPECT_NEAR(skew.a2, b.a2, 1e-6);
     b.design(200.0, -9.0, 0.7, biquadLowShelf, 1.0, 0.0, false, 0, 0);
     EXPECT_NEAR(20 * std::log10(magnitude(b.b0, b.b1, b.b2, b.a1, b.a2, 5.0, 48000.0)), -9.0, 0.05);
+}
+
+namespace
+{
+// processFixed with the four-sample form (Four) or a stepDouble a sample; the AVX copy is
+// compiled for AVX, where the pairs' addsub is one instruction.
+template <int N, bool Four>
+void playIir(AmpSimIirSection<N>& s, const float* in, float* out, int count)
+{
+    s.template processFixed<Four>(in, out, count);
+}
+// The same bits, or both NaN: which NaN comes out where two meet in a sum depends on the
+// order the compiler gives the operands, in either form.
+template <typename T>
+bool sameOrBothNaN(T a, T b)
+{
+    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || (std::isnan(a) && std::isnan(b));
+}
+template <int N>
+__attribute__((target("avx"))) void playIirAvx(AmpSimIirSection<N>& s, const float* in, float* out, int count)
+{
+    s.template processFixed<true>(in, out, count);
+}
+}   // namespace
+
+// The four-sample form of the double-precision sections gives stepDouble's samples and
+// nodes bit for bit: runs of every length around four (so the form meets every remainder and
+// carries its nodes from run to run), coefficients that move between runs, and inputs with
+// signed zeros, infinities, NaN, subnormals and very large values.
+TEST(AmpSimBlocks, TheFourSampleIirFormPlaysOneStepASampleBitForBit)
+{
+    struct Input
+    {
+        const char* what;
+        std::function<float(int, uint32_t)> sample;   // sample n from a random word
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Input inputs[] = {
+        { "noise", [](int, uint32_t r) { return (float) ((double) r / 4294967296.0 - 0.5); } },
+        { "loud", [](int, uint32_t r) { return (float) (((double) r / 4294967296.0 - 0.5) * 1e37); } },
+        { "subnormal", [](int, uint32_t r) { return std::bit_cast<float>(r & 0x807fffffu); } },
+        { "specials",
+          [inf](int n, uint32_t r) {
+              const float special[] = { -0.0f, 0.0f, inf, -inf, std::nanf(""), -std::nanf("") };
+              return n % 37 == 36 ? special[r % 6] : (n % 5 == 0 ? -0.0f : (float) ((double) r / 4294967296.0 - 0.5));
+          } },
+    };
+    const int runs[] = { 4, 1, 4, 2, 3, 5, 7, 8, 4, 9, 12, 13, 4, 6, 11, 16 };
+    auto check = [&]<int N>() {
+        for (const Input& input : inputs)
+            forEachAvxCopy([&](bool avx) {
+                AmpSimIirSection<N> four, one;
+                uint32_t seed = 2024u + (uint32_t) N;
+                auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+                auto retarget = [&](bool smoothed) {
+                    double num[N + 1], den[N + 1];
+                    for (int k = 0; k <= N; ++k)
+                    {
+                        num[k] = (double) next() / 4294967296.0 - 0.5;
+                        den[k] = k == 0 ? 1.0 : ((double) next() / 4294967296.0 - 0.5) / N;
+                    }
+                    for (AmpSimIirSection<N>* s : { &four, &one })
+                    {
+                        if (smoothed)
+                            s->setSmoothing(0.25);
+                        s->setTargets(num, den);
+                    }
+                };
+                retarget(false);
+                int n = 0;
+                for (int pass = 0; pass < 3; ++pass)
+                    for (int r = 0; r < (int) std::size(runs); ++r)
+                    {
+                        if (r % 5 == 4)
+                            retarget(true);
+                        four.smoothCoefficients();
+                        one.smoothCoefficients();
+                        const int count = runs[r];
+                        float in[16], a[16], b[16];
+                        for (int i = 0; i < count; ++i)
+                            in[i] = input.sample(n + i, next());
+                        if (avx)
+                            playIirAvx<N>(four, in, a, count);
+                        else
+                            playIir<N, true>(four, in, a, count);
+                        playIir<N, false>(one, in, b, count);
+                        for (int i = 0; i < count; ++i)
+                            ASSERT_TRUE(sameOrBothNaN(a[i], b[i]))
+                                << a[i] << " and " << b[i] << ": order " << N << ", " << input.what
+                                << (avx ? ", AVX" : "") << ", sample " << n + i;
+                        for (int k = 1; k <= N; ++k)
+                            ASSERT_TRUE(sameOrBothNaN(four.state[k], one.state[k]))
+                                << four.state[k] << " and " << one.state[k] << ": order " << N << ", " << input.what
+                                << (avx ? ", AVX" : "") << ", node " << k << " after sample " << n + count - 1;
+                        n += count;
+                    }
+            });
+    };
+    check.template operator()<4>();
+    check.template operator()<5>();
+    check.template operator()<6>();
 }
