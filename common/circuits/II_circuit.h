@@ -298,9 +298,12 @@ public:
     // function making the same calls in the same order; none (the default) where the circuit
     // has no such form for that pair. Asked where the module plans its blocks, on the audio
     // thread too: no allocation, no lock.
-    virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) { return nullptr; }
+    virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) noexcept
+    {
+        return nullptr;
+    }
     // The same for a mono loop of three rows, any first, then `second` and then `own`.
-    virtual fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own)
+    virtual fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept
     {
         return nullptr;
     }

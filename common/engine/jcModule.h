@@ -405,8 +405,8 @@ protected:
         const float* capture[2] { nullptr, nullptr };      // read back into each sample's place for the tail
         blockFunction rowBlock[2][maxCircuits];            // each row's block function, table order
         processFunction sampleRun[2][2 * maxCircuits + 1];
-        fedLoopFunction pairLoop =
-            nullptr;   // the mono loop's rows (two or three) in one call, where a circuit has that form
+        // the mono loop's rows (two or three) in one call, where a circuit has that form
+        fedLoopFunction pairLoop = nullptr;
         graphStep steps[2][maxCircuits];
         mutable graphFeeder feeder[2][2 * maxCircuits + 1];   // the audio thread points them at each part
     };

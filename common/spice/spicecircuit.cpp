@@ -155,7 +155,7 @@ sideBlockFunction spicecircuit<T>::getSideBlockFunction(bool mono)
 }
 
 template <typename T>
-fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, const processFunction& own)
+fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, const processFunction& own) noexcept
 {
     if (own.object != static_cast<void*>(this))
         return nullptr;
@@ -163,7 +163,7 @@ fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, co
 }
 
 template <typename T>
-fedLoopFunction spicecircuit<T>::getFedTailPairLoop(const processFunction& second, const processFunction& own)
+fedLoopFunction spicecircuit<T>::getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept
 {
     if (own.object != static_cast<void*>(this))
         return nullptr;

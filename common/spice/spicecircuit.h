@@ -76,9 +76,9 @@ public:
     sideBlockFunction getSideBlockFunction(bool mono) override;
     // A power stage's row with a splitter's before it: the two steps in one loop (the same
     // calls, so whichever circuit the first row's is).
-    fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) override;
+    fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) noexcept override;
     // A power stage's row without the loop with a stage's before it, last in a loop of three.
-    fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) override;
+    fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 
