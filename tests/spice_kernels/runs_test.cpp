@@ -742,6 +742,16 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
           [=](int i) { return i % 89 == 40    ? nan
                               : i % 131 == 70 ? inf
                                               : (float) (2.0 * std::sin(0.01 * i)); } },
+        // the end segments are open: an infinity after an input held there is not held
+        { "infinities, the largest finite numbers and -0 after inputs beyond the end knots",
+          [=](int i) {
+              const float after[] = { -inf,  std::numeric_limits<float>::lowest(),
+                                      inf,   std::numeric_limits<float>::max(),
+                                      -0.0f, 0.0f };
+              const int at = i % 24;
+              return at % 4 == 3 ? after[(i / 4) % std::size(after)]
+                                 : (at < 12 ? -30.0f - 0.25f * (float) at : 30.0f + 0.25f * (float) at);
+          } },
     };
     struct curveOf
     {

@@ -856,7 +856,8 @@ __attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, d
 // same bounds is curveMeanAlong's one-segment mean, taken here without its two searches and
 // loads, and a step out of them finds its far end by walking from the held segment (the
 // segments between are summed anyway) instead of two searches from the top. Empty (segment -1,
-// NaN bounds, holding nothing) until taken, and for a table of fewer than two knots.
+// NaN bounds, holding nothing) until taken, and for a table of fewer than two knots. The open
+// bounds stop short of the infinities, so that an input held is a finite number.
 template <typename T>
 struct heldSegment
 {
@@ -866,13 +867,18 @@ struct heldSegment
 
     bool holds(T x) const noexcept { return from <= x && ! (x >= hi); }
 
+    // curveMeanAlong(curve, before, x) for before and x in the held segment
+    __attribute__((always_inline)) double heldMean(double before, double x) const noexcept
+    {
+        return segmentMean(c, halfC1, std::min(before, x) - k0, std::max(before, x) - k0);
+    }
+
     template <int N>
     __attribute__((always_inline)) void takeSegment(alut<T, N>& curve, int k) noexcept
     {
-        constexpr T open = std::numeric_limits<T>::infinity();
         s = k;
-        from = k > 0 ? curve.knotAt(k) : -open;
-        hi = k < curve.getKnotCount() - 2 ? curve.knotAt(k + 1) : open;
+        from = k > 0 ? curve.knotAt(k) : std::numeric_limits<T>::lowest();
+        hi = k < curve.getKnotCount() - 2 ? curve.knotAt(k + 1) : std::numeric_limits<T>::infinity();
         k0 = (double) curve.knotAt(k);
         const T* a = curve.coefficientsAt(k);
         for (int i = 0; i < 4; ++i)
@@ -887,7 +893,7 @@ struct heldSegment
     {
         const double xd = (double) x;
         if (holds(x)) [[likely]]
-            return segmentMean(c, halfC1, std::min(before, xd) - k0, std::max(before, xd) - k0);
+            return heldMean(before, xd);
         // findSegment's segment for x, the last knot at or below it, walked to from before's
         int k = s;
         double mean;

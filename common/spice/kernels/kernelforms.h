@@ -442,7 +442,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             {
                 const T a = (T) v[i];
                 T A;
-                if ((! Primed && ! primed) || ! std::isfinite((double) a))
+                // held implies finite: the common case takes one test
+                if ((Primed || primed) && held.holds(a)) [[likely]]
+                {
+                    A = (T) held.heldMean(before, (double) a);
+                    before = (double) a;
+                }
+                else if ((! Primed && ! primed) || ! std::isfinite((double) a))
                 {
                     A = m.m_curveA.evaluate(a);
                     before = std::isfinite((double) a) ? (double) a : 0.0;
