@@ -894,22 +894,29 @@ struct heldSegment
         const double xd = (double) x;
         if (holds(x)) [[likely]]
             return heldMean(before, xd);
-        // findSegment's segment for x, the last knot at or below it, walked to from before's
+        // findSegment's segment for x, the last knot at or below it, walked to from before's;
+        // past the end segment's knot it is that segment, so the walk needs no bound
         int k = s;
         double mean;
         if (k >= 0 && x >= hi)
         {
             const int last = curve.getKnotCount() - 2;
-            do
-                ++k;
-            while (k < last && x >= curve.knotAt(k + 1));
+            if (x >= curve.knotAt(last))
+                k = last;
+            else
+                do
+                    ++k;
+                while (x >= curve.knotAt(k + 1));
             mean = curveMeanOver(curve, before, xd, s, k);
         }
         else if (k >= 0 && x < from)
         {
-            do
-                --k;
-            while (k > 0 && x < curve.knotAt(k));
+            if (x < curve.knotAt(1))
+                k = 0;
+            else
+                do
+                    --k;
+                while (x < curve.knotAt(k));
             mean = curveMeanOver(curve, xd, before, k, s);
         }
         else
