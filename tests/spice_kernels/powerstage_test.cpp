@@ -669,6 +669,21 @@ std::vector<pzComplex> realRoots(int count, double hz, double spread)
     return ::testing::AssertionSuccess();
 }
 
+// Every path's histories of two circuits' fixtures (taken from where a twin step holds them) the
+// same, to the bit.
+template <class Fixture>
+::testing::AssertionResult samePathHistories(Fixture& a, Fixture& b)
+{
+    for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+    {
+        if (std::memcmp(a.path(p).history(), b.path(p).history(), sizeof a.path(p).activeHistory) != 0)
+            return ::testing::AssertionFailure() << "path " << p << " history";
+        if (std::memcmp(a.path(p).incomingHistory, b.path(p).incomingHistory, sizeof a.path(p).incomingHistory) != 0)
+            return ::testing::AssertionFailure() << "path " << p << " incoming history";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 template <typename T>
 struct splitter
 {
@@ -715,17 +730,7 @@ struct splitter
         }
     }
     // every path's histories (taken from where a twin step holds them) those of o, to the bit
-    ::testing::AssertionResult sameHistoriesAs(splitter& o)
-    {
-        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
-        {
-            if (std::memcmp(path(p).history(), o.path(p).history(), sizeof path(p).activeHistory) != 0)
-                return ::testing::AssertionFailure() << "path " << p << " history";
-            if (std::memcmp(path(p).incomingHistory, o.path(p).incomingHistory, sizeof path(p).incomingHistory) != 0)
-                return ::testing::AssertionFailure() << "path " << p << " incoming history";
-        }
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult sameHistoriesAs(splitter& o) { return samePathHistories(*this, o); }
 };
 }   // namespace
 
@@ -992,17 +997,7 @@ struct networkStage
         if (n == length - 20)
             in.pins[1][0] = std::numeric_limits<float>::quiet_NaN();
     }
-    ::testing::AssertionResult sameHistoriesAs(networkStage& o)
-    {
-        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
-        {
-            if (std::memcmp(path(p).history(), o.path(p).history(), sizeof path(p).activeHistory) != 0)
-                return ::testing::AssertionFailure() << "path " << p << " history";
-            if (std::memcmp(path(p).incomingHistory, o.path(p).incomingHistory, sizeof path(p).incomingHistory) != 0)
-                return ::testing::AssertionFailure() << "path " << p << " incoming history";
-        }
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult sameHistoriesAs(networkStage& o) { return samePathHistories(*this, o); }
 };
 }   // namespace
 
