@@ -1275,6 +1275,42 @@ void powerStageValues(builtModel<T>& p, S&& span)
 
 namespace
 {
+// f(address, bytes, element size) as a span of a value: floats, T or (the paths' histories) doubles
+template <typename F>
+auto valueSpan(F& f)
+{
+    return [&f](auto& a, size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
+        f(&a, sizeof a, element);
+    };
+}
+
+// a stage fixture's values for span: its circuit's two outputs and every path's histories
+template <class Stage, class Span>
+void stageValues(Stage& t, const Span& span)
+{
+    span(t.c->outputs[0].value);
+    span(t.c->outputs[1].value);
+    for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
+    {
+        t.path(k).history();
+        span(t.path(k).activeHistory, sizeof(double));
+    }
+}
+
+// a fed loop as the module runs it without a form in one function: each sample fed, the rows
+// called in turn, the last row's output read back into its place
+template <size_t N>
+void rowsPerSample(circuitOutputPort& feed, const processFunction (&rows)[N], const float* out, float* x, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        feed.set(x[i], x[i]);
+        for (const auto& r : rows)
+            r();
+        x[i] = out[0];
+    }
+}
+
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
 // two drives from the splitter's outputs; both steps the AVX copies, the stage's the form with
@@ -1320,34 +1356,13 @@ struct splitterAndStage
     template <typename F>
     void forEachValue(F&& f)
     {
-        // a span of floats, of T or (the paths' histories) of doubles
-        auto span = [&](auto& a,
-                        size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
-            f(&a, sizeof a, element);
-        };
+        const auto span = valueSpan(f);
         powerStageValues(*p, span);
         for (auto* t : { &s, &other })
-        {
-            span(t->c->outputs[0].value);
-            span(t->c->outputs[1].value);
-            for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
-            {
-                t->path(k).history();
-                span(t->path(k).activeHistory, sizeof(double));
-            }
-        }
+            stageValues(*t, span);
     }
     // the loop as the module runs it without the pair's form
-    void perSample(float* x, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            feed.set(x[i], x[i]);
-            rows[0]();
-            rows[1]();
-            x[i] = p->outputs[0].value[0];
-        }
-    }
+    void perSample(float* x, int count) { rowsPerSample(feed, rows, p->outputs[0].value, x, count); }
 };
 }   // namespace
 
@@ -1496,31 +1511,13 @@ struct stageAndPowerStage
     template <typename F>
     void forEachValue(F&& f)
     {
-        auto span = [&](auto& a,
-                        size_t element = sizeof(std::remove_all_extents_t<std::remove_reference_t<decltype(a)>>)) {
-            f(&a, sizeof a, element);
-        };
+        const auto span = valueSpan(f);
         powerStageValues(*p, span);
-        span(s.c->outputs[0].value);
-        span(s.c->outputs[1].value);
-        for (int k = 0; k < SPICE_PATH_FILTER_COUNT; ++k)
-        {
-            s.path(k).history();
-            span(s.path(k).activeHistory, sizeof(double));
-        }
+        stageValues(s, span);
         span(lead.out);
     }
     // the loop as the module runs it without the form in one function
-    void perSample(float* x, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            feed.set(x[i], x[i]);
-            for (const auto& r : rows)
-                r();
-            x[i] = p->outputs[0].value[0];
-        }
-    }
+    void perSample(float* x, int count) { rowsPerSample(feed, rows, p->outputs[0].value, x, count); }
 };
 }   // namespace
 
