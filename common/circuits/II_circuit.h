@@ -294,19 +294,11 @@ public:
     virtual blockFunction getBlockFunction(bool mono) { return {}; }
     // Fetched with them; none (the default) where the circuit has no such form.
     virtual sideBlockFunction getSideBlockFunction(bool mono) { return {}; }
-    // The mono loop of two rows, `first` and then `own` (this circuit's mono function), as one
+    // The module's mono loop of these `count` rows, the last this circuit's mono function, as one
     // function making the same calls in the same order; none (the default) where the circuit
-    // has no such form for that pair. Asked where the module plans its blocks, on the audio
-    // thread too: no allocation, no lock.
-    virtual fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) noexcept
-    {
-        return nullptr;
-    }
-    // The same for a mono loop of three rows, any first, then `second` and then `own`.
-    virtual fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept
-    {
-        return nullptr;
-    }
+    // has no such form for them. Asked where the module plans its blocks, on the audio thread
+    // too: no allocation, no lock.
+    virtual fedLoopFunction getFedLoop(const processFunction* rows, int count) noexcept { return nullptr; }
 
     // ---- Parameter storage, map and transformations [control; may allocate; the tree writes
     // take no lock, a change the process functions read is made under the processing lock,

@@ -668,14 +668,10 @@ void jcModule::planBlockEnds(blockPlan& plan) const noexcept
         plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
     planGraph(plan);
-    // a mono loop of two rows (or three) that the last's circuit runs as one function
+    // a mono loop that the last row's circuit runs as one function
     plan.pairLoop = nullptr;
-    if (plan.sampleRunRows[0] == 2)
-        for (int i = 0; i < rows && plan.pairLoop == nullptr; ++i)
-            plan.pairLoop = processTable[i].circuit->getFedPairLoop(plan.sampleRun[0][0], plan.sampleRun[0][1]);
-    if (plan.sampleRunRows[0] == 3)
-        for (int i = 0; i < rows && plan.pairLoop == nullptr; ++i)
-            plan.pairLoop = processTable[i].circuit->getFedTailPairLoop(plan.sampleRun[0][1], plan.sampleRun[0][2]);
+    for (int i = 0; i < rows && plan.pairLoop == nullptr; ++i)
+        plan.pairLoop = processTable[i].circuit->getFedLoop(plan.sampleRun[0], plan.sampleRunRows[0]);
 }
 
 void jcModule::runGraphPart(const blockPlan& plan, int s, float* l, float* r, int count) noexcept

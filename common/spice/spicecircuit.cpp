@@ -155,19 +155,11 @@ sideBlockFunction spicecircuit<T>::getSideBlockFunction(bool mono)
 }
 
 template <typename T>
-fedLoopFunction spicecircuit<T>::getFedPairLoop(const processFunction& first, const processFunction& own) noexcept
+fedLoopFunction spicecircuit<T>::getFedLoop(const processFunction* rows, int count) noexcept
 {
-    if (own.object != static_cast<void*>(this))
+    if (count < 1 || rows[count - 1].object != static_cast<void*>(this))
         return nullptr;
-    return resolveFedPairLoop<T>(first, own);
-}
-
-template <typename T>
-fedLoopFunction spicecircuit<T>::getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept
-{
-    if (own.object != static_cast<void*>(this))
-        return nullptr;
-    return resolveFedTailPairLoop<T>(second, own);
+    return resolveFedLoop<T>(rows, count);
 }
 
 template <typename T>

@@ -74,11 +74,10 @@ public:
     // The member's run with InB's samples from a stretch (InB driven from elsewhere) and/or
     // OutB's to one; sideInput 1 or -1 (InB undriven or on InA's pair), sideOutput 1 or -1.
     sideBlockFunction getSideBlockFunction(bool mono) override;
-    // A power stage's row with a splitter's before it: the two steps in one loop (the same
-    // calls, so whichever circuit the first row's is).
-    fedLoopFunction getFedPairLoop(const processFunction& first, const processFunction& own) noexcept override;
-    // A power stage's row without the loop with a stage's before it, last in a loop of three.
-    fedLoopFunction getFedTailPairLoop(const processFunction& second, const processFunction& own) noexcept override;
+    // A power stage's row last: with a splitter's before it, the two steps in one loop (the same
+    // calls, so whichever circuit the first row's is); without the loop, with a stage's before
+    // it, last in a loop of three.
+    fedLoopFunction getFedLoop(const processFunction* rows, int count) noexcept override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 

@@ -1297,6 +1297,13 @@ void stageValues(Stage& t, const Span& span)
     }
 }
 
+// the circuit's one function for the module's mono loop of these rows (none where it has no form)
+template <typename C>
+fedLoopFunction fedLoopOf(C& circuit, std::initializer_list<processFunction> rows)
+{
+    return circuit.getFedLoop(rows.begin(), (int) rows.size());
+}
+
 // a fed loop as the module runs it without a form in one function: each sample fed, the rows
 // called in turn, the last row's output read back into its place
 template <size_t N>
@@ -1397,10 +1404,10 @@ void checkLoopWithItsSplitter()
                 SCOPED_TRACE(testing::Message() << polesInA << ", " << polesA << " and " << polesB << " poles, "
                                                 << sig.name << ", " << over);
                 splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
-                const fedLoopFunction loop = one.p->getFedPairLoop(one.rows[0], one.rows[1]);
+                const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
                 ASSERT_NE(loop, nullptr);
-                ASSERT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[0]), nullptr) << "the rows the other way round";
-                ASSERT_EQ(two.p->getFedPairLoop(two.rows[0], two.rows[0]), nullptr) << "another circuit's row second";
+                ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr) << "the rows the other way round";
+                ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[0] }), nullptr) << "another circuit's row second";
                 std::vector<float> x(300), y(300);
                 int n = 0;
                 for (int block = 0; block < 24; ++block)
@@ -1554,9 +1561,10 @@ void checkLoopOfAStageAndAPowerStage()
     };
     {
         stageAndPowerStage<T> any(swapped, true, true, 4);
-        EXPECT_EQ(any.p->getFedTailPairLoop(any.rows[1], any.rows[2]), nullptr) << "the member for any chains";
+        EXPECT_EQ(fedLoopOf(*any.p, { any.rows[0], any.rows[1], any.rows[2] }), nullptr) << "the member for any chains";
         stageAndPowerStage<T> plain(fixed, true, false, 4);
-        EXPECT_EQ(plain.p->getFedTailPairLoop(plain.rows[1], plain.rows[2]), nullptr) << "the curve without sag";
+        EXPECT_EQ(fedLoopOf(*plain.p, { plain.rows[0], plain.rows[1], plain.rows[2] }), nullptr)
+            << "the curve without sag";
     }
     for (const auto& [pairName, fourOutputs, sag, pathPoles, counts, other] : pairings)
     {
@@ -1577,12 +1585,13 @@ void checkLoopOfAStageAndAPowerStage()
                 SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name);
                 stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
                     two(counts, fourOutputs, sag, pathPoles);
-                const fedLoopFunction loop = one.p->getFedTailPairLoop(one.rows[1], one.rows[2]);
+                const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] });
                 ASSERT_NE(loop, nullptr);
-                EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[2], two.rows[1]), nullptr)
+                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
                     << "the rows the other way round";
-                EXPECT_EQ(two.p->getFedTailPairLoop(two.rows[1], one.rows[2]), nullptr) << "another circuit's row last";
-                EXPECT_EQ(two.p->getFedPairLoop(two.rows[1], two.rows[2]), nullptr) << "no loop of two rows";
+                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[1], one.rows[2] }), nullptr)
+                    << "another circuit's row last";
+                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[2] }), nullptr) << "no loop of two rows";
                 std::vector<float> x(300), y(300);
                 int n = 0;
                 for (int block = 0; block < 24; ++block)

@@ -749,6 +749,20 @@ __attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
 
 // ---------------------------------------------------------------- a splitter and its power stage
 
+// The module's fed loop (runFedSamples) around `rows`: before every sample feed takes it, then
+// the rows run, and capture's value is read back into its place.
+template <typename Rows>
+__attribute__((always_inline)) inline void runFed(float* left, int count, circuitOutputPort& feed, const float* capture,
+                                                  Rows rows) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        feed.set(left[i], left[i]);
+        rows();
+        left[i] = capture[0];
+    }
+}
+
 // The module's mono loop of two rows (runFedSamples) where they are a splitter's step and then
 // the step of the power stage that solves its loop over it: the same calls in the same order,
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
@@ -762,23 +776,16 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
     void* const first = rows[0].object;
     void* const second = rows[1].object;
     if (! Fits(first, second)) [[unlikely]]
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            feed.set(left[i], left[i]);
-            rows[0]();
-            rows[1]();
-            left[i] = capture[0];
-        }
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        feed.set(left[i], left[i]);
-        First(first);
-        Second(second, first);
-        left[i] = capture[0];
-    }
+        return runFed(
+            left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                rows[0]();
+                rows[1]();
+            });
+    runFed(
+        left, count, feed, capture, [&]() __attribute__((always_inline)) {
+            First(first);
+            Second(second, first);
+        });
 }
 
 // The module's mono loop of three rows (runFedSamples) whose last two are a stage's step and then
@@ -793,14 +800,12 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
     const processFunction first = rows[0];
     void* const second = rows[1].object;
     void* const third = rows[2].object;
-    for (int i = 0; i < count; ++i)
-    {
-        feed.set(left[i], left[i]);
-        first();
-        Second(second);
-        Third(third);
-        left[i] = capture[0];
-    }
+    runFed(
+        left, count, feed, capture, [&]() __attribute__((always_inline)) {
+            first();
+            Second(second);
+            Third(third);
+        });
 }
 
 // Whether a power stage (second) solves its loop over the splitter (first): then the splitter's

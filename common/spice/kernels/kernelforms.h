@@ -144,18 +144,29 @@ memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
                        : powerCurveForms<T, Algorithm, false, Avx>(k.variant, loop, k.mono);
 }
 
-// A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop:
-// their AVX steps, and the one function of the loop of the two.
-struct fedPairForm
+// A loop's last two rows' AVX steps and the one function of the loop.
+struct fedLoopForm
 {
-    kernelFn first, second;
+    kernelFn before, last;
     fedLoopFunction loop;
 };
+
+// The loop of forms whose last two rows' functions are before and last, else null.
+template <size_t N>
+fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernelFn last) noexcept
+{
+    for (const auto& f : forms)
+        if (f.before == before && f.last == last)
+            return f.loop;
+    return nullptr;
+}
+
+// A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop.
 
 // Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
 // fixedChainsApart makes them), 0 for any.
 template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0>
-constexpr fedPairForm fedPair()
+constexpr fedLoopForm fedPair()
 {
     return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
@@ -168,7 +179,7 @@ constexpr fedPairForm fedPair()
 template <typename T>
 fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
 {
-    static constexpr fedPairForm forms[] = {
+    static constexpr fedLoopForm forms[] = {
         fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
         fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
         // the members for the shipped amps' splitters' chains (InA of 2, 3 and 4 poles)
@@ -176,24 +187,15 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
         fedPair<T, STAGE_CURVE, fixedChainsApart(3), 2, false, POWER_CURVE, 3>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_CURVE, 4>(),
     };
-    for (const auto& f : forms)
-        if (f.first == first && f.second == second)
-            return f.loop;
-    return nullptr;
+    return fedLoopIn(forms, first, second);
 }
 
 // A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
-// three: their AVX steps, and the one function of that loop. Chains: the four-output stage's
-// member for entry Chains - 1 of fixedFourOutputChains (0 for a stage of another shape);
-// PathPoles: the power stage's path expected of that many poles (its step for any other state).
-struct fedTailPairForm
-{
-    kernelFn second, third;
-    fedLoopFunction loop;
-};
-
+// three. Chains: the four-output stage's member for entry Chains - 1 of fixedFourOutputChains (0
+// for a stage of another shape); PathPoles: the power stage's path expected of that many poles
+// (its step for any other state).
 template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles>
-constexpr fedTailPairForm fedTailPair()
+constexpr fedLoopForm fedTailPair()
 {
     return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
@@ -205,14 +207,11 @@ constexpr fedTailPairForm fedTailPair()
 template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
 {
-    static constexpr fedTailPairForm forms[] = {
+    static constexpr fedLoopForm forms[] = {
         fedTailPair<T, SHAPE_IB_A_B_C_D, 1, 2, false, POWER_SAG_CURVE, 4>(),
         fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2>(),
     };
-    for (const auto& f : forms)
-        if (f.second == second && f.third == third)
-            return f.loop;
-    return nullptr;
+    return fedLoopIn(forms, second, third);
 }
 
 // ---------------------------------------------------------------- path networks

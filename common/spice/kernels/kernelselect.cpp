@@ -252,19 +252,14 @@ template sideBlockFunction resolveSideBlockKernel<float>(spicecircuit<float>&, c
 template sideBlockFunction resolveSideBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);
 
 template <typename T>
-fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFunction& own)
+fedLoopFunction resolveFedLoop(const processFunction* rows, int count) noexcept
 {
-    return spicekernels::fedPairLoop<T>(first.function, own.function);
+    if (count == 2)
+        return spicekernels::fedPairLoop<T>(rows[0].function, rows[1].function);
+    if (count == 3)
+        return spicekernels::fedTailPairLoop<T>(rows[1].function, rows[2].function);
+    return nullptr;
 }
 
-template fedLoopFunction resolveFedPairLoop<float>(const processFunction&, const processFunction&);
-template fedLoopFunction resolveFedPairLoop<double>(const processFunction&, const processFunction&);
-
-template <typename T>
-fedLoopFunction resolveFedTailPairLoop(const processFunction& second, const processFunction& own)
-{
-    return spicekernels::fedTailPairLoop<T>(second.function, own.function);
-}
-
-template fedLoopFunction resolveFedTailPairLoop<float>(const processFunction&, const processFunction&);
-template fedLoopFunction resolveFedTailPairLoop<double>(const processFunction&, const processFunction&);
+template fedLoopFunction resolveFedLoop<float>(const processFunction*, int) noexcept;
+template fedLoopFunction resolveFedLoop<double>(const processFunction*, int) noexcept;

@@ -114,15 +114,11 @@ blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& c
 template <typename T>
 sideBlockFunction resolveSideBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
 
-// The one function of a mono loop of two rows, first a splitter's step and then own a power
-// stage's that solves its loop over it, where the pair has one; null otherwise.
+// The one function of a mono loop of `count` rows: of two, a splitter's step and then a power
+// stage's that solves its loop over it; of three, any first, then a stage's step and a power
+// stage's without the loop; null for any other rows.
 template <typename T>
-fedLoopFunction resolveFedPairLoop(const processFunction& first, const processFunction& own);
-
-// The one function of a mono loop of three rows, any first, then `second`, a stage's step, and
-// `own`, a power stage's without the loop, where the two have one; null otherwise.
-template <typename T>
-fedLoopFunction resolveFedTailPairLoop(const processFunction& second, const processFunction& own);
+fedLoopFunction resolveFedLoop(const processFunction* rows, int count) noexcept;
 
 // The mono default: the left sample of input pin 0 to both samples of output pin 0. One
 // function serves both precisions (its object is the circuit as II_circuit).
