@@ -175,9 +175,19 @@ juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& 
 
 juce::File comparisonClipFile(int pass)
 {
-    static std::mutex guard;
-    static juce::File folder;
-    const std::lock_guard<std::mutex> l(guard);
+    // the clips are played and saved from this process only: their folder goes with it
+    static struct clipFolder
+    {
+        std::mutex guard;
+        juce::File folder;
+        ~clipFolder()
+        {
+            if (folder != juce::File())
+                folder.deleteRecursively();
+        }
+    } clips;
+    const std::lock_guard<std::mutex> l(clips.guard);
+    auto& folder = clips.folder;
     if (folder == juce::File() || ! folder.isDirectory())
     {
         // mkdtemp makes a folder only this user can enter, under a name nobody can plant.

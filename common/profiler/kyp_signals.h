@@ -56,6 +56,7 @@ juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& 
                           int bits = 16);
 
 // A private, unique file for the pass's A/B clip in the system's temporary folder:
-// "kyp_profiler_<pass>" in a folder of this process that nobody else can write.
+// "kyp_profiler_<pass>" in a folder of this process that nobody else can write, removed with
+// what lies in it when the process ends.
 juce::File comparisonClipFile(int pass);
 }   // namespace kyp

@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <sys/stat.h>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -183,4 +184,33 @@ TEST(comparisonClip, TheClipFileLiesInAFolderOnlyThisUserCanEnter)
     EXPECT_FALSE(file.isSymbolicLink());
     file.deleteFile();
     outside.deleteRecursively();
+}
+
+TEST(comparisonClip, TheClipsFolderGoesWhenTheProcessEnds)
+{
+    // a process of its own (started afresh, not forked: the folder is made once a process),
+    // whose temporary folder is one of this test's
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto temp = makeTestFolder("kyp_exit_");
+    ASSERT_TRUE(temp.isDirectory());
+    const juce::String before = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+    ASSERT_EQ(::setenv("TMPDIR", temp.getFullPathName().toRawUTF8(), 1), 0);
+    EXPECT_EXIT(
+        {
+            const auto file = kyp::comparisonClipFile(1);
+            alignedbuffer<float> clip;
+            fillBuffer(clip, 480, 0.5f);
+            const bool inTemp = file.isAChildOf(juce::File(juce::String(std::getenv("TMPDIR"))));
+            std::exit(inTemp && kyp::writeMonoWav(file, clip, 48000.0).isEmpty() && file.existsAsFile() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (before.isEmpty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", before.toRawUTF8(), 1);
+    // the process made its own test folder inside this one, then its clips folder inside that
+    EXPECT_EQ(temp.findChildFiles(juce::File::findFiles, true, "kyp_profiler_*").size(), 0);
+    EXPECT_EQ(temp.findChildFiles(juce::File::findDirectories, true, "tarnwick_kyp_*").size(), 0);
+    EXPECT_EQ(temp.findChildFiles(juce::File::findDirectories, true, "kyp_exit_*").size(), 1);
+    temp.deleteRecursively();
 }
