@@ -120,7 +120,9 @@ TEST(BoundedReader, XmlBytesMustBeUtf8OrMarkedUtf16)
         const auto xml = parseBoundedXml(bytes(c.data), &error);
         EXPECT_EQ(xml != nullptr, c.ok) << error;
         if (! c.ok)
+        {
             EXPECT_TRUE(error.contains("UTF-8")) << error;
+        }
     }
 }
 

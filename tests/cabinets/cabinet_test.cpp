@@ -302,7 +302,9 @@ TEST_F(CabinetContent, BlockFormGivesThePerSampleValues)
             {
                 ASSERT_EQ(l[i], want[i].first) << i;
                 if (! mono)
+                {
                     ASSERT_EQ(r[i], want[i].second) << i;
+                }
             }
             EXPECT_EQ(byBlock->getOutputPin(0)->value[0], want.back().first);
         }

@@ -304,9 +304,13 @@ TEST_F(uploadFixture, EachStepStopsTheUploadWhereItFails)
         const auto seen = server.records();
         EXPECT_EQ((int) seen.size(), c.requests);
         if (seen.size() >= 2)
+        {
             EXPECT_EQ(parseMultipart(seen[1]).back().name, "file");
+        }
         if (seen.size() == 3)
+        {
             EXPECT_EQ(parsed(seen[2])["amp_clone"]["description"].toString(), "warm");
+        }
     }
     // no file: nothing sent
     loopbackHttpServer server([&](const httpRecord&) { return json(200, "{}"); });

@@ -80,7 +80,9 @@ void expectSameCoefficients()
             const double a = double(f.clone.coefficients[size_t(i)]), b = double(f.amp.coeffs[i]);
             EXPECT_LE(std::fabs(a - b), tolerance * std::max(1.0, std::fabs(b))) << "coefficient " << i;
             if (! f.clone.useFourthOrder && i < 5)
+            {
                 EXPECT_EQ(f.clone.biquad.coefficients[size_t(i)], f.clone.coefficients[size_t(i)]);
+            }
         }
         if (f.clone.useFourthOrder)
             for (int i = 0; i < 9; ++i)

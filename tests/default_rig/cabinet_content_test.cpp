@@ -178,7 +178,9 @@ TEST(CabinetContent, StepsReachEveryShippedCabinetAndMicrophone)
 {
     // the content root below the shared data folder the build wrote
     if (getGuiArchive() == nullptr)
+    {
         ASSERT_TRUE(setupResourceArchive({}));
+    }
     registerAllCircuitTypes();
     std::unique_ptr<II_circuit> c(
         createCircuitFloat("convolution_circuit_ext", 1, juce::ValueTree("circuit"), nullptr, nullptr));

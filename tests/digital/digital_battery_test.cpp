@@ -52,7 +52,9 @@ std::unique_ptr<II_circuit> compiledSoftClipper(bool doublePrecision)
     std::unique_ptr<II_circuit> c(doublePrecision ? createCircuitDouble("c_program", 1, parameters, &archive, nullptr)
                                                   : createCircuitFloat("c_program", 1, parameters, &archive, nullptr));
     if (c != nullptr)
+    {
         EXPECT_EQ(compileCircuitProgram(*c), "Compilation successful!");
+    }
     return c;
 }
 
@@ -411,7 +413,9 @@ TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDe
     EXPECT_EQ(c->doublePrecision, doublePrecision());
     EXPECT_TRUE(c->hasInputPin(row().mainPin));
     if (row().sidePin != nullptr)
+    {
         EXPECT_TRUE(c->hasInputPin(row().sidePin));
+    }
     EXPECT_TRUE(c->hasOutputPin(row().outputPin));
     const auto expected = declaredOf(row());
     const auto tree = c->getParameters();
@@ -558,9 +562,11 @@ TEST_P(battery, ResetAndResendingTheSameValuesBehaveAsTheTypeDefines)
     // a meter reads as on a new instance, before and after the next phrase
     auto readoutsAgree = [&](const char* when) {
         if (row().readout != nullptr)
+        {
             EXPECT_EQ(used->getParameter(row().readout), again->getParameter(row().readout))
                 << row().readout << " " << when << ": " << used->getParameter(row().readout).toString() << " against "
                 << again->getParameter(row().readout).toString();
+        }
     };
     readoutsAgree("after the reset");
     auto ra = runnerFor(*again);

@@ -67,7 +67,9 @@ TEST(compander, TheStaticCurveMatchesItsFormulaWithin0p1dB)
             const double expected = r.overDb > 0 ? r.overDb / r.ratio - r.overDb : 0.0;
             EXPECT_NEAR(dB(y[0] / 0.5), expected, 0.1) << r.thresholdDb << " " << r.ratio << " " << r.overDb;
             if (r.overDb > 0)
+            {
                 EXPECT_NEAR(static_cast<double>(c->getParameter("fCurrentCompansionDb")), expected, 0.1);
+            }
         }
 }
 

@@ -144,7 +144,9 @@ TEST(trueBypass, AToggleCrossfadesIn50msWithEqualStepsAndTheAverageHalfway)
             EXPECT_LE(std::fabs(y - previous), allowed) << i;
             previous = y;
             if (i == n / 2)
+            {
                 EXPECT_NEAR(y, 0.0f, 1e-3f);
+            }
         }
         EXPECT_FLOAT_EQ(previous, -0.5f);
     }
@@ -244,7 +246,9 @@ TEST(chorusCircuit, TheFourthTapSetsTheDepthFromTheMeanOfTheLastThreeIntervals)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         rig::change(*c, "iTapTempo", 1);
         if (tap < 3)
+        {
             EXPECT_EQ(static_cast<double>(c->getParameters().getProperty("fDelayDepth")), 0.5) << tap;
+        }
         rig::change(*c, "iTapTempo", 0);
     }
     // 100 ms over (1 - 0.01) x 1000 ms

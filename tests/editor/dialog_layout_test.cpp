@@ -259,11 +259,13 @@ TEST(DialogLayout, EveryTextFitsAndNothingOverlapsAtEachScale)
             for (const auto& f : inBox)
                 faults.add("message box over the editor x" + juce::String(wanted) + ": " + f);
             if (host == 1.0f)
+            {
                 EXPECT_TRUE(
                     saveImageToFile(shown->createComponentSnapshot(shown->getLocalBounds(), true, (float) wanted),
                                     juce::File(TW_EDITOR_SCREENSHOT_DIR)
                                         .getChildFile("message_box_over_editor_x" + juce::String(scale) + ".png")
                                         .getFullPathName()));
+            }
             // a closed editor leaves the boxes at the program's size
             shown.reset();
             editor.reset();
@@ -513,8 +515,10 @@ TEST(DialogLayout, TheWalkOverDialogsAndMenusAtEachScale)
                 << shown[0]->getBounds().toString();
             expectBubblesCoverNothing(frame, *editor, what, faults);
             if (written)
+            {
                 EXPECT_TRUE(saveImageToFile(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
                                             out.getChildFile(juce::String("walk_") + d.file + tag).getFullPathName()));
+            }
             shown[0]->dismiss();
             pumpLayout();
         }
@@ -557,8 +561,10 @@ TEST(DialogLayout, TheWalkOverDialogsAndMenusAtEachScale)
                 const auto shot = menuShot();
                 EXPECT_TRUE(shot.isValid()) << "the menu is shown";
                 if (shot.isValid())
+                {
                     EXPECT_TRUE(saveImageToFile(
                         shot, out.getChildFile(juce::String("walk_") + m.file + tag).getFullPathName()));
+                }
             }
             juce::PopupMenu::dismissAllActiveMenus();
             pumpLayout();

@@ -128,8 +128,10 @@ TEST_F(Editor, TheTitleBarShowsAllItsControls)
         ASSERT_FALSE(title->getControls().empty());
         for (auto* c : title->getControls())
             if (c->isVisible())
+            {
                 EXPECT_TRUE(title->getLocalBounds().contains(c->getBounds()))
                     << c->getName() << " at " << c->getBounds().toString();
+            }
     }
 }
 
@@ -464,7 +466,9 @@ TEST(TempoController, TapsTypingAndDragsStayWithin40To240)
         slider.mouseDrag(down.withNewPosition(juce::Point<float>(20.0f, 10.0f + (float) dy)));
         slider.mouseUp(down.withNewPosition(juce::Point<float>(20.0f, 10.0f + (float) dy)));
         if (dy == -40)
+        {
             EXPECT_GT(slider.getValue(), before);
+        }
         EXPECT_GE(slider.getValue(), 40.0);
         EXPECT_LE(slider.getValue(), 240.0);
     }
@@ -532,15 +536,19 @@ TEST_F(Editor, TheScalePromptKeepsOrResetsTheScale)
         SCOPED_TRACE(c.keep);
         file.deleteFile();
         if (c.before != nullptr)
+        {
             ASSERT_TRUE(file.replaceWithText(c.before));
+        }
         testAttention::clear();
         testAttention::setQuestionAnswer(c.keep);
         editor->askToKeepScale(file);
         ASSERT_EQ(testAttention::messages().size(), 1 + c.boxes);
         EXPECT_TRUE(testAttention::messages()[0].startsWith("You have changed the GUI scale factor."));
         if (c.boxes > 0)
+        {
             EXPECT_EQ(testAttention::messages()[1],
                       "The GUI scaling has been reset.\n\nIt will be applied the next time you open the GUI.");
+        }
         if (c.scaleAfter < 0)
             EXPECT_FALSE(file.existsAsFile());
         else

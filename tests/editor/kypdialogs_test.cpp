@@ -420,7 +420,9 @@ TEST_F(KypDialogs, ShippedMixerSkinsHoldTheListsAndSaveUnderTheTypedName)
         EXPECT_EQ(texts[0], "Reuse the most recent profile");
         EXPECT_EQ(texts[1], "Record new profile");
         if (f.modeler)
+        {
             EXPECT_NE(dynamic_cast<jControlDecal*>(panel.findControl("decal_target")), nullptr);
+        }
     }
 
     // an analysed input makes a profile to save

@@ -101,8 +101,10 @@ TEST_F(Custom, BackgroundPicturesOfTheRightWidthAreStoredForTheFamilyOrTheView)
         EXPECT_EQ(module->getValue(key).toString(),
                   c.accepted ? "pic_" + picture.getFileNameWithoutExtension() + ".png" : juce::String());
         if (! c.accepted)
+        {
             EXPECT_EQ(testAttention::messages().strings.getLast(),
                       "The image dimensions are unsuitable. Please use an image with width 750 pixels.");
+        }
     }
     // an import that gives no name is told and stores nothing
     jModuleGUI::imageImporter = [](const juce::File&) { return juce::String(); };
@@ -421,8 +423,10 @@ TEST_F(Custom, TheCompanionAsksForBackgroundPicturesOfItsOwnHeight)
         testAttention::clear();
         EXPECT_EQ(view()->applyBackgroundImage(writePicture(folder, c.w, c.h), true, false), c.accepted);
         if (! c.accepted)
+        {
             EXPECT_EQ(testAttention::messages().strings.getLast(),
                       "The image dimensions are unsuitable. Please use an image with dimensions 750x540 pixels.");
+        }
     }
     setProductIdentity(productBefore, prefixBefore);
     folder.deleteRecursively();

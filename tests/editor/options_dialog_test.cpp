@@ -109,10 +109,14 @@ TEST_F(OptionsDialogs, TheDesktopDialogOpensFromTheFileAndWritesItOnClose)
         EXPECT_EQ(xml->getIntAttribute("bRetainTextEditorFocus", -1), c.focus ? 1 : 0);
         EXPECT_EQ(xml->getIntAttribute("bAlwaysOnTopPlugins", -1), c.onTop ? 1 : 0);
         if (c.before != nullptr && juce::String(c.before).contains("other"))
+        {
             EXPECT_EQ(xml->getStringAttribute("other"), "kept");
+        }
         EXPECT_EQ(testAttention::messages().size(), c.notice ? 1 : 0);
         if (c.notice)
+        {
             EXPECT_EQ(testAttention::messages()[0], "The GUI scaling will be applied when Tarnwick is relaunched.");
+        }
         EXPECT_EQ(marker.existsAsFile(), c.markerAfter);
     }
 }
@@ -212,7 +216,9 @@ TEST_F(OptionsDialogs, TheReducedPageKeepsOtherSettingsAndSetsTheFlags)
         EXPECT_EQ(optionsdialog::getQualityModeIgnoreSR(), ! c.quality);
         EXPECT_EQ(optionsdialog::getIRnormalization(), c.ir);
         if (c.before != nullptr)
+        {
             EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("gui_scaling"), 2.0);
+        }
     }
     optionsdialog::setQualityModeIgnoreSR(false);
     optionsdialog::setIRnormalization(true);

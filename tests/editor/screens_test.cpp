@@ -504,7 +504,9 @@ TEST_F(Screens, OpeningTheEditorOverAPresetLeavesItUnchanged)
         }
         pumpScreens(300);
         if (position >= 0)
+        {
             EXPECT_GT(knobs, 0) << "the factory preset's views have knobs";
+        }
         title.refreshControls(false);
         EXPECT_FALSE(engine().isPresetModified());
         auto* name = dynamic_cast<jControlTextDisplay*>(title.findControl("current_preset_name"));
@@ -552,8 +554,10 @@ TEST_F(Screens, LevelsAndTunerAreOneClickAway)
             EXPECT_EQ(tuner != nullptr, m.tuner);
             for (const auto* c : { meter, trim, tuner })
                 if (c != nullptr)
+                {
                     EXPECT_TRUE(c->isVisible() && c->getParentComponent()->getLocalBounds().contains(c->getBounds()))
                         << c->getBounds().toString();
+                }
             // the trim shows its value in dB from the start, before it is first moved (the engine
             // answers a whole 0 for it, which showed the raw format)
             const auto tip = const_cast<jControl*>(trim)->computeTooltipText();
@@ -657,8 +661,10 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                 // the row's buttons lie inside the row, none cut by its edge
                 for (const auto* part : { "load", "unfold" })
                     if (auto* b = dynamic_cast<juce::Component*>(row->findPart(part)))
+                    {
                         EXPECT_TRUE(row->getLocalBounds().contains(b->getBounds()))
                             << part << " " << b->getBounds().toString();
+                    }
                 // the rows in view have their names drawn
                 const auto box = boxInEditor(*editor, *shown);
                 if (inView.contains(box))
@@ -668,8 +674,10 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                 }
             }
             if (auto* open = dynamic_cast<juce::Component*>(factory->getBankStrip()->findPart("unfold")))
+            {
                 EXPECT_TRUE(factory->getBankStrip()->getLocalBounds().contains(open->getBounds()))
                     << open->getBounds().toString() << " in " << factory->getBankStrip()->getLocalBounds().toString();
+            }
             EXPECT_GE(checked, 5) << "factory preset rows with their names in view";
             browser->dismiss();
         }
@@ -826,7 +834,9 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
             walk(*view);
         }
         if (scrolled)
+        {
             EXPECT_TRUE(saveImageToFile(shot, fileName("_scrolled.png")));
+        }
         // the wheel over the board moves it sideways; where it also scrolls up and down, the
         // wheel with shift does that
         if (viewport->getVerticalScrollBar().isVisible())

@@ -129,7 +129,9 @@ TEST(UpdateCheck, ResponsesOfTheServer)
         EXPECT_EQ(result.available, c.available);
         EXPECT_EQ(result.url, c.url);
         if (c.available)
+        {
             EXPECT_EQ(result.message, "5.2.0");
+        }
         EXPECT_EQ(last, c.stored ? "250301" : "250101");
     }
 }

@@ -108,7 +108,9 @@ void expectBlocksGiveSingleSampleValues(jcModule& byBlock, jcModule& bySample, i
         {
             ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i]) << what << " " << channels << " " << b << " " << i;
             if (channels == 2)
+            {
                 ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << what << " 2 " << b << " " << i;
+            }
         }
         at += n;
     }

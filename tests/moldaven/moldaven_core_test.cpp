@@ -110,16 +110,24 @@ TEST(MoldavenDescriptors, SelectingAModelPublishesItsListThenTheTempo)
     for (const auto& p : c13->getParameters())
     {
         if (p.name == "iBrightSwitch")
+        {
             EXPECT_TRUE(p.defaultValue.isInt() && (int) p.defaultValue == 0);
+        }
         if (p.name == "fMidFrequency")
+        {
             EXPECT_TRUE(p.defaultValue.isDouble() && (double) p.defaultValue == 220.0);
+        }
         if (p.name == "fTempo")
+        {
             EXPECT_TRUE(p.defaultValue.isDouble() && (double) p.defaultValue == 120.0);
+        }
     }
     auto c2 = mt::core<float>(2, 48000.0, false);
     for (const auto& p : c2->getParameters())
         if (p.name == "iTremoloSyncIndex")
+        {
             EXPECT_TRUE(p.defaultValue.isInt() && (int) p.defaultValue == 10);
+        }
 }
 
 TEST(MoldavenDescriptors, SpringReverbAndFixedLevelsFollowTheDescriptor)
@@ -482,7 +490,9 @@ TEST(MoldavenProcessing, ABlockPlaysTheSamplesOfOneSampleAtATime)
             }
             // the switch was taken: channel 2 plays
             if (k.model == 15)
+            {
                 EXPECT_EQ(byBlock->currentChannel, 1);
+            }
         });
 }
 

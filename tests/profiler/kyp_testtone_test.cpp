@@ -44,7 +44,9 @@ TEST(kypTestTone, AMarkerBlockIsSilentButForItsWindowedMiddleSecond)
     for (int i = 0; i < 96000; ++i)
     {
         if (i <= 24000 || i >= 72000)
+        {
             ASSERT_EQ(block[static_cast<std::size_t>(i)], 0.0f) << i;
+        }
         peak = std::max(peak, std::fabs(block[static_cast<std::size_t>(i)]));
     }
     EXPECT_NEAR(peak, 0.03125f, 1.0e-4f);

@@ -81,7 +81,9 @@ TEST(QevrdGK400RB, ThePowerStageIsBoundedAndCompressesPositiveHalfWavesHarder)
             }
         }
         if (level < 0.1)
+        {
             EXPECT_GT(std::abs(h2) / std::abs(h1), 0.03) << level;
+        }
     }
 
     // boost below 1 drives like 1, above 10 like 10

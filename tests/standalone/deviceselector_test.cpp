@@ -203,7 +203,9 @@ TEST(deviceSelector, OneDeviceTypeGivesNoTypeBoxAndAColumnOfLabelledControls)
             {
                 labels.add(l->getText());
                 if (auto* owner = l->getAttachedComponent())
+                {
                     EXPECT_LE(l->getBottom(), owner->getY()) << l->getText();
+                }
             }
             collect(*child);
         }

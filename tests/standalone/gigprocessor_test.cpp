@@ -44,7 +44,9 @@ TEST_F(gigProcessor, ProgramChangesSwitchOnlyToFilledSlotsInGigMode)
         EXPECT_EQ(processor->getPlayingSlot(), r.expectedSlot);
         EXPECT_EQ((bool) processor->getGigValue("m_bIsPlayingGigSlot"), r.expectedSlot >= 0);
         if (r.expectedSlot < 0)
+        {
             EXPECT_EQ(processor->getCurrentEngine(), processor->getEngine());
+        }
     }
 }
 

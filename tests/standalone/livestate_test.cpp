@@ -186,8 +186,10 @@ TEST(splash, OptionFactorAndScale)
     {
         options.deleteFile();
         if (r.text != nullptr)
+        {
             ASSERT_TRUE(options.replaceWithText(juce::String::fromUTF8(r.text)
                                                 + juce::String::repeatedString("<a>", r.deepTail)));
+        }
         EXPECT_FLOAT_EQ(splashOptionFactor(options), r.factor) << (r.text != nullptr ? r.text : "no file");
     }
     EXPECT_EQ(splashScale(1.0f, 1.005f), 1.0f);

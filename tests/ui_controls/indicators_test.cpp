@@ -192,7 +192,9 @@ TEST_F(indicatorTest, SegmentMeterLightsSegmentsByValue)
         for (int i = 0; i < 20; ++i)
             EXPECT_TRUE(near(img.getPixelAt(10 + 10 * i, 10), i < r.lit ? on : off, 3)) << i;
         if (r.lit == 0)
+        {
             EXPECT_EQ(img.getPixelAt(2, 10).getAlpha(), 0);   // no glow outside the bar
+        }
     }
 }
 
@@ -248,10 +250,14 @@ TEST_F(indicatorTest, CpuGaugeBarColourHeightAndLoad)
         const auto& img = rendered(*g);
         EXPECT_EQ(g->getLatestSample(), r.sample);
         if (r.height > 0)
+        {
             EXPECT_TRUE(near(img.getPixelAt(5, 102 - r.height), juce::Colour(r.colour)))
                 << img.getPixelAt(5, 102 - r.height).toString();
+        }
         if (r.height < 102)
+        {
             EXPECT_TRUE(near(img.getPixelAt(5, 101 - r.height), juce::Colour(0xFF808080u)));
+        }
     }
 
     // A steady quarter load settles at 25 %; holding the mouse averages from the press.

@@ -60,7 +60,9 @@ void expectComplete(jSimpleArchive& chain, const juce::XmlElement& tree, const j
             const auto variant = "GUIx" + juce::String(k) + " " + name;
             EXPECT_TRUE(chain.exists(variant)) << variant;
             if (name.endsWith(".filmstrip"))
+            {
                 EXPECT_EQ(frameWidth(chain, variant), k * frameWidth(chain, name)) << variant;
+            }
         }
     }
     for (const auto& name : twskin::typefacesNamedBy(tree))
@@ -516,8 +518,10 @@ void walkEveryControl(jControlPanel& panel, juce::Component& host, const juce::S
                     const auto box = host.getLocalArea(other->getParentComponent(), other->getBounds());
                     const auto own = host.getLocalArea(c->getParentComponent(), c->getBounds());
                     if (! box.contains(own))
+                    {
                         EXPECT_FALSE(rest.intersects(box)) << "its bubble " << rest.toString() << " covers "
                                                            << other->getMapName(0) << " " << box.toString();
+                    }
                 }
         }
         const auto centre = rests[0];

@@ -131,7 +131,9 @@ TEST_F(tipTest, TheBubbleIsCentredBesideItsKnobAndInsideThePanel)
         EXPECT_GE(b->getX(), knob->getRight());
         EXPECT_TRUE(b->getParentComponent()->getLocalBounds().contains(b->getBounds())) << b->getBounds().toString();
         if (juce::String(name) == "Gain")
+        {
             EXPECT_NEAR(b->getBounds().getCentreY(), knob->getBounds().getCentreY(), 1) << b->getBounds().toString();
+        }
         knob->mouseExit(mouseEvent(*knob, { -5, -5 }, {}));
     }
 }

@@ -69,7 +69,9 @@ TEST(VorkCompressor, AboveTheThresholdTheExcessIsDividedByTheRatio)
         VORK_Compressor::update(c, s);
         EXPECT_NEAR(settle(c, k.input, 44100), k.output, 1e-4f) << k.input;
         if (k.input <= k.threshold)
+        {
             EXPECT_EQ(c.gain, 1.0f);
+        }
     }
 }
 

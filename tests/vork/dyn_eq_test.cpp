@@ -67,7 +67,9 @@ TEST(graphicEqualiser, AtZeroDecibelsTheOutputEqualsTheInputAndStereoIsSummed)
         stereo.processStereo(l, r);
         ASSERT_EQ(l, r);
         if (i < 2400)
+        {
             ASSERT_EQ(l, 0.0f);
+        }
     }
 }
 

@@ -182,9 +182,13 @@ TEST(acousticSimulator, BodyAndToneSetTheCurveFactorDipBlendTopBandAndMidPeak)
         EXPECT_NEAR(c.bandFactor / c.bandGain, r.topOverGain * r.weight, 1e-12) << r.tone;
         // the dip is dip 1 at body 0 and dip 2 at body 1
         if (r.body == 0)
+        {
             EXPECT_DOUBLE_EQ(c.dip.b0, c.dip1.b0);
+        }
         if (r.body == 1)
+        {
             EXPECT_DOUBLE_EQ(c.dip.b0, c.dip2.b0);
+        }
     }
 }
 

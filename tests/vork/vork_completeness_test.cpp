@@ -116,7 +116,9 @@ TEST(vorkCompleteness, EveryRegisteredVorkTypeHasItsBatteryModuleAndBenchmarkRow
     {
         EXPECT_EQ(battery.count(t), 1u) << t << " has no battery row (tests/vork/vork_battery_models.h)";
         if (exempt.count(t) == 0)
+        {
             EXPECT_EQ(modules.count(t), 1u) << t << " has no module row (plugin/tools/vork_*_modules.h)";
+        }
         EXPECT_EQ(bench.count(t), 1u) << t << " has no benchmark row (bench/vork/vork_bench_rows.h)";
     }
 }
@@ -138,7 +140,9 @@ TEST(vorkCompleteness, EveryTypeOfTheFamilyCategoryOrAFamilyTableIsARegisteredVo
     const auto vork = registeredVorkTypes();
     for (const auto& r : circuitRegistry::instance().getRecords())
         if (r.categories.contains("VORKFXModels"))
+        {
             EXPECT_EQ(vork.count(r.typeName), 1u) << r.typeName << " carries the VORK category but is no VORK circuit";
+        }
     for (const auto& rows : { vorkDriveTypes(), vorkPitchTypes() })
         for (const auto& row : rows)
             EXPECT_EQ(vork.count(row.typeName), 1u) << row.typeName << " is not registered as a VORK circuit";

@@ -53,7 +53,9 @@ TEST(vorkDrivePrecision, AQuietSineGivesTheThirdAndFifthHarmonicsOfTheDoubleBuil
         for (const auto& [inFloat, inDouble, name] :
              { std::tuple { f.h3, d.h3, "H3" }, std::tuple { f.h5, d.h5, "H5" } })
             if (inDouble > -100.0 || inFloat > -100.0)
+            {
                 EXPECT_NEAR(inFloat, inDouble, 3.0) << row.typeName << " " << name;
+            }
     }
 }
 }   // namespace drivePrecision

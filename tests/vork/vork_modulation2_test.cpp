@@ -622,7 +622,9 @@ TEST(vorkModulationControls, EachNumericControlsDeclaredRangeHoldsItsDefault)
             EXPECT_LE(d, p.maxValue) << type << " " << p.name;
             // integer controls list whole-number defaults, as stored settings hold them
             if (p.name.startsWith("i"))
+            {
                 EXPECT_TRUE(p.defaultValue.isInt()) << type << " " << p.name;
+            }
         }
     }
 }

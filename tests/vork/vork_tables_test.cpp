@@ -573,7 +573,9 @@ TYPED_TEST(VorkHalfBandStage, AnIdentityStagePassesTheBandLateByTheLatency)
                 return u;
             }));
             if (n >= 100)
+            {
                 ASSERT_NEAR(y, at(n - lag), 1e-3) << f << " Hz, sample " << n;
+            }
         }
     EXPECT_EQ(calls, 2 * 1200);
 }

@@ -147,8 +147,10 @@ void expectClearLayout(genWizard& frame, genWizardPage& p, const juce::String& p
     // whole components too (the busy ring's reaches past what it draws)
     for (auto* c : p.getChildren())
         if (c->isVisible())
+        {
             EXPECT_TRUE(screen.contains(frame.getLocalArea(&p, c->getBounds().toFloat())))
                 << typeid(*c).name() << " " << c->getBounds().toString() << " reaches off screen";
+        }
 }
 
 struct CompanionProgram : ::testing::Test

@@ -280,7 +280,9 @@ TEST_F(CompanionPages, ThePlayerPageShowsThePlayerAndOnlyTheCompanionsCommands)
     EXPECT_TRUE(name->isVisible());
     for (auto* c : player->getControls())
         if (c != name && c->isVisible() && c->getAlpha() > 0.0f && c->getMapName(0) != "CLONEFILE")
+        {
             EXPECT_FALSE(c->getBounds().intersects(name->getBounds())) << c->getMapName(0);
+        }
     // the page is drawn: the player's face differs from the empty page below it
     const auto shot = wizardTest::render(view());
     const auto face = view().getLocalArea(player->getParentComponent(), player->getBounds());

@@ -204,7 +204,9 @@ TEST(ResponseStage, LowersTheLevelOfPointsTheAmplifierDistorts)
     for (const auto& e : stage.data.pairsA)
     {
         if (e.v[0] > 100.0f && e.v[0] < 10000.0f)
+        {
             EXPECT_NEAR(e.v[1] - (-6.0f), 20.0f * std::log10(4.0f), 1.5f) << e.v[0];
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST(Responses, NormaliseSmoothAndRatio)
     qevTQ::fitting::smoothAbove9k(above);
     for (size_t i = 0; i < r.size(); ++i)
         if (r[i].frequency <= 9000)
+        {
             EXPECT_FLOAT_EQ(above[i].levelDb, r[i].normalisedLevelDb);
+        }
 
     // The ratio of two responses; different lengths give nothing.
     std::vector<FirDesignPoint> small = { point(20, -4), point(100, -6), point(1000, 0) };
