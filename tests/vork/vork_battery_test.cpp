@@ -9,11 +9,18 @@
 #include <cmath>
 #include <limits>
 
+namespace vorkBattery
+{
+// beside the row's type, where the test's messages look for it
+inline void PrintTo(const vorkModelRow& row, std::ostream* os)
+{
+    *os << row.typeName;
+}
+}   // namespace vorkBattery
+
 namespace
 {
 using namespace vorkBattery;
-
-void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
 
 constexpr double rate = 48000.0;
 constexpr float belowMinus120dB = 1.0e-6f;

@@ -300,7 +300,7 @@ TEST(WizardFrameAlone, ABackgroundKeepsItsPageSizeUnderTheArchivesScale)
     jSimpleArchiveDirectory archive(folder.getFullPathName());
     ASSERT_TRUE(archive.isValid());
     callLog log;
-    for (const auto [archiveScale, pageScale] : { std::pair { 1.0, 1.0f }, { 1.5, 1.5f }, { 2.0, 0.75f } })
+    for (const auto& [archiveScale, pageScale] : { std::pair { 1.0, 1.0f }, { 1.5, 1.5f }, { 2.0, 0.75f } })
     {
         archive.setGuiScale(archiveScale);
         recordingPage page(log, "P");
