@@ -83,7 +83,8 @@ run_parallel_end() {
 # The format check is one process: it runs beside the Release build, which waits for it.
 format_pid=
 if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
-  format_log=$(mktemp)
+  mkdir -p build
+  format_log=build/format.log
   bash scripts/check-format.sh >"$format_log" 2>&1 &
   format_pid=$!
 fi
@@ -128,7 +129,6 @@ if [ -n "$format_pid" ]; then
   format_status=0
   wait "$format_pid" || format_status=$?
   cat "$format_log"
-  rm -f "$format_log"
   [ "$format_status" = 0 ]
 fi
 stage "each test file compiles on its own"
