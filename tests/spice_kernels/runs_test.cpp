@@ -2,6 +2,8 @@
 #include "common/circuits/wrappedRun.h"
 #include "common/circuits/jcCircuit.h"
 #include "tests/support/avx_copies.h"
+#include <bit>
+#include <cstdint>
 
 // A member stepped over a run of samples in one call gives, sample for sample, the values
 // of its per-sample function called once per sample; members that read more than input 0
@@ -716,12 +718,14 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
 }
 
 // The anti-aliased curve stage's run holds the segment its last input lay in, takes the
-// one-segment mean from it while the next input stays inside and walks from it to the next
-// input's segment when it leaves: sample for sample the means of the per-sample step, which
-// searches both ends every time, wherever the input moves (creeping
-// over knots, sitting on one, jumping many segments, beyond the end knots, through values
-// that are not numbers) and on a curve of one segment. The path is a plain gain of 1, so the
-// drive is what the curve reads.
+// one-segment mean from it while the next input stays inside (four inputs at a time where all
+// four do) and walks from it to the next input's segment when it leaves: sample for sample and
+// bit for bit the means of the per-sample step, which searches both ends every time, wherever
+// the input moves (creeping over knots, sitting on one, jumping many segments, leaving at any
+// lane of four for one sample or more, beyond the end knots, through values that are not
+// numbers and the two zeros) and on a curve of one segment, in runs that end at every lane, in
+// both copies, on one channel and two. The path is a plain gain of 1, so the drive is what the
+// curve reads; the right channel reads the drive further on.
 TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverItsInputMoves)
 {
     using namespace kernelruns;
@@ -742,6 +746,19 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
           [=](int i) { return i % 89 == 40    ? nan
                               : i % 131 == 70 ? inf
                                               : (float) (2.0 * std::sin(0.01 * i)); } },
+        // one segment held for a while, left above for one sample and below for two, each at
+        // a lane that moves on by one every time
+        { "leaving a held segment for one sample or two",
+          [](int i) {
+              const int at = i % 9;
+              return at == 4 ? 2.6f : (at == 7 || at == 8 ? -1.3f : 0.03f + 0.01f * (float) (i % 5));
+          } },
+        // the segment from the knot at 0: -0 lies in it, so its means meet both zeros
+        { "both zeros and small inputs in the segment from 0",
+          [](int i) {
+              const float in[] = { -0.0f, 0.0f, 0.1f, -0.0f, -0.0f, 0.2f, 0.0f, 0.0f, 0.05f, -0.0f, 0.0f };
+              return in[i % std::size(in)];
+          } },
         // the end segments are open: an infinity after an input held there is not held
         { "infinities, the largest finite numbers and -0 after inputs beyond the end knots",
           [=](int i) {
@@ -765,47 +782,67 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
               ASSERT_NE(fitTransferCurve(c, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
           } },
     };
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300 };
-    for (const auto& curve : curves)
-        for (bool outC : { false, true })
-            for (const auto& d : drives)
-            {
-                auto byRun = stage(outC, false, false, true);
-                auto bySample = stage(outC, false, false, true);
-                for (auto* c : { byRun.get(), bySample.get() })
-                {
-                    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
-                    curve.fit(c->m_model.m_curveA);
-                }
-                testInputs runPins, samplePins;
-                runPins.wire(*byRun);
-                samplePins.wire(*bySample);
-                const auto run = byRun->getBlockFunction(true);
-                ASSERT_TRUE(run.isValid()) << d.what;
-                const auto step = bySample->getProcessFunction(true);
-                int at = 0;
-                for (int k = 0; k < 30; ++k)
-                {
-                    const int n = runs[k % std::size(runs)];
-                    std::vector<float> l((size_t) n), want((size_t) n);
-                    for (int i = 0; i < n; ++i)
+    // around the four-input turns as well as the stretch's
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259 };
+    forEachAvxCopy([&](bool avx) {
+        for (const auto& curve : curves)
+            for (bool outC : { false, true })
+                for (bool mono : { true, false })
+                    for (const auto& d : drives)
                     {
-                        l[(size_t) i] = d.x(at + i);
-                        samplePins.pins[0][0] = samplePins.pins[0][1] = l[(size_t) i];
-                        step();
-                        want[(size_t) i] = bySample->outputs[0].value[0];
+                        const juce::String what = juce::String(curve.what) + (outC ? " OutC, " : " OutA, ")
+                                                  + (mono ? "mono, " : "stereo, ") + (avx ? "AVX, " : "") + d.what;
+                        auto byRun = stage(outC, false, false, true);
+                        auto bySample = stage(outC, false, false, true);
+                        for (auto* c : { byRun.get(), bySample.get() })
+                        {
+                            setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
+                            curve.fit(c->m_model.m_curveA);
+                        }
+                        testInputs runPins, samplePins;
+                        runPins.wire(*byRun);
+                        samplePins.wire(*bySample);
+                        const auto run = byRun->getBlockFunction(mono);
+                        ASSERT_TRUE(run.isValid()) << what;
+                        const auto step = bySample->getProcessFunction(mono);
+                        const int channels = mono ? 1 : 2;
+                        int at = 0;
+                        for (int k = 0; k < 30; ++k)
+                        {
+                            const int n = runs[k % std::size(runs)];
+                            std::vector<float> io[2], want[2];
+                            for (int ch = 0; ch < 2; ++ch)
+                            {
+                                io[ch].resize((size_t) n);
+                                want[ch].resize((size_t) n);
+                            }
+                            for (int i = 0; i < n; ++i)
+                            {
+                                for (int ch = 0; ch < 2; ++ch)
+                                    io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
+                                samplePins.pins[0][0] = io[0][(size_t) i];
+                                samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
+                                step();
+                                for (int ch = 0; ch < 2; ++ch)
+                                    want[ch][(size_t) i] = bySample->outputs[0].value[ch];
+                            }
+                            run(io[0].data(), mono ? nullptr : io[1].data(), n);
+                            for (int ch = 0; ch < channels; ++ch)
+                                for (int i = 0; i < n; ++i)
+                                {
+                                    const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
+                                    // a value that is not a number passes as one, whichever NaN;
+                                    // any other bit for bit (-0 is not 0)
+                                    if (std::isnan(wanted))
+                                        ASSERT_TRUE(std::isnan(got)) << what << " channel " << ch << " at " << at + i;
+                                    else
+                                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got),
+                                                  std::bit_cast<std::uint32_t>(wanted))
+                                            << what << " channel " << ch << " at " << at + i << ": " << got << " for "
+                                            << wanted;
+                                }
+                            at += n;
+                        }
                     }
-                    run(l.data(), nullptr, n);
-                    for (int i = 0; i < n; ++i)
-                    {
-                        // a value that is not a number passes as one, whichever NaN
-                        if (std::isnan(want[(size_t) i]))
-                            ASSERT_TRUE(std::isnan(l[(size_t) i])) << curve.what << ", " << d.what << " at " << at + i;
-                        else
-                            ASSERT_EQ(l[(size_t) i], want[(size_t) i])
-                                << curve.what << (outC ? " OutC, " : " OutA, ") << d.what << " at " << at + i;
-                    }
-                    at += n;
-                }
-            }
+    });
 }

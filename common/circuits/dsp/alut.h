@@ -11,10 +11,12 @@ bool solveTridiagonal(const double* diagonal, const double* offDiagonal, const d
 
 // The mean of a spline segment (coefficients c, variable u from its knot) over u in
 // [a, b], in a form that does not cancel when a and b are close.
-// halfC1: c[1] * 0.5, for a caller that holds it across means.
-__attribute__((always_inline)) inline double segmentMean(const double* c, double halfC1, double a, double b) noexcept
+// halfC1: c[1] * 0.5, for a caller that holds it across means. V: a double, or a vector of
+// them for means on one segment taken a lane each (the same operations, so the same values).
+template <typename V>
+__attribute__((always_inline)) inline V segmentMean(const V* c, V halfC1, V a, V b) noexcept
 {
-    const double s = a + b;
+    const V s = a + b;
     return c[0] + halfC1 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
 }
 __attribute__((always_inline)) inline double segmentMean(const double* c, double a, double b) noexcept

@@ -878,6 +878,55 @@ struct heldSegment
         return segmentMean(c, halfC1, std::min(before, x) - k0, std::max(before, x) - k0);
     }
 
+    // The held segment on four lanes, for heldMean on four steps at once: each lane the same
+    // operations on the same values, so the same means.
+    typedef double four __attribute__((vector_size(32)));
+    typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
+    struct lanes
+    {
+        fourT from, hi;
+        four k0, c[4], halfC1;
+
+        // holds on each lane, as bits 0 to 3
+        __attribute__((always_inline)) int hold(fourT x) const noexcept
+        {
+            const auto m = (from <= x) & (x < hi);   // hi is NaN only where from is
+            if constexpr (sizeof m == 16)
+                return _mm_movemask_ps((__m128) m);
+            else
+            {
+                typedef long long two __attribute__((vector_size(16)));
+                return _mm_movemask_pd((__m128d) two { m[0], m[1] })
+                       | _mm_movemask_pd((__m128d) two { m[2], m[3] }) << 2;
+            }
+        }
+
+        __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
+        {
+            // std::min(before, x) and std::max(before, x), as heldMean takes them
+            const four lo = x < before ? x : before, up = before < x ? x : before;
+            return segmentMean(c, halfC1, lo - k0, up - k0);
+        }
+    };
+
+    // every lane of a value its own copy (no arithmetic, so -0 stays -0)
+    template <typename V>
+    __attribute__((always_inline)) static auto splat(V v) noexcept
+    {
+        typedef V lanesOf __attribute__((vector_size(4 * sizeof(V))));
+        return lanesOf { v, v, v, v };
+    }
+
+    // a vector's lanes widened to double, lane by lane (the form GCC makes one conversion of)
+    __attribute__((always_inline)) static four widened(fourT v) noexcept { return four { v[0], v[1], v[2], v[3] }; }
+
+    __attribute__((always_inline)) lanes onLanes() const noexcept
+    {
+        return {
+            splat(from), splat(hi), splat(k0), { splat(c[0]), splat(c[1]), splat(c[2]), splat(c[3]) }, splat(halfC1)
+        };
+    }
+
     template <int N>
     __attribute__((always_inline)) void takeSegment(alut<T, N>& curve, int k) noexcept
     {
@@ -889,6 +938,20 @@ struct heldSegment
         for (int i = 0; i < 4; ++i)
             c[i] = (double) a[i];
         halfC1 = c[1] * 0.5;
+    }
+
+    // curveMeanOver(curve, lo, hi, p.s, q.s) for p.s < q.s, the two ends' knots and coefficients
+    // as held (the same values it converts from the table)
+    template <int N>
+    __attribute__((always_inline)) static double meanAcross(const alut<T, N>& curve, const heldSegment& p, double lo,
+                                                            const heldSegment& q, double hi) noexcept
+    {
+        const double end = (double) p.hi;   // p is not the last segment: its knot above
+        double sum = (end - lo) * segmentMean(p.c, p.halfC1, lo - p.k0, end - p.k0);
+        for (int k = p.s + 1; k < q.s; ++k)
+            sum += curve.segmentArea(k);
+        sum += (hi - q.k0) * segmentMean(q.c, q.halfC1, 0.0, hi - q.k0);
+        return sum / (hi - lo);
     }
 
     // curveMeanAlong(curve, before, x) where before lies in the held segment; the segment of x
@@ -903,6 +966,7 @@ struct heldSegment
         // past the end segment's knot it is that segment, so the walk needs no bound
         int k = s;
         double mean;
+        heldSegment next;
         if (k >= 0 && x >= hi)
         {
             const int last = curve.getKnotCount() - 2;
@@ -912,7 +976,8 @@ struct heldSegment
                 do
                     ++k;
                 while (x >= curve.knotAt(k + 1));
-            mean = curveMeanOver(curve, before, xd, s, k);
+            next.takeSegment(curve, k);
+            mean = meanAcross(curve, *this, before, next, xd);
         }
         else if (k >= 0 && x < from)
         {
@@ -922,16 +987,17 @@ struct heldSegment
                 do
                     --k;
                 while (x < curve.knotAt(k));
-            mean = curveMeanOver(curve, xd, before, k, s);
+            next.takeSegment(curve, k);
+            mean = meanAcross(curve, next, xd, *this, before);
         }
         else
         {
             mean = curveMeanAlong(curve, before, xd);
             if (curve.getKnotCount() < 2)
                 return mean;
-            k = curve.findSegment(x);
+            next.takeSegment(curve, curve.findSegment(x));
         }
-        takeSegment(curve, k);
+        *this = next;
         return mean;
     }
 };

@@ -405,7 +405,8 @@ memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
 
 // The anti-aliased curve stage over a run, bit for bit its Step per sample: with its paths
 // steady, InA's path steps a stretch of the run on one channel with its state in locals, the
-// curve's means follow sample by sample (the input before in a local), then OutC's path steps
+// curve's means follow (the input before in a local; four at a time while the inputs stay in
+// the segment held, each lane the same operations as one), then OutC's path steps
 // the stretch. The channels are independent but for the primed flag, which each reads as the
 // run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
 template <typename T, bool OutC, bool Mono, kernelFn Step>
@@ -467,6 +468,51 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             int i = 0;
             if (! primed && n > 0)
                 one.template operator()<false>(i++);
+            // four steps at a time while all four inputs lie in the held segment: their means
+            // at once, the inputs before them the lanes shifted by one; the first step that
+            // leaves it taken one by one (those before it kept from the four), and so the
+            // stretch's last few
+            using held4 = heldSegment<T>;
+            auto lanes = held.onLanes();
+            typename held4::four last = held4::splat(before);   // lane 3: the input before the next four
+            for (; i + 4 <= n;)
+            {
+                typename held4::four in;
+                __builtin_memcpy(&in, v + i, sizeof in);
+                const auto aT = __builtin_convertvector(in, typename held4::fourT);
+                const auto a = held4::widened(aT);
+                const int hit = lanes.hold(aT);
+                const auto mean = lanes.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
+                if (hit == 15) [[likely]]
+                {
+                    if constexpr (OutC)
+                    {
+                        const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
+                        __builtin_memcpy(v + i, &out, sizeof out);
+                    }
+                    else
+                    {
+                        typedef float fourFloats __attribute__((vector_size(16)));
+                        const auto out = __builtin_convertvector(mean, fourFloats);
+                        __builtin_memcpy(x + from + i, &out, sizeof out);
+                    }
+                    last = a;
+                    i += 4;
+                    continue;
+                }
+                const int j = __builtin_ctz(~hit);
+                for (int l = 0; l < j; ++l)
+                    if constexpr (OutC)
+                        v[i + l] = (double) (T) mean[l];
+                    else
+                        x[from + i + l] = (float) (T) mean[l];
+                before = j > 0 ? a[j - 1] : last[3];
+                i += j;
+                one.template operator()<true>(i++);
+                lanes = held.onLanes();
+                last = held4::splat(before);
+            }
+            before = last[3];
             for (; i < n; ++i)
                 one.template operator()<true>(i);
             if constexpr (OutC)
