@@ -746,6 +746,13 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
           [=](int i) { return i % 89 == 40    ? nan
                               : i % 131 == 70 ? inf
                                               : (float) (2.0 * std::sin(0.01 * i)); } },
+        // from one of four middle segments to one of the first few, on to one of the last few
+        // and back: long walks from every step of four that end near either end knot
+        { "jumping to each of the first and last few segments",
+          [](int i) {
+              const float m = (float) ((i / 3) % 8), middle = 0.1f + 0.25f * (float) ((i / 24) % 4);
+              return i % 3 == 0 ? middle : (i % 3 == 1 ? -14.9f + 0.25f * m : 14.9f - 0.25f * m);
+          } },
         // one segment held for a while, left above for one sample and below for two, each at
         // a lane that moves on by one every time
         { "leaving a held segment for one sample or two",

@@ -167,6 +167,7 @@ public:
     void setSecondCurveFrom(alut& other);
 
     T knotAt(int i) const noexcept { return evalKnots[i]; }
+    const T* knotRow() const noexcept { return evalKnots; }   // knotAt(0) onwards, rising
     // The integral of the first curve over a whole segment, in double from its knots and
     // coefficients: h segmentMean(c, 0, h) for h the segment's length, as a mean along a
     // path that crosses it whole computes it.

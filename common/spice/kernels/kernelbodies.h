@@ -890,15 +890,7 @@ struct heldSegment
         // holds on each lane, as bits 0 to 3
         __attribute__((always_inline)) int hold(fourT x) const noexcept
         {
-            const auto m = (from <= x) & (x < hi);   // hi is NaN only where from is
-            if constexpr (sizeof m == 16)
-                return _mm_movemask_ps((__m128) m);
-            else
-            {
-                typedef long long two __attribute__((vector_size(16)));
-                return _mm_movemask_pd((__m128d) two { m[0], m[1] })
-                       | _mm_movemask_pd((__m128d) two { m[2], m[3] }) << 2;
-            }
+            return laneBits((from <= x) & (x < hi));   // hi is NaN only where from is
         }
 
         __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
@@ -908,6 +900,19 @@ struct heldSegment
             return segmentMean(c, halfC1, lo - k0, up - k0);
         }
     };
+
+    // a comparison of fourT lanes as bits 0 to 3
+    template <typename M>
+    __attribute__((always_inline)) static int laneBits(M m) noexcept
+    {
+        if constexpr (sizeof m == 16)
+            return _mm_movemask_ps((__m128) m);
+        else
+        {
+            typedef long long two __attribute__((vector_size(16)));
+            return _mm_movemask_pd((__m128d) two { m[0], m[1] }) | _mm_movemask_pd((__m128d) two { m[2], m[3] }) << 2;
+        }
+    }
 
     // every lane of a value its own copy (no arithmetic, so -0 stays -0)
     template <typename V>
@@ -963,19 +968,36 @@ struct heldSegment
         if (holds(x)) [[likely]]
             return heldMean(before, xd);
         // findSegment's segment for x, the last knot at or below it, walked to from before's;
-        // past the end segment's knot it is that segment, so the walk needs no bound
+        // past the end segment's knot it is that segment, so the walk needs no bound. The walk
+        // tests four knots at a time while all four lie inside the end knots (the knots rise,
+        // so those it passes are the lanes before the first that stops it), then one by one.
         int k = s;
         double mean;
         heldSegment next;
+        const T* const knots = curve.knotRow();
+        const fourT xs = splat(x);
         if (k >= 0 && x >= hi)
         {
             const int last = curve.getKnotCount() - 2;
             if (x >= curve.knotAt(last))
                 k = last;
             else
-                do
+            {
+                for (; k + 4 <= last; k += 4)
+                {
+                    fourT four;
+                    __builtin_memcpy(&four, knots + k + 1, sizeof four);
+                    const int passed = laneBits(four <= xs);
+                    if (passed != 15)
+                    {
+                        k += __builtin_ctz(~passed);
+                        goto walkedUp;
+                    }
+                }
+                while (x >= curve.knotAt(k + 1))
                     ++k;
-                while (x >= curve.knotAt(k + 1));
+            }
+        walkedUp:
             next.takeSegment(curve, k);
             mean = meanAcross(curve, *this, before, next, xd);
         }
@@ -984,9 +1006,23 @@ struct heldSegment
             if (x < curve.knotAt(1))
                 k = 0;
             else
-                do
+            {
+                for (; k >= 3; k -= 4)
+                {
+                    fourT four;
+                    __builtin_memcpy(&four, knots + k - 3, sizeof four);
+                    // the knots above x: the last lanes
+                    const int above = laneBits(xs < four);
+                    if (above != 15)
+                    {
+                        k -= 4 - __builtin_ctz(above | 16);
+                        goto walkedDown;
+                    }
+                }
+                while (x < curve.knotAt(k))
                     --k;
-                while (x < curve.knotAt(k));
+            }
+        walkedDown:
             next.takeSegment(curve, k);
             mean = meanAcross(curve, next, xd, *this, before);
         }

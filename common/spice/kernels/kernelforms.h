@@ -424,6 +424,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
     double v[runStretch];
+    double w[OutC ? runStretch : 1];   // OutC: the curve's values, the inputs kept in v
     for (int ch = 0; ch < channels; ++ch)
     {
         float* x = io[ch];
@@ -461,7 +462,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 }
                 primed = true;
                 if constexpr (OutC)
-                    v[i] = (double) A;
+                    w[i] = (double) A;
                 else
                     x[from + i] = (float) A;
             };
@@ -469,12 +470,14 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             if (! primed && n > 0)
                 one.template operator()<false>(i++);
             // four steps at a time while all four inputs lie in the held segment: their means
-            // at once, the inputs before them the lanes shifted by one; the first step that
-            // leaves it taken one by one (those before it kept from the four), and so the
-            // stretch's last few
+            // at once, the inputs before them the lanes shifted by one. The four values are
+            // stored whatever the lanes held: the first step that leaves the segment is taken
+            // alone and the steps after it again, so only the values before it stand. Then the
+            // stretch's last few one by one.
             using held4 = heldSegment<T>;
             auto lanes = held.onLanes();
             typename held4::four last = held4::splat(before);   // lane 3: the input before the next four
+            int taken = i;   // before is the input before this step (after it, a held input)
             for (; i + 4 <= n;)
             {
                 typename held4::four in;
@@ -483,43 +486,40 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 const auto a = held4::widened(aT);
                 const int hit = lanes.hold(aT);
                 const auto mean = lanes.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
+                if constexpr (OutC)
+                {
+                    const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
+                    __builtin_memcpy(w + i, &out, sizeof out);
+                }
+                else
+                {
+                    typedef float fourFloats __attribute__((vector_size(16)));
+                    const auto out = __builtin_convertvector(mean, fourFloats);
+                    __builtin_memcpy(x + from + i, &out, sizeof out);
+                }
                 if (hit == 15) [[likely]]
                 {
-                    if constexpr (OutC)
-                    {
-                        const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
-                        __builtin_memcpy(v + i, &out, sizeof out);
-                    }
-                    else
-                    {
-                        typedef float fourFloats __attribute__((vector_size(16)));
-                        const auto out = __builtin_convertvector(mean, fourFloats);
-                        __builtin_memcpy(x + from + i, &out, sizeof out);
-                    }
                     last = a;
                     i += 4;
                     continue;
                 }
-                const int j = __builtin_ctz(~hit);
-                for (int l = 0; l < j; ++l)
-                    if constexpr (OutC)
-                        v[i + l] = (double) (T) mean[l];
-                    else
-                        x[from + i + l] = (float) (T) mean[l];
-                before = j > 0 ? a[j - 1] : last[3];
-                i += j;
+                i += __builtin_ctz(~hit);
+                if (i > taken)
+                    before = (double) (T) v[i - 1];
                 one.template operator()<true>(i++);
+                taken = i;
                 lanes = held.onLanes();
                 last = held4::splat(before);
             }
-            before = last[3];
+            if (i > taken)
+                before = (double) (T) v[i - 1];
             for (; i < n; ++i)
                 one.template operator()<true>(i);
             if constexpr (OutC)
             {
-                fC.processRun(v, n, ch);
+                fC.processRun(w, n, ch);
                 for (int i = 0; i < n; ++i)
-                    x[from + i] = (float) (T) v[i];
+                    x[from + i] = (float) (T) w[i];
             }
         }
         memory[0] = before;
