@@ -1377,10 +1377,11 @@ struct splitterAndStage
 // turn a sample at a time: bit for bit in the stream, every output and every state, over runs
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
 // revise then takes its slow path) and new coefficients at once (the speaker filters' with
-// them), on signals that reach the curves' ends, the floor, signed zeros, infinities and NaN;
-// the InB paths one section apart (the splitter's twin step of its own) and not; the stage
-// solving its loop over that splitter, over another (the function then calls the rows) or over
-// none. Any other pair of steps has no such form.
+// them), the InA and the InB paths each changed while the others stay held, and to chains other
+// than the splitter's member expects, on signals that reach the curves' ends, the floor, signed zeros, infinities and
+// NaN; the InB paths one section apart (the splitter's twin step of its own) and not; the stage solving its loop over
+// that splitter, over another (the function then calls the rows) or over none. Any other pair of steps has no such
+// form.
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1392,6 +1393,14 @@ void checkLoopWithItsSplitter()
     const std::array<int, 3> lengths[] = {
         { 2, 2, 2 }, { 2, 3, 4 }, { 3, 2, 3 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 }
     };
+    // the InA paths' new designs before a block (its chains' poles beyond InA's, a ramp's
+    // samples): in a glide while the InB paths are held, at once (new numbers), and of chains
+    // other than the member expects and back
+    struct inADesign
+    {
+        int block, poles, ramp;
+    };
+    const inADesign inANewDesigns[] = { { 9, 0, 100 }, { 12, 0, 0 }, { 18, 1, 0 }, { 21, 0, 0 } };
     const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
                                                           { loopOver::another, "over another splitter" },
                                                           { loopOver::none, "with no partner" } };
@@ -1412,6 +1421,15 @@ void checkLoopWithItsSplitter()
                 int n = 0;
                 for (int block = 0; block < 24; ++block)
                 {
+                    for (const auto& [at, poles, ramp] : inANewDesigns)
+                        if (block == at)
+                            for (splitterAndStage<T>* r : { &one, &two })
+                            {
+                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles, 35.0,
+                                                       1.1, ramp));
+                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles, 55.0,
+                                                       -0.9, ramp));
+                            }
                     if (block == 6 || block == 15)
                         for (splitterAndStage<T>* r : { &one, &two })
                         {
@@ -1429,7 +1447,11 @@ void checkLoopWithItsSplitter()
                     const int count = loopRuns[block % std::size(loopRuns)];
                     for (int i = 0; i < count; ++i)
                         x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                    loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
+                    // in two runs: the state's check below gives the paths' histories back, so
+                    // the second run is the one that starts with them held as the first left them
+                    const int split = std::min(count, block % 4 + 1);
+                    loop(x.data(), nullptr, split, one.feed, one.p->outputs[0].value, one.rows);
+                    loop(x.data() + split, nullptr, count - split, one.feed, one.p->outputs[0].value, one.rows);
                     two.perSample(y.data(), count);
                     for (int i = 0; i < count; ++i)
                     {

@@ -235,6 +235,27 @@ public:
         x = r[0];
         y = r[1];
     }
+    // Whether processTwinExpecting<Poles, Theirs, Apart> would take its held steps now. Nothing
+    // those steps or reviseHeldTwin do changes it, so a run that found it so at its start can
+    // take processTwinHeld throughout.
+    template <int Poles, int Theirs, bool Apart>
+    __attribute__((always_inline)) bool holdsTwinAs(const polefilter_base& other) const noexcept
+    {
+        return twin.theirs == other.version && twin.poles == twinCode(Poles, Theirs, Apart);
+    }
+    // processTwinExpecting's held steps, for a caller that has found holdsTwinAs true.
+    template <int Poles, int Theirs, bool Apart>
+    __attribute__((always_inline)) void processTwinHeld(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        constexpr int code = twinCode(Poles, Theirs, Apart);
+        static_assert(Apart ? code < -1 : code >= 0, "a pairing the twin step holds");
+        assert((holdsTwinAs<Poles, Theirs, Apart>(other)));
+        assert(twinCopyMatches(other));
+        const twinHeld l { { held, ch }, twin };
+        const pair r = Apart ? runApartTwins(l, code, pair { x, y }) : runHeldTwins(l, code, pair { x, y });
+        x = r[0];
+        y = r[1];
+    }
     // processTwin (apart: processTwinApart) out of line, on a pair of values: the expecting
     // step's rare case, which would otherwise take registers and stack on every step
     __attribute__((noinline)) typename lanePair<T>::type
@@ -367,6 +388,27 @@ public:
             case apartPoles(3, 0): return reviseApartNodes<3, 0>(ch, du);
             case apartPoles(3, 1): return reviseApartNodes<3, 1>(ch, du);
             default: __builtin_unreachable();   // holdTwin holds no other chains
+        }
+    }
+    // reviseHeldTwin where the held pairing is the one of holdsTwinAs<Poles, Theirs, Apart>:
+    // the same operations without the dispatch on it.
+    template <int Poles, int Theirs, bool Apart>
+    __attribute__((always_inline)) void reviseHeldTwinAs(T dx, int ch) noexcept
+    {
+        constexpr int code = twinCode(Poles, Theirs, Apart);
+        static_assert(Apart ? code < -1 : code > 0, "a pairing the twin step holds");
+        assert(twin.poles == code);
+        const pair du = pair { dx, dx } * twin.gain;
+        if constexpr (Apart)
+        {
+            constexpr int apart = -2 - code;
+            reviseApartNodes<apart / 2 + 1, apart % 2>(ch, du);
+        }
+        else
+        {
+            // reviseHeldTwin's cases: a chain's sections and its output node
+            constexpr int poles = code >= unevenPoles ? code - unevenPoles + 1 : code;
+            reviseHeldNodes<(poles + 1) / 2 + 1>(ch, du);
         }
     }
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;

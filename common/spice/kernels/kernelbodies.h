@@ -137,12 +137,15 @@ __attribute__((always_inline)) inline void twinStepFor(F& f, F& other, double& x
 }
 
 // Chains > 0 (a stage of shape IB_A_B_C_D's): the twin steps expect entry Chains - 1 of
-// fixedFourOutputChains.
-template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0>
+// fixedFourOutputChains. Held (a splitter's, Poles > 0): the caller has found both twin steps
+// holding the expected chains (splitterHoldsFixed), so they take their held steps untested.
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
+          bool Held = false>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
+    static_assert(! Held || Poles > 0, "held steps only for the expected chains");
     static_assert(Chains == 0 || (Shape == SHAPE_IB_A_B_C_D && ! Direct && ! Apart && Poles == 0),
                   "a four-output stage's expected chains");
     constexpr fourOutputChains fixed =
@@ -176,7 +179,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
-        if constexpr (s.outB && Poles > 0)
+        if constexpr (s.outB && Held)
+            f[SPICE_PATH_FILTER_INA_OUTA].template processTwinHeld<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB],
+                                                                                        aA, aB, ch);
+        else if constexpr (s.outB && Poles > 0)
             f[SPICE_PATH_FILTER_INA_OUTA].template processTwinExpecting<Poles, Poles, false>(
                 f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
         else if constexpr (s.outB)
@@ -188,7 +194,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB && Poles > 0)
+        if constexpr (s.inB && s.outB && Held)
+            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeld<Poles, Poles + 1, Apart>(
+                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+        else if constexpr (s.inB && s.outB && Poles > 0)
             f[SPICE_PATH_FILTER_INB_OUTA].template processTwinExpecting<Poles, Poles + 1, Apart>(
                 f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB && Apart)
@@ -447,14 +456,30 @@ struct splitterTwins
     }
     // both paths revised as if their last input on slot ch had been dx larger, the same
     // operations per path as reviseLastInput
+    // HeldPoles > 0: held as the splitter's member for chains of that many poles holds them
+    template <int HeldPoles = 0>
     __attribute__((always_inline)) void revise(double dx, int ch) noexcept
     {
+        if constexpr (HeldPoles > 0)
+            return a.template reviseHeldTwinAs<HeldPoles, HeldPoles + 1, fixedChainsApart(HeldPoles)>(dx, ch);
         if (held) [[likely]]
             return a.reviseHeldTwin(dx, ch);
         a.reviseLastInput(dx, ch);
         b.reviseLastInput(dx, ch);
     }
 };
+
+// Whether a splitter's four InA and InB paths are held as its member for chains of Poles poles
+// expects (see stageKernel's Held): nothing its steps or the loop's revise do changes that, so
+// a run that finds it at its start holds it throughout.
+template <typename T, int Poles>
+bool splitterHoldsFixed(void* splitter) noexcept
+{
+    auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
+    return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB])
+           && f[SPICE_PATH_FILTER_INB_OUTA].template holdsTwinAs<Poles, Poles + 1, fixedChainsApart(Poles)>(
+               f[SPICE_PATH_FILTER_INB_OUTB]);
+}
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
@@ -486,8 +511,9 @@ struct powerLoopStep
             return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
     }
 
-    // inlined into its kernel: out of line its call and spills cost more than the loop it solves
-    template <bool Long, int Curve, bool Mono, bool PlainPartner>
+    // inlined into its kernel: out of line its call and spills cost more than the loop it solves.
+    // HeldPoles > 0: the partner's InB paths are held as splitterHoldsFixed<T, HeldPoles> finds.
+    template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n) noexcept
     {
         auto& sm = s.m_model;
@@ -586,7 +612,7 @@ struct powerLoopStep
             }
 
             // every step of both circuits as if it had taken the solved Feedback
-            twins.revise((double) best.d, ch);
+            twins.template revise<HeldPoles>((double) best.d, ch);
             writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
             writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
             double px = (double) best.plus, py = (double) best.minus;
@@ -609,7 +635,7 @@ struct powerLoopStep
             c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
             return best.out;
         };
-        if (found.held) [[likely]]
+        if (HeldPoles > 0 || found.held) [[likely]]
             return trialsAndRevise(std::true_type {});
         return trialsAndRevise(std::false_type {});
     }
@@ -627,12 +653,14 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read; mono,
 // its speaker filters then take biquadPairFolded. PathPoles > 0: the path's step expects a steady
 // chain of that many poles, taken without the dispatch on the count while it holds (the form
-// without the loop).
+// without the loop). HeldPoles > 0: the partner's paths are held as splitterHoldsFixed<T,
+// HeldPoles> finds (the fused loop's run has found so).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
-          int PathPoles = 0>
+          int PathPoles = 0, int HeldPoles = 0>
 __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
 {
     static_assert(PathPoles == 0 || ! Loop, "the form without the loop");
+    static_assert(HeldPoles == 0 || PlainPartner, "a partner the caller knows");
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
     constexpr int betweenFrom = Alg == 0 ? 0 : (Alg == 1 ? n - 1 : n); // F[betweenFrom .. n)
@@ -714,7 +742,7 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
             if (PlainPartner || s != nullptr)
             {
                 powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
-                out = step.template solve<Long, Curve, Mono, PlainPartner>(before, betweenFrom, n);
+                out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles>(before, betweenFrom, n);
             }
         }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
@@ -768,8 +796,11 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
 // and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
 // Fits tells whether the two bodies are the calls for these two objects (else the run makes the
-// calls through the rows). Second is given the first row's object too.
-template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*)>
+// calls through the rows). Second is given the first row's object too. Where Holds finds the
+// first row's state so at the run's start, the run takes FirstHeld and SecondHeld instead: the
+// same steps, with what Holds tested known (it holds for the whole run).
+template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), bool (*Holds)(void*) = nullptr,
+          kernelFn FirstHeld = nullptr, void (*SecondHeld)(void*, void*) = nullptr>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
@@ -781,6 +812,13 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                 rows[0]();
                 rows[1]();
             });
+    if constexpr (Holds != nullptr)
+        if (Holds(first)) [[likely]]
+            return runFed(
+                left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                    FirstHeld(first);
+                    SecondHeld(second, first);
+                });
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
             First(first);

@@ -168,11 +168,21 @@ fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernel
 template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0>
 constexpr fedLoopForm fedPair()
 {
-    return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-             &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-             &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                         &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
-                         &solvesOver<T>> };
+    constexpr bool plain = Variant == STAGE_CURVE;
+    if constexpr (Poles > 0)
+        // a run that finds the splitter's paths held as its member expects takes them so untested
+        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
+                             &splitterHoldsFixed<T, Poles>,
+                             &stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>,
+                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain, 0, Poles>> };
+    else
+        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>> };
 }
 
 // The pairs the netlist amps play (each an instantiation of both bodies, so few).
