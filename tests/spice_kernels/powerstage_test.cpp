@@ -1401,6 +1401,20 @@ void checkLoopWithItsSplitter()
         int block, poles, ramp;
     };
     const inADesign inANewDesigns[] = { { 9, 0, 100 }, { 12, 0, 0 }, { 18, 1, 0 }, { 21, 0, 0 } };
+    // the stage's path's chains: from the start (0: the stage's own pole), through the glide and
+    // at once; the shipped amps' chain of 4 poles and from it to another
+    struct pathChains
+    {
+        int first, glide, atOnce;
+    };
+    const pathChains pathPoles[] = { { 0, 2, 2 }, { 4, 4, 3 } };
+    const auto designStagePath = [](builtModel<T>& stage, int poles, int ramp) {
+        auto& path = stage.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        const bool made =
+            path.setFromPoleZero(48000.0, { realRoots(poles, 2000.0, 0.5), {} }, { 100.0 }, { pzComplex(1.2, 0.0) }, 0);
+        path.commitDesign(ramp);
+        return made;
+    };
     const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
                                                           { loopOver::another, "over another splitter" },
                                                           { loopOver::none, "with no partner" } };
@@ -1408,62 +1422,69 @@ void checkLoopWithItsSplitter()
     {
         int solved = 0;   // samples after which the loop took a secant step
         for (const auto [polesInA, polesA, polesB] : lengths)
-            for (const auto& sig : loopSignals)
-            {
-                SCOPED_TRACE(testing::Message() << polesInA << ", " << polesA << " and " << polesB << " poles, "
-                                                << sig.name << ", " << over);
-                splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
-                const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
-                ASSERT_NE(loop, nullptr);
-                ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr) << "the rows the other way round";
-                ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[0] }), nullptr) << "another circuit's row second";
-                std::vector<float> x(300), y(300);
-                int n = 0;
-                for (int block = 0; block < 24; ++block)
+            for (const auto& chains : pathPoles)
+                for (const auto& sig : loopSignals)
                 {
-                    for (const auto& [at, poles, ramp] : inANewDesigns)
-                        if (block == at)
+                    SCOPED_TRACE(testing::Message()
+                                 << polesInA << ", " << polesA << " and " << polesB << " poles, " << sig.name << ", "
+                                 << over << ", the stage's path of " << chains.first << ", " << chains.glide << " and "
+                                 << chains.atOnce);
+                    splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
+                    if (chains.first > 0)
+                        for (splitterAndStage<T>* r : { &one, &two })
+                            ASSERT_TRUE(designStagePath(*r->p, chains.first, 0));
+                    const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
+                    ASSERT_NE(loop, nullptr);
+                    ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr)
+                        << "the rows the other way round";
+                    ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[0] }), nullptr)
+                        << "another circuit's row second";
+                    std::vector<float> x(300), y(300);
+                    int n = 0;
+                    for (int block = 0; block < 24; ++block)
+                    {
+                        for (const auto& [at, poles, ramp] : inANewDesigns)
+                            if (block == at)
+                                for (splitterAndStage<T>* r : { &one, &two })
+                                {
+                                    ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles,
+                                                           35.0, 1.1, ramp));
+                                    ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles,
+                                                           55.0, -0.9, ramp));
+                                }
+                        if (block == 6 || block == 15)
                             for (splitterAndStage<T>* r : { &one, &two })
                             {
-                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles, 35.0,
-                                                       1.1, ramp));
-                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles, 55.0,
-                                                       -0.9, ramp));
+                                const int ramp = block == 6 ? 150 : 0;
+                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
+                                ASSERT_TRUE(
+                                    designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
+                                ASSERT_TRUE(designStagePath(*r->p, block == 6 ? chains.glide : chains.atOnce, ramp));
+                                // the speaker filters' coefficients new too (the fused form reads them every step)
+                                r->p->setSpeakerInteraction(block == 6
+                                                                ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
+                                                                : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
                             }
-                    if (block == 6 || block == 15)
-                        for (splitterAndStage<T>* r : { &one, &two })
+                        const int count = loopRuns[block % std::size(loopRuns)];
+                        for (int i = 0; i < count; ++i)
+                            x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                        // in two runs: the state's check below gives the paths' histories back, so
+                        // the second run is the one that starts with them held as the first left them
+                        const int split = std::min(count, block % 4 + 1);
+                        loop(x.data(), nullptr, split, one.feed, one.p->outputs[0].value, one.rows);
+                        loop(x.data() + split, nullptr, count - split, one.feed, one.p->outputs[0].value, one.rows);
+                        two.perSample(y.data(), count);
+                        for (int i = 0; i < count; ++i)
                         {
-                            const int ramp = block == 6 ? 150 : 0;
-                            ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
-                            ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
-                            auto& path = r->p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-                            ASSERT_TRUE(path.setFromPoleZero(48000.0, { realRoots(2, 2000.0, 0.5), {} }, { 100.0 },
-                                                             { pzComplex(1.2, 0.0) }, 0));
-                            path.commitDesign(ramp);
-                            // the speaker filters' coefficients new too (the fused form reads them every step)
-                            r->p->setSpeakerInteraction(block == 6 ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
-                                                                   : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
+                            ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                        || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                                << "sample " << n + i;
+                            solved += one.p->m_loopSlope != 0;
                         }
-                    const int count = loopRuns[block % std::size(loopRuns)];
-                    for (int i = 0; i < count; ++i)
-                        x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                    // in two runs: the state's check below gives the paths' histories back, so
-                    // the second run is the one that starts with them held as the first left them
-                    const int split = std::min(count, block % 4 + 1);
-                    loop(x.data(), nullptr, split, one.feed, one.p->outputs[0].value, one.rows);
-                    loop(x.data() + split, nullptr, count - split, one.feed, one.p->outputs[0].value, one.rows);
-                    two.perSample(y.data(), count);
-                    for (int i = 0; i < count; ++i)
-                    {
-                        ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
-                                    || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
-                            << "sample " << n + i;
-                        solved += one.p->m_loopSlope != 0;
+                        n += count;
+                        ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                     }
-                    n += count;
-                    ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                 }
-            }
         if (partner != loopOver::none)
             EXPECT_GT(solved, 0) << over << ": the loop never solved";
     }

@@ -347,6 +347,37 @@ public:
         }
         reviseLastInputPair(dx0, dx1, 0);
     }
+    // Whether processPairDeferring would take the steps of a steady chain of Poles poles (its
+    // revise deferred or not) and reviseLastInputPairDeferred would defer: nothing those two do
+    // changes it, so a run that found it so at its start can take the forms below throughout.
+    template <int Poles>
+    __attribute__((always_inline)) bool defersPairAs() const noexcept
+    {
+        static_assert(Poles >= 1 && Poles <= 2 * twinSections, "a chain the deferred revise takes");
+        return steadyPoles == Poles || steadyPoles == deferredPoles + Poles;
+    }
+    // processPairDeferring and reviseLastInputPairDeferred for a caller that has found
+    // defersPairAs<Poles> true: the same operations without the dispatch on the count.
+    template <int Poles>
+    __attribute__((always_inline)) void processPairDeferringAs(T& x0, T& x1) noexcept
+    {
+        assert(defersPairAs<Poles>() && pairCopyMatches());
+        const widePair l { { { blocks[activeBlock], activeHistory, 0 } }, wide };
+        const pair x =
+            steadyPoles == Poles ? runChain(l, Poles, pair { x0, x1 }) : runDeferred<Poles>(l, pair { x0, x1 });
+        x0 = x[0];
+        x1 = x[1];
+    }
+    template <int Poles>
+    __attribute__((always_inline)) void reviseLastInputPairDeferredAs(T& dx0, T& dx1) noexcept
+    {
+        assert(steadyPoles == Poles);
+        const pair du = pair { dx0, dx1 } * wide.gain;
+        deferred = du;
+        steadyPoles = deferredPoles + Poles;
+        dx0 = du[0];
+        dx1 = du[1];
+    }
     // Whether this filter's twin step (either form) holds this filter and `other` side by side:
     // then both gains are the held copy's and reviseHeldTwin revises both, so that a loop that
     // reads the one and makes the other tests the holding once.

@@ -138,7 +138,7 @@ __attribute__((always_inline)) inline void twinStepFor(F& f, F& other, double& x
 
 // Chains > 0 (a stage of shape IB_A_B_C_D's): the twin steps expect entry Chains - 1 of
 // fixedFourOutputChains. Held (a splitter's, Poles > 0): the caller has found both twin steps
-// holding the expected chains (splitterHoldsFixed), so they take their held steps untested.
+// holding the expected chains (loopHoldsFixed), so they take their held steps untested.
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
           bool Held = false>
 __attribute__((always_inline)) inline void stageKernel(void* self)
@@ -470,15 +470,19 @@ struct splitterTwins
 };
 
 // Whether a splitter's four InA and InB paths are held as its member for chains of Poles poles
-// expects (see stageKernel's Held): nothing its steps or the loop's revise do changes that, so
-// a run that finds it at its start holds it throughout.
-template <typename T, int Poles>
-bool splitterHoldsFixed(void* splitter) noexcept
+// expects (see stageKernel's Held), and its power stage's path is a steady chain of PathPoles
+// poles for the loop's deferred revise (defersPairAs): nothing their steps or the loop's revise
+// do changes either, so a run that finds both at its start holds them throughout.
+template <typename T, int Poles, int PathPoles>
+bool loopHoldsFixed(void* splitter, void* stage) noexcept
 {
     auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
     return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB])
            && f[SPICE_PATH_FILTER_INB_OUTA].template holdsTwinAs<Poles, Poles + 1, fixedChainsApart(Poles)>(
-               f[SPICE_PATH_FILTER_INB_OUTB]);
+               f[SPICE_PATH_FILTER_INB_OUTB])
+           && static_cast<spicecircuit<T>*>(stage)
+                  ->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA]
+                  .template defersPairAs<PathPoles>();
 }
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
@@ -512,8 +516,9 @@ struct powerLoopStep
     }
 
     // inlined into its kernel: out of line its call and spills cost more than the loop it solves.
-    // HeldPoles > 0: the partner's InB paths are held as splitterHoldsFixed<T, HeldPoles> finds.
-    template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0>
+    // HeldPoles > 0: the partner's InB paths and this stage's path are held as
+    // loopHoldsFixed<T, HeldPoles, PathPoles> finds.
+    template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n) noexcept
     {
         auto& sm = s.m_model;
@@ -547,7 +552,9 @@ struct powerLoopStep
             splitterTwins twins { found, decltype(held)::value };
             auto loopGains = [&]() __attribute__((always_inline))
             {
-                gains g { twins.template gainA<T>(), twins.template gainB<T>(), loopGain<T>(path) };
+                // a path found steady: loopGain's steady read
+                gains g { twins.template gainA<T>(), twins.template gainB<T>(),
+                          HeldPoles > 0 ? (T) path.blocks[spicepathfilter::activeBlock].gain : loopGain<T>(path) };
                 for (int i = 0; i < before; ++i)
                     g.drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
                 return g;
@@ -616,7 +623,9 @@ struct powerLoopStep
             writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
             writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
             double px = (double) best.plus, py = (double) best.minus;
-            if constexpr (Mono)
+            if constexpr (Mono && HeldPoles > 0)
+                path.template reviseLastInputPairDeferredAs<PathPoles>(px, py);
+            else if constexpr (Mono)
                 path.reviseLastInputPairDeferred(px, py);
             else
                 path.reviseLastInputPair(px, py, 2 * ch);
@@ -653,14 +662,14 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read; mono,
 // its speaker filters then take biquadPairFolded. PathPoles > 0: the path's step expects a steady
 // chain of that many poles, taken without the dispatch on the count while it holds (the form
-// without the loop). HeldPoles > 0: the partner's paths are held as splitterHoldsFixed<T,
-// HeldPoles> finds (the fused loop's run has found so).
+// without the loop). HeldPoles > 0: the partner's paths and this stage's path are held as
+// loopHoldsFixed<T, HeldPoles, PathPoles> finds (the fused loop's run has found so).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0>
 __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
 {
-    static_assert(PathPoles == 0 || ! Loop, "the form without the loop");
-    static_assert(HeldPoles == 0 || PlainPartner, "a partner the caller knows");
+    static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
+    static_assert(HeldPoles == 0 || (PlainPartner && Mono && PathPoles > 0), "a partner and a path the caller knows");
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
     constexpr int betweenFrom = Alg == 0 ? 0 : (Alg == 1 ? n - 1 : n); // F[betweenFrom .. n)
@@ -694,7 +703,9 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
     {
         double p = (double) inA[ch], q = (double) inNeg[ch];
         // the loop revises this step whenever it solves; mono, the revise waits for the next step
-        if constexpr (Loop && Mono)
+        if constexpr (Loop && Mono && HeldPoles > 0)
+            path.template processPairDeferringAs<PathPoles>(p, q);
+        else if constexpr (Loop && Mono)
             path.processPairDeferring(p, q);
         else if constexpr (PathPoles > 0)
             path.template processPairExpecting<PathPoles>(p, q, 2 * ch);
@@ -742,7 +753,8 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
             if (PlainPartner || s != nullptr)
             {
                 powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
-                out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles>(before, betweenFrom, n);
+                out =
+                    step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles>(before, betweenFrom, n);
             }
         }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
@@ -797,10 +809,11 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
 // and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
 // Fits tells whether the two bodies are the calls for these two objects (else the run makes the
 // calls through the rows). Second is given the first row's object too. Where Holds finds the
-// first row's state so at the run's start, the run takes FirstHeld and SecondHeld instead: the
+// rows' states so at the run's start, the run takes FirstHeld and SecondHeld instead: the
 // same steps, with what Holds tested known (it holds for the whole run).
-template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), bool (*Holds)(void*) = nullptr,
-          kernelFn FirstHeld = nullptr, void (*SecondHeld)(void*, void*) = nullptr>
+template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*),
+          bool (*Holds)(void*, void*) = nullptr, kernelFn FirstHeld = nullptr,
+          void (*SecondHeld)(void*, void*) = nullptr>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
@@ -813,7 +826,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                 rows[1]();
             });
     if constexpr (Holds != nullptr)
-        if (Holds(first)) [[likely]]
+        if (Holds(first, second)) [[likely]]
             return runFed(
                 left, count, feed, capture, [&]() __attribute__((always_inline)) {
                     FirstHeld(first);

@@ -164,20 +164,23 @@ fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernel
 // A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop.
 
 // Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
-// fixedChainsApart makes them), 0 for any.
-template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0>
+// fixedChainsApart makes them), 0 for any; its runs that find the power stage's path a chain of
+// the shipped amps' PathPoles take it so.
+template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0, int PathPoles = 4>
 constexpr fedLoopForm fedPair()
 {
     constexpr bool plain = Variant == STAGE_CURVE;
     if constexpr (Poles > 0)
-        // a run that finds the splitter's paths held as its member expects takes them so untested
-        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
-                             &splitterHoldsFixed<T, Poles>,
-                             &stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>,
-                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain, 0, Poles>> };
+        // a run that finds the paths held as the members expect takes them so untested
+        return {
+            &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+            &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+            &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                        &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
+                        &loopHoldsFixed<T, Poles, PathPoles>,
+                        &stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>,
+                        &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain, PathPoles, Poles>>
+        };
     else
         return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
                  &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
