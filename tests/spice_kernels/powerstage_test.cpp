@@ -1378,10 +1378,10 @@ struct splitterAndStage
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
 // revise then takes its slow path) and new coefficients at once (the speaker filters' with
 // them), the InA and the InB paths each changed while the others stay held, and to chains other
-// than the splitter's member expects, on signals that reach the curves' ends, the floor, signed zeros, infinities and
-// NaN; the InB paths one section apart (the splitter's twin step of its own) and not; the stage solving its loop over
-// that splitter, over another (the function then calls the rows) or over none. Any other pair of steps has no such
-// form.
+// than the splitter's member expects, the loop's gains changed between runs, on signals that reach the curves' ends,
+// the floor, signed zeros, infinities and NaN; the InB paths one section apart (the splitter's twin step of its own)
+// and not; the stage solving its loop over that splitter, over another (the function then calls the rows) or over none.
+// Any other pair of steps has no such form.
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1452,6 +1452,14 @@ void checkLoopWithItsSplitter()
                                     ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles,
                                                            55.0, -0.9, ramp));
                                 }
+                        if (block == 10 || block == 20)
+                            for (splitterAndStage<T>* r : { &one, &two })
+                            {
+                                // the loop's gains new between runs (the fused loop reads them once a run)
+                                r->p->m_transformerGain *= (T) 1.3;
+                                r->p->m_feedbackGain *= (T) 0.8;
+                                r->p->m_postLowpass.fb0 *= (T) 0.9;
+                            }
                         if (block == 6 || block == 15)
                             for (splitterAndStage<T>* r : { &one, &two })
                             {

@@ -491,6 +491,15 @@ bool loopHoldsFixed(void* splitter, void* stage) noexcept
 // between are linear, their gain to this sample's output is their direct gain) until the
 // Feedback that comes out is the one that went in; then every step is revised to it. Held
 // a sample late, the loop rings at half the sample rate wherever its gain there passes 1.
+// What the loop's trials read that a run of the fused loop keeps constant while its paths are
+// held (loopHoldsFixed): the splitter's InB gains and the stage's drive gain as the trials take
+// them, the gain from the transformer to the output, the Feedback's gain and their product's size.
+template <typename T>
+struct loopConstants
+{
+    T a, b, drive, after, k, afterK;
+};
+
 template <typename T>
 struct powerLoopStep
 {
@@ -498,6 +507,24 @@ struct powerLoopStep
     spicecircuit<T>& s;
     int ch;
     T xArg, yArg, w, fluxBefore, previousBefore, transformed, out;
+
+    // the gain from the transformer's output to the stage's: the filters after it to the post low-pass
+    template <bool Long>
+    __attribute__((always_inline)) static T afterGain(spicecircuit<T>& c, int betweenFrom, int n) noexcept
+    {
+        T after = c.m_postLowpass.fb0;
+        for (int i = betweenFrom; i < n; ++i)
+            after *= c.m_speakerFilters[0][chainFilter(Long, i)].nb0;
+        return after;
+    }
+    // the path's gain through the filters ahead of the curves
+    template <bool Long>
+    __attribute__((always_inline)) static T driveGain(spicecircuit<T>& c, T pathGain, int ch, int before) noexcept
+    {
+        for (int i = 0; i < before; ++i)
+            pathGain *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+        return pathGain;
+    }
 
     struct trial
     {
@@ -518,21 +545,31 @@ struct powerLoopStep
     // inlined into its kernel: out of line its call and spills cost more than the loop it solves.
     // HeldPoles > 0: the partner's InB paths and this stage's path are held as
     // loopHoldsFixed<T, HeldPoles, PathPoles> finds.
+    // known (with HeldPoles): those values as loopConstantsOf gives them at the run's start.
     template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0>
-    __attribute__((always_inline)) T solve(int before, int betweenFrom, int n) noexcept
+    __attribute__((always_inline)) T solve(int before, int betweenFrom, int n,
+                                           [[maybe_unused]] const loopConstants<T>* known = nullptr) noexcept
     {
         auto& sm = s.m_model;
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-        T after = c.m_postLowpass.fb0;
-        for (int i = betweenFrom; i < n; ++i)
-            after *= c.m_speakerFilters[0][chainFilter(Long, i)].nb0;
-        const T k = c.m_transformerGain * c.m_feedbackGain;
+        T after, k;
+        if constexpr (HeldPoles > 0)
+        {
+            after = known->after;
+            k = known->k;
+        }
+        else
+        {
+            after = afterGain<Long>(c, betweenFrom, n);
+            k = c.m_transformerGain * c.m_feedbackGain;
+        }
         const T taken = guard<T>((T) c.outputs[1].value[ch]);
         const T residual0 = out * k - taken;
         // what rounding leaves of the residual: the transformer's output is a difference of
         // two curve values scaled up by its output gain
         const T rounding = T(8) * std::numeric_limits<T>::epsilon()
-                           * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain * std::abs(after * k)
+                           * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain
+                                  * (HeldPoles > 0 ? known->afterK : std::abs(after * k))
                               + std::abs(out * k) + std::abs(taken));
         const T tolerance = std::max(rounding, (T) 1e-9);
         if (! (std::abs(residual0) > tolerance))
@@ -552,12 +589,11 @@ struct powerLoopStep
             splitterTwins twins { found, decltype(held)::value };
             auto loopGains = [&]() __attribute__((always_inline))
             {
-                // a path found steady: loopGain's steady read
-                gains g { twins.template gainA<T>(), twins.template gainB<T>(),
-                          HeldPoles > 0 ? (T) path.blocks[spicepathfilter::activeBlock].gain : loopGain<T>(path) };
-                for (int i = 0; i < before; ++i)
-                    g.drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
-                return g;
+                if constexpr (HeldPoles > 0)
+                    return gains { known->a, known->b, known->drive };
+                else
+                    return gains { twins.template gainA<T>(), twins.template gainB<T>(),
+                                   driveGain<Long>(c, loopGain<T>(path), ch, before) };
             };
             // the splitter's arguments and sides are read where each trial uses them: held in
             // locals they were spilled to the stack and read back
@@ -650,6 +686,13 @@ struct powerLoopStep
     }
 };
 
+// A stage of algorithm Alg's speaker filters ahead of the curves, F[0 .. before), and its first
+// one after the transformer, F[betweenFrom .. n).
+template <int Alg, bool Long>
+constexpr int filtersBefore = Alg == 1 ? chainLength<Long> - 1 : (Alg == 2 ? chainLength<Long> : 0);
+template <int Alg, bool Long>
+constexpr int filtersBetweenFrom = Alg == 0 ? 0 : (Alg == 1 ? chainLength<Long> - 1 : chainLength<Long>);
+
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
 void powerStageKernel(void* self);
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
@@ -666,13 +709,14 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // loopHoldsFixed<T, HeldPoles, PathPoles> finds (the fused loop's run has found so).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0>
-__attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
+__attribute__((always_inline)) inline void powerStageStepWith(void* self, void* partner,
+                                                              [[maybe_unused]] const loopConstants<T>* known)
 {
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
     static_assert(HeldPoles == 0 || (PlainPartner && Mono && PathPoles > 0), "a partner and a path the caller knows");
     constexpr int n = chainLength<Long>;
-    constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
-    constexpr int betweenFrom = Alg == 0 ? 0 : (Alg == 1 ? n - 1 : n); // F[betweenFrom .. n)
+    constexpr int before = filtersBefore<Alg, Long>;
+    constexpr int betweenFrom = filtersBetweenFrom<Alg, Long>;
     constexpr bool after = Alg == 3;
 
     auto& c = *static_cast<spicecircuit<T>*>(self);
@@ -753,8 +797,8 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
             if (PlainPartner || s != nullptr)
             {
                 powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
-                out =
-                    step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles>(before, betweenFrom, n);
+                out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles>(before, betweenFrom, n,
+                                                                                                 known);
             }
         }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
@@ -766,6 +810,49 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
         writeOut(c.outputs[1], ch, Mono, (float) feedback);
     }
 }
+
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
+          int PathPoles = 0>
+__attribute__((always_inline)) inline void powerStageStepOver(void* self, void* partner)
+{
+    powerStageStepWith<T, Alg, Long, Curve, Mono, Loop, Avx, PlainPartner, PathPoles>(self, partner, nullptr);
+}
+
+// A run of the fused loop whose rows' paths loopHoldsFixed<T, Poles, PathPoles> finds held: the
+// splitter's step with its twin steps untested, the stage's with what the run keeps constant
+// (loopConstants) read once.
+template <typename T, int Alg, bool Long, int Curve, int Variant, bool Apart, int Poles, int PathPoles>
+struct heldLoopRun
+{
+    static bool holds(void* splitter, void* stage) noexcept
+    {
+        return loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
+    }
+    static loopConstants<T> known(void* splitter, void* stage) noexcept
+    {
+        auto& c = *static_cast<spicecircuit<T>*>(stage);
+        const auto& twin = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
+        const auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        using step = powerLoopStep<T>;
+        const T after = step::template afterGain<Long>(c, filtersBetweenFrom<Alg, Long>, chainLength<Long>);
+        const T k = c.m_transformerGain * c.m_feedbackGain;
+        return { (T) twin.heldTwinGain(0),
+                 (T) twin.heldTwinGain(1),
+                 step::template driveGain<Long>(c, (T) path.blocks[spicepathfilter::activeBlock].gain, 0,
+                                                filtersBefore<Alg, Long>),
+                 after,
+                 k,
+                 std::abs(after * k) };
+    }
+    __attribute__((always_inline)) static void first(void* splitter) noexcept
+    {
+        stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>(splitter);
+    }
+    __attribute__((always_inline)) static void second(void* stage, void* splitter, const loopConstants<T>& k) noexcept
+    {
+        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k);
+    }
+};
 
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, int PathPoles = 0>
 __attribute__((always_inline)) inline void powerStageStep(void* self)
@@ -808,12 +895,10 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
 // and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
 // Fits tells whether the two bodies are the calls for these two objects (else the run makes the
-// calls through the rows). Second is given the first row's object too. Where Holds finds the
-// rows' states so at the run's start, the run takes FirstHeld and SecondHeld instead: the
-// same steps, with what Holds tested known (it holds for the whole run).
-template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*),
-          bool (*Holds)(void*, void*) = nullptr, kernelFn FirstHeld = nullptr,
-          void (*SecondHeld)(void*, void*) = nullptr>
+// calls through the rows). Second is given the first row's object too. Where Held (if any)
+// holds for the rows at the run's start, the run takes its steps instead: the same steps, with
+// what it tested and what it read once known (both hold for the whole run).
+template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), typename Held = void>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
@@ -825,13 +910,16 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                 rows[0]();
                 rows[1]();
             });
-    if constexpr (Holds != nullptr)
-        if (Holds(first, second)) [[likely]]
+    if constexpr (! std::is_void_v<Held>)
+        if (Held::holds(first, second)) [[likely]]
+        {
+            const auto known = Held::known(first, second);
             return runFed(
                 left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                    FirstHeld(first);
-                    SecondHeld(second, first);
+                    Held::first(first);
+                    Held::second(second, first, known);
                 });
+        }
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
             First(first);

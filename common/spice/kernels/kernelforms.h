@@ -172,15 +172,11 @@ constexpr fedLoopForm fedPair()
     constexpr bool plain = Variant == STAGE_CURVE;
     if constexpr (Poles > 0)
         // a run that finds the paths held as the members expect takes them so untested
-        return {
-            &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-            &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-            &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                        &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
-                        &loopHoldsFixed<T, Poles, PathPoles>,
-                        &stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>,
-                        &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain, PathPoles, Poles>>
-        };
+        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
+                             heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles>> };
     else
         return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
                  &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
