@@ -1378,10 +1378,11 @@ struct splitterAndStage
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
 // revise then takes its slow path) and new coefficients at once (the speaker filters' with
 // them), the InA and the InB paths each changed while the others stay held, and to chains other
-// than the splitter's member expects, the loop's gains changed between runs, on signals that reach the curves' ends,
-// the floor, signed zeros, infinities and NaN; the InB paths one section apart (the splitter's twin step of its own)
-// and not; the stage solving its loop over that splitter, over another (the function then calls the rows) or over none.
-// Any other pair of steps has no such form.
+// than the splitter's member expects, the loop's gains changed between runs, on signals that
+// reach the curves' ends, the floor, signed zeros, infinities and NaN; the InB paths one section
+// apart (the splitter's twin step of its own) and not; the stage solving its loop over that
+// splitter, over another (the function then calls the rows) or over none. Any other pair of
+// steps has no such form.
 template <typename T>
 void checkLoopWithItsSplitter()
 {
