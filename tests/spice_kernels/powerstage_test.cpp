@@ -1510,9 +1510,9 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
 
 namespace
 {
-// A loop's first row of any circuit: the supply pair a power stage reads its sag from, moving a
-// little every sample and with the value it watches (so that the rows after read this sample's,
-// and it reads what they left a sample before).
+// A loop's first row of any circuit: the supply pair a power stage reads its sag from (and a
+// four-output stage its InB), both moving every sample and with the value it watches (so that the
+// rows after read this sample's, and it reads what they left a sample before).
 struct leadRow
 {
     float out[2] { 0.6f, 0.5f };
@@ -1522,12 +1522,14 @@ struct leadRow
     {
         auto& r = *static_cast<leadRow*>(self);
         const float w = std::isfinite(*r.watched) ? std::clamp(*r.watched, -1.0f, 1.0f) : 0.0f;
+        r.out[0] = (float) (0.4 * std::sin(0.029 * r.n) + 0.1 * w);
         r.out[1] = (float) (0.5 + 0.3 * std::sin(0.013 * r.n++) + 0.05 * w);
     }
 };
 
 // A loop of three rows as a module wires them: a lead row, a stage with its InA from the loop's
-// feed (and, with four outputs, its InB from the power stage's Feedback), and a power stage
+// feed (and, with four outputs, its InB from the lead row: the power stage's Feedback there turns
+// the fixture's loop into an oscillator that ends in NaN within a few samples), and a power stage
 // (algorithm 2, no loop partner, a path of pathPoles poles; sag curve where asked) driven from the
 // stage's two outputs and sagged by the lead row; every step the AVX copy. counts: the stage's
 // chains (its member for them where listed).
@@ -1548,7 +1550,7 @@ struct stageAndPowerStage
         EXPECT_TRUE(designPowerPath(pathPoles, 1.5, 0));
         s.c->inputs[0].value = feed.value;
         if (fourOutputs)
-            s.c->inputs[1].value = p->outputs[1].value;
+            s.c->inputs[1].value = lead.out;
         pins.wire(*p);
         p->inputs[0].value = s.c->outputs[0].value;
         p->inputs[1].value = lead.out;
@@ -1585,31 +1587,55 @@ struct stageAndPowerStage
 // chains before a power stage with the sag curve and a path of 4 poles; a stage to OutA and OutB
 // before one with the curve and a path of 2), against the three steps called in turn a sample at
 // a time: bit for bit in the stream, every output and every state, over runs of every length
-// around the steps' turns, through glides of the paths and new coefficients at once, a crossfade
-// of the stage's paths to other chains (for the four-output stage's member, ones it does not
-// expect) and of the power stage's path to another pole count, a loop partner set on the power
-// stage after the fetch (its step hands over to the form with the loop), on signals that reach the
-// curves' ends, the floor, signed zeros, infinities and NaN. The four-output stage's member for any
-// chains, a power stage of another curve, or the rows in another order, have no such form.
+// around the steps' turns (most starting on the chains the steps expect, which the loop then
+// takes without asking each sample), through glides of the paths and new coefficients at once, a
+// crossfade of the stage's paths to other chains and back (for the four-output stage's member,
+// each of its three pairs of paths alone to ones of more sections than it expects, so that a run
+// asks of each pair whether it holds its chains) and of the power stage's path to another pole
+// count and back (each crossfade followed by a run past its end, so that the weights move off the
+// old filter and a run starts on the chains it left), a loop partner set on the power stage after
+// the fetch (its step hands over to the form with the loop) and one cleared again, on signals that
+// reach the curves' ends, the floor, signed zeros, infinities and NaN, the stream finite but for
+// NaN's. The four-output stage's member for any chains, a power stage of another curve, or the
+// rows in another order, have no such form.
 template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
     if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const avxTaken avx;
+    struct otherChains
+    {
+        const char* name;
+        std::array<int, 6> counts;
+    };
     struct pairing
     {
         const char* name;
         bool fourOutputs, sag;
         int pathPoles;
-        std::array<int, 6> counts, other;
+        std::array<int, 6> counts;
+        std::vector<otherChains> others;   // the crossfades' chains, one run each
     };
     const std::array<int, 6> fixed = countsOf(spicekernels::fixedFourOutputChains[0]);
     std::array<int, 6> swapped = fixed;
     std::swap(swapped[0], swapped[1]);
+    // a pair's chains a section longer (chains of as many sections as the expected ones run the
+    // same steps, whichever lane has the odd pole)
+    const auto longer = [&fixed](int pair) {
+        std::array<int, 6> c = fixed;
+        c[(size_t) (2 * pair)] += 2;
+        c[(size_t) (2 * pair + 1)] += 2;
+        return c;
+    };
     const pairing pairings[] = {
-        { "a four-output stage", true, true, 4, fixed, swapped },
-        { "a stage to OutA and OutB", false, false, 2, { 2, 2 }, { 3, 4 } },
+        { "a four-output stage",
+          true,
+          true,
+          4,
+          fixed,
+          { { "the InA paths", longer(0) }, { "the InB paths", longer(1) }, { "the output paths", longer(2) } } },
+        { "a stage to OutA and OutB", false, false, 2, { 2, 2 }, { { "both paths", { 3, 4 } } } },
     };
     {
         stageAndPowerStage<T> any(swapped, true, true, 4);
@@ -1618,23 +1644,33 @@ void checkLoopOfAStageAndAPowerStage()
         EXPECT_EQ(fedLoopOf(*plain.p, { plain.rows[0], plain.rows[1], plain.rows[2] }), nullptr)
             << "the curve without sag";
     }
-    for (const auto& [pairName, fourOutputs, sag, pathPoles, counts, other] : pairings)
+    for (const auto& [pairName, fourOutputs, sag, pathPoles, counts, others] : pairings)
     {
         enum change
         {
             coefficients,
             crossfade,
             powerPath,
-            partnerAfter
+            partnerAfter,
+            partnerCleared
         };
-        const std::pair<change, const char*> changes[] = { { coefficients, "a glide and new coefficients at once" },
-                                                           { crossfade, "a crossfade to chains not expected" },
-                                                           { powerPath, "a crossfade of the power stage's path" },
-                                                           { partnerAfter, "a partner set after the fetch" } };
-        for (const auto& [kind, name] : changes)
+        struct changeCase
+        {
+            change kind;
+            const char* name;
+            std::array<int, 6> other {};   // a crossfade's chains
+        };
+        std::vector<changeCase> changes = { { coefficients, "a glide and new coefficients at once" },
+                                            { powerPath, "a crossfade of the power stage's path and back" },
+                                            { partnerAfter, "a partner set after the fetch" },
+                                            { partnerCleared, "a partner set and cleared" } };
+        for (const auto& o : others)
+            changes.push_back({ crossfade, o.name, o.counts });
+        for (const auto& [kind, name, other] : changes)
             for (const auto& sig : loopSignals)
             {
-                SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name);
+                SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name
+                                                << (kind == crossfade ? " to chains not expected" : ""));
                 stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
                     two(counts, fourOutputs, sag, pathPoles);
                 const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] });
@@ -1644,8 +1680,10 @@ void checkLoopOfAStageAndAPowerStage()
                 EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[1], one.rows[2] }), nullptr)
                     << "another circuit's row last";
                 EXPECT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[2] }), nullptr) << "no loop of two rows";
-                std::vector<float> x(300), y(300);
-                int n = 0;
+                // past a crossfade's end (0.9 s: at the power stage's 48 kHz the longest)
+                const int pastCrossfade = 43200 + 57;
+                std::vector<float> x(pastCrossfade), y(pastCrossfade);
+                int n = 0, nonFinite = 0;
                 for (int block = 0; block < 24; ++block)
                 {
                     for (stageAndPowerStage<T>* r : { &one, &two })
@@ -1656,25 +1694,37 @@ void checkLoopOfAStageAndAPowerStage()
                             ASSERT_TRUE(r->s.design(counts, block, ramp));
                             ASSERT_TRUE(r->designPowerPath(pathPoles, 1.2, ramp));
                         }
-                        if (kind == crossfade && block == 4)
-                            ASSERT_TRUE(r->s.design(other, 1, 300));
+                        if (kind == crossfade && (block == 4 || block == 12))
+                            ASSERT_TRUE(r->s.design(block == 4 ? other : counts, block / 4, 300));
                         if (kind == powerPath && (block == 4 || block == 12))
                             ASSERT_TRUE(r->designPowerPath(block == 4 ? 6 - pathPoles : pathPoles, 0.9, 300));
-                        if (kind == partnerAfter && block == 9)
+                        if ((kind == partnerAfter || kind == partnerCleared) && block == 9)
                             r->p->m_loopPartner = r->s.c.get();
+                        if (kind == partnerCleared && block == 14)
+                            r->p->m_loopPartner = nullptr;
                     }
-                    const int count = loopRuns[block % std::size(loopRuns)];
+                    const bool afterCrossfade = (kind == crossfade || kind == powerPath) && (block == 5 || block == 13);
+                    const int count = afterCrossfade ? pastCrossfade : loopRuns[block % std::size(loopRuns)];
                     for (int i = 0; i < count; ++i)
                         x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
                     loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
                     two.perSample(y.data(), count);
                     for (int i = 0; i < count; ++i)
+                    {
                         ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
                                     || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
                             << "sample " << n + i;
+                        nonFinite += ! std::isfinite(x[(size_t) i]);
+                    }
                     n += count;
-                    ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
+                    // the state every fourth block: taking the histories back ends the twin steps'
+                    // hold, and the blocks between start on held chains, as a module's do
+                    if (block % 4 == 3)
+                        ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                 }
+                // a stream gone to NaN would compare equal whatever the steps did
+                if (sig.name != loopSignals[std::size(loopSignals) - 1].name)
+                    EXPECT_EQ(nonFinite, 0) << "the loop's stream left the finite numbers";
             }
     }
 }

@@ -151,16 +151,30 @@ public:
     __attribute__((always_inline)) void processPairExpecting(T& x0, T& x1, int ch) noexcept
     {
         static_assert(Poles >= 1 && Poles <= 8, "the counts processPair runs inline");
-        if (steadyPoles == Poles) [[likely]]
+        if (holdsPairAs<Poles>()) [[likely]]
         {
-            assert(pairCopyMatches());
-            const pair y =
-                runChain(widePair { { { blocks[activeBlock], activeHistory, ch } }, wide }, Poles, pair { x0, x1 });
-            x0 = y[0];
-            x1 = y[1];
+            processPairHeld<Poles>(x0, x1, ch);
             return;
         }
         processPair(x0, x1, ch);
+    }
+    // Whether processPairExpecting<Poles> would take its expected steps now. Nothing those steps
+    // do changes it, so a run that found it so at its start (no commit within it) can take
+    // processPairHeld throughout.
+    template <int Poles>
+    __attribute__((always_inline)) bool holdsPairAs() const noexcept
+    {
+        return steadyPoles == Poles;
+    }
+    // processPairExpecting's expected steps, for a caller that has found holdsPairAs true.
+    template <int Poles>
+    __attribute__((always_inline)) void processPairHeld(T& x0, T& x1, int ch) noexcept
+    {
+        assert(holdsPairAs<Poles>() && pairCopyMatches());
+        const pair y =
+            runChain(widePair { { { blocks[activeBlock], activeHistory, ch } }, wide }, Poles, pair { x0, x1 });
+        x0 = y[0];
+        x1 = y[1];
     }
 
     // This filter on x and `other` on y, both on slot ch: when both are steady with the same
@@ -220,15 +234,9 @@ public:
     template <int Poles, int Theirs, bool Apart>
     __attribute__((always_inline)) void processTwinExpecting(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
-        constexpr int code = twinCode(Poles, Theirs, Apart);
-        static_assert(Apart ? code < -1 : code >= 0, "a pairing the twin step holds");
-        if (twin.theirs == other.version && twin.poles == code) [[likely]]
+        if (holdsTwinAs<Poles, Theirs, Apart>(other)) [[likely]]
         {
-            assert(twinCopyMatches(other));
-            const twinHeld l { { held, ch }, twin };
-            const pair r = Apart ? runApartTwins(l, code, pair { x, y }) : runHeldTwins(l, code, pair { x, y });
-            x = r[0];
-            y = r[1];
+            processTwinHeld<Poles, Theirs, Apart>(other, x, y, ch);
             return;
         }
         const pair r = processTwinOutOfLine(other, pair { x, y }, ch, Apart);

@@ -126,26 +126,44 @@ struct fourOutputChains
 constexpr fourOutputChains fixedFourOutputChains[] = { { 3, 4, 3, 4, 1, 1 } };
 
 // The twin step on x (through f) and y (through other): where Poles >= 0 it expects chains of
-// Poles and Theirs, without the dispatch on the counts while they hold.
-template <int Poles, int Theirs, typename F>
+// Poles and Theirs, without the dispatch on the counts while they hold (Held: they hold, as the
+// caller asked before the run).
+template <int Poles, int Theirs, bool Held = false, typename F>
 __attribute__((always_inline)) inline void twinStepFor(F& f, F& other, double& x, double& y, int ch) noexcept
 {
-    if constexpr (Poles >= 0)
+    static_assert(! Held || Poles >= 0, "an expectation that holds");
+    if constexpr (Held)
+        f.template processTwinHeld<Poles, Theirs, false>(other, x, y, ch);
+    else if constexpr (Poles >= 0)
         f.template processTwinExpecting<Poles, Theirs, false>(other, x, y, ch);
     else
         f.processTwin(other, x, y, ch);
 }
 
+// Whether a stage of shape IB_A_B_C_D's twin steps take the expected chains of entry Chains - 1
+// of fixedFourOutputChains (stageKernel with Held may then run for as long as none commits).
+template <int Chains, typename T>
+bool fourOutputChainsHold(spicecircuit<T>& c) noexcept
+{
+    constexpr fourOutputChains e = fixedFourOutputChains[Chains - 1];
+    auto* f = c.m_model.m_pathFilters;
+    return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<e.inA, e.inAB, false>(f[SPICE_PATH_FILTER_INA_OUTB])
+           && f[SPICE_PATH_FILTER_INB_OUTA].template holdsTwinAs<e.inB, e.inBB, false>(f[SPICE_PATH_FILTER_INB_OUTB])
+           && f[SPICE_PATH_FILTER_OUTA_OUTC].template holdsTwinAs<e.outC, e.outD, false>(
+               f[SPICE_PATH_FILTER_OUTB_OUTD]);
+}
+
 // Chains > 0 (a stage of shape IB_A_B_C_D's): the twin steps expect entry Chains - 1 of
-// fixedFourOutputChains. Held (a splitter's, Poles > 0): the caller has found both twin steps
-// holding the expected chains (loopHoldsFixed), so they take their held steps untested.
+// fixedFourOutputChains. Held (with Poles or Chains): the caller has found the twin steps holding
+// the expected chains (a splitter's: loopHoldsFixed; a four-output stage's:
+// fourOutputChainsHold), so they take their held steps untested.
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
           bool Held = false>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
-    static_assert(! Held || Poles > 0, "held steps only for the expected chains");
+    static_assert(! Held || Poles > 0 || Chains > 0, "held steps only for the expected chains");
     static_assert(Chains == 0 || (Shape == SHAPE_IB_A_B_C_D && ! Direct && ! Apart && Poles == 0),
                   "a four-output stage's expected chains");
     constexpr fourOutputChains fixed =
@@ -179,22 +197,22 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
-        if constexpr (s.outB && Held)
+        if constexpr (s.outB && Poles > 0 && Held)
             f[SPICE_PATH_FILTER_INA_OUTA].template processTwinHeld<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB],
                                                                                         aA, aB, ch);
         else if constexpr (s.outB && Poles > 0)
             f[SPICE_PATH_FILTER_INA_OUTA].template processTwinExpecting<Poles, Poles, false>(
                 f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
         else if constexpr (s.outB)
-            twinStepFor<fixed.inA, fixed.inAB>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA, aB,
-                                               ch);
+            twinStepFor<fixed.inA, fixed.inAB, Held>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA,
+                                                     aB, ch);
         else
         {
             aA = f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch);
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB && Held)
+        if constexpr (s.inB && s.outB && Poles > 0 && Held)
             f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeld<Poles, Poles + 1, Apart>(
                 f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB && Poles > 0)
@@ -203,8 +221,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
         else if constexpr (s.inB && s.outB && Apart)
             f[SPICE_PATH_FILTER_INB_OUTA].processTwinApart(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB)
-            twinStepFor<fixed.inB, fixed.inBB>(f[SPICE_PATH_FILTER_INB_OUTA], f[SPICE_PATH_FILTER_INB_OUTB], bA, bB,
-                                               ch);
+            twinStepFor<fixed.inB, fixed.inBB, Held>(f[SPICE_PATH_FILTER_INB_OUTA], f[SPICE_PATH_FILTER_INB_OUTB], bA,
+                                                     bB, ch);
 
         T A;
         if constexpr (! s.inB)
@@ -280,8 +298,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
         {
             // the two output paths one lane each of the twin step (the same values as two steps)
             double C = (double) A, D = (double) B;
-            twinStepFor<fixed.outC, fixed.outD>(f[SPICE_PATH_FILTER_OUTA_OUTC], f[SPICE_PATH_FILTER_OUTB_OUTD], C, D,
-                                                ch);
+            twinStepFor<fixed.outC, fixed.outD, Held>(f[SPICE_PATH_FILTER_OUTA_OUTC], f[SPICE_PATH_FILTER_OUTB_OUTD], C,
+                                                      D, ch);
             writeOut(c.outputs[0], ch, Mono, (float) (T) C);
             writeOut(c.outputs[1], ch, Mono, (float) (T) D);
         }
@@ -705,22 +723,25 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // `partner` (the stage's own, as the caller knows), see powerLoopStep; else it is read; mono,
 // its speaker filters then take biquadPairFolded. PathPoles > 0: the path's step expects a steady
 // chain of that many poles, taken without the dispatch on the count while it holds (the form
-// without the loop). HeldPoles > 0: the partner's paths and this stage's path are held as
-// loopHoldsFixed<T, HeldPoles, PathPoles> finds (the fused loop's run has found so).
+// without the loop). HeldPoles > 0: the run has found held what the step would test: with the
+// loop, the partner's paths and this stage's path as loopHoldsFixed<T, HeldPoles, PathPoles>
+// finds (the fused loop's run); without it, no partner and the path the steady chain of PathPoles
+// poles, HeldPoles = PathPoles (powerStageHolds).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0>
 __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* partner,
                                                               [[maybe_unused]] const loopConstants<T>* known)
 {
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
-    static_assert(HeldPoles == 0 || (PlainPartner && Mono && PathPoles > 0), "a partner and a path the caller knows");
+    static_assert(HeldPoles == 0 || (Loop ? PlainPartner && Mono && PathPoles > 0 : HeldPoles == PathPoles),
+                  "a partner and a path the caller knows");
     constexpr int n = chainLength<Long>;
     constexpr int before = filtersBefore<Alg, Long>;
     constexpr int betweenFrom = filtersBetweenFrom<Alg, Long>;
     constexpr bool after = Alg == 3;
 
     auto& c = *static_cast<spicecircuit<T>*>(self);
-    if constexpr (! Loop)
+    if constexpr (! Loop && HeldPoles == 0)
         if (c.m_loopPartner != nullptr) [[unlikely]]
         {
             if constexpr (Avx)
@@ -751,6 +772,8 @@ __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* 
             path.template processPairDeferringAs<PathPoles>(p, q);
         else if constexpr (Loop && Mono)
             path.processPairDeferring(p, q);
+        else if constexpr (HeldPoles > 0)
+            path.template processPairHeld<PathPoles>(p, q, 2 * ch);
         else if constexpr (PathPoles > 0)
             path.template processPairExpecting<PathPoles>(p, q, 2 * ch);
         else
@@ -854,10 +877,21 @@ struct heldLoopRun
     }
 };
 
-template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, int PathPoles = 0>
+// HeldPoles: PathPoles where the run has found the path held and no partner (powerStageHolds).
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, int PathPoles = 0,
+          int HeldPoles = 0>
 __attribute__((always_inline)) inline void powerStageStep(void* self)
 {
-    powerStageStepOver<T, Alg, Long, Curve, Mono, Loop, Avx, false, PathPoles>(self, nullptr);
+    powerStageStepWith<T, Alg, Long, Curve, Mono, Loop, Avx, false, PathPoles, HeldPoles>(self, nullptr, nullptr);
+}
+
+// Whether a power stage without the loop has no partner and its path the steady chain of
+// PathPoles poles (powerStageStep with HeldPoles may then run for as long as neither changes).
+template <int PathPoles, typename T>
+bool powerStageHolds(spicecircuit<T>& c) noexcept
+{
+    return c.m_loopPartner == nullptr
+           && c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].template holdsPairAs<PathPoles>();
 }
 
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
@@ -931,14 +965,23 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // a power stage's step without the loop: the same calls in the same order, the first row (any
 // circuit's) through its pointer, the two bodies inline in one loop compiled for AVX, so that
 // neither pays a call, its set-up and its spills a sample. Taken only where the last two rows'
-// functions are these steps' AVX copies.
-template <kernelFn Second, kernelFn Third>
+// functions are these steps' AVX copies. Where Hold tells that the two steps' expectations of
+// their filters hold, the run takes SecondHeld and ThirdHeld, the same steps without asking each
+// sample (nothing in the run commits a filter or sets a partner, so they hold to its end).
+template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*)>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                    const float* capture, const processFunction* rows) noexcept
 {
     const processFunction first = rows[0];
     void* const second = rows[1].object;
     void* const third = rows[2].object;
+    if (Hold(second, third)) [[likely]]
+        return runFed(
+            left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                first();
+                SecondHeld(second);
+                ThirdHeld(third);
+            });
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
             first();

@@ -199,6 +199,18 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     return fedLoopIn(forms, first, second);
 }
 
+// Whether the stage (second) and the power stage (third) of a tail pair have the filters their
+// steps expect: a four-output stage's chains of entry Chains - 1 (any stage for 0), the power
+// stage no partner and a path of PathPoles poles.
+template <typename T, int Chains, int PathPoles>
+bool tailPairHolds(void* second, void* third) noexcept
+{
+    if constexpr (Chains > 0)
+        if (! fourOutputChainsHold<Chains>(*static_cast<spicecircuit<T>*>(second)))
+            return false;
+    return powerStageHolds<PathPoles>(*static_cast<spicecircuit<T>*>(third));
+}
+
 // A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
 // three. Chains: the four-output stage's member for entry Chains - 1 of fixedFourOutputChains (0
 // for a stage of another shape); PathPoles: the power stage's path expected of that many poles
@@ -209,7 +221,10 @@ constexpr fedLoopForm fedTailPair()
     return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
              &fedTailPairAvx<&stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
-                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>> };
+                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>,
+                             &stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains, (Chains > 0)>,
+                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles, PathPoles>,
+                             &tailPairHolds<T, Chains, PathPoles>> };
 }
 
 // The pairs the netlist amps play, with their power stages' path lengths.
