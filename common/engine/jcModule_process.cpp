@@ -668,9 +668,10 @@ void jcModule::planBlockEnds(blockPlan& plan) const noexcept
         plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
     planGraph(plan);
-    // a mono loop that the last row's circuit runs as one function
+    // a mono loop that one of its rows' circuits runs as one function, asked in the rows' run order
+    // (the table's from its end), so that a first row's answer comes before the last row's
     plan.pairLoop = nullptr;
-    for (int i = 0; i < rows && plan.pairLoop == nullptr; ++i)
+    for (int i = rows; --i >= 0 && plan.pairLoop == nullptr;)
         plan.pairLoop = processTable[i].circuit->getFedLoop(plan.sampleRun[0], plan.sampleRunRows[0]);
 }
 

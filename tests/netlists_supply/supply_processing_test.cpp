@@ -1,6 +1,7 @@
 #include "supply_fixture.h"
 #include "tests/support/avx_copies.h"
 #include "tests/support/alloc_counter.h"
+#include "common/spice/kernels/kernelforms.h"
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -129,6 +130,52 @@ std::complex<double> component(const std::vector<double>& x, double hz)
     for (size_t n = 0; n < x.size(); ++n)
         sum += (x[n] - mean) * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate);
     return sum * (2.0 / (double) x.size());
+}
+
+// A supply that heads a mono loop of three rows whose last two are a stage's and a power stage's
+// steps of the one-function loop (here the four-output stage's member and the sag-curve power stage,
+// as the Orvund's loop has them) answers with that loop, its own step inline: the supplies without
+// a choke of up to five nodes, in float, where their step is the AVX copy. Any other supply, as the
+// second row, with another circuit's row first, with other rows after it, or in a loop of two,
+// answers as any circuit does (none, as it is not the loop's last row).
+TEST_F(SupplyProcessing, AtTheHeadOfALoopOfAStageAndAPowerStageASupplyRunsItWithItsStepInline)
+{
+    using namespace spicekernels;
+    const kernelFn stage = &stageKernelAvx<float, SHAPE_IB_A_B_C_D, false, true, STAGE_CURVE, false, 0, 1>;
+    const kernelFn power = &powerStageKernelAvx<float, 2, false, POWER_SAG_CURVE, true, false>;
+    int stageObject = 0, powerObject = 0;
+    for (const char* name : allSupplies)
+    {
+        SCOPED_TRACE(name);
+        drainedSupply<float> d(name, 100.0);
+        ASSERT_NE(d.circuit, nullptr);
+        ASSERT_TRUE(isProcessing(d));
+        bool stepInline = false;
+        withSupply(*d.circuit, [&](auto& s) {
+            using S = std::decay_t<decltype(s)>;
+            stepInline =
+                dspHasAvx && d.process.function == &S::processSupplySampleAvx
+                && (std::is_same_v<
+                        S, standard_powersupply<float, 4, 0>> || std::is_same_v<S, standard_powersupply<float, 5, 0>>);
+        });
+        const processFunction stageRow { &stageObject, stage }, powerRow { &powerObject, power };
+        const processFunction rows[] = { d.process, stageRow, powerRow };
+        const fedLoopFunction loop = d.circuit->getFedLoop(rows, 3);
+        if (stepInline)
+        {
+            EXPECT_NE(loop, nullptr);
+            EXPECT_NE(loop, fedTailPairLoop<float>(stage, power)) << "the loop with the first row through its pointer";
+        }
+        else
+            EXPECT_EQ(loop, nullptr);
+        const processFunction second[] = { stageRow, d.process, powerRow };
+        const processFunction another[] = { { &stageObject, d.process.function }, stageRow, powerRow };
+        const processFunction others[] = { d.process, powerRow, stageRow };
+        EXPECT_EQ(d.circuit->getFedLoop(second, 3), nullptr) << "the supply second";
+        EXPECT_EQ(d.circuit->getFedLoop(another, 3), nullptr) << "another circuit's row first";
+        EXPECT_EQ(d.circuit->getFedLoop(others, 3), nullptr) << "other rows after it";
+        EXPECT_EQ(d.circuit->getFedLoop(rows, 2), nullptr) << "a loop of two";
+    }
 }
 
 TEST_F(SupplyProcessing, ConstantDrainRipplesAtTwiceTheMains)

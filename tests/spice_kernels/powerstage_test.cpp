@@ -1,6 +1,7 @@
 #include "kerneltesthelpers.h"
 #include "tests/support/ci_prerequisite.h"
 #include "common/spice/kernels/kernelbodies.h"
+#include "common/spice/kernels/kernelforms.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -1597,7 +1598,8 @@ struct stageAndPowerStage
 // the fetch (its step hands over to the form with the loop) and one cleared again, on signals that
 // reach the curves' ends, the floor, signed zeros, infinities and NaN, the stream finite but for
 // NaN's. The four-output stage's member for any chains, a power stage of another curve, or the
-// rows in another order, have no such form.
+// rows in another order, have no such form. Both with the first row through its pointer and with
+// its body inline, the form its owner may take.
 template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
@@ -1666,66 +1668,73 @@ void checkLoopOfAStageAndAPowerStage()
                                             { partnerCleared, "a partner set and cleared" } };
         for (const auto& o : others)
             changes.push_back({ crossfade, o.name, o.counts });
-        for (const auto& [kind, name, other] : changes)
-            for (const auto& sig : loopSignals)
-            {
-                SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name
-                                                << (kind == crossfade ? " to chains not expected" : ""));
-                stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
-                    two(counts, fourOutputs, sag, pathPoles);
-                const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] });
-                ASSERT_NE(loop, nullptr);
-                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
-                    << "the rows the other way round";
-                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[1], one.rows[2] }), nullptr)
-                    << "another circuit's row last";
-                EXPECT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[2] }), nullptr) << "no loop of two rows";
-                // past a crossfade's end (0.9 s: at the power stage's 48 kHz the longest)
-                const int pastCrossfade = 43200 + 57;
-                std::vector<float> x(pastCrossfade), y(pastCrossfade);
-                int n = 0, nonFinite = 0;
-                for (int block = 0; block < 24; ++block)
+        for (const bool leadInline : { false, true })
+            for (const auto& [kind, name, other] : changes)
+                for (const auto& sig : loopSignals)
                 {
-                    for (stageAndPowerStage<T>* r : { &one, &two })
+                    SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name
+                                                    << (kind == crossfade ? " to chains not expected" : "")
+                                                    << (leadInline ? ", the lead row's body inline" : ""));
+                    stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
+                        two(counts, fourOutputs, sag, pathPoles);
+                    // the form a first row's owner takes with its body inline (as a supply does)
+                    const fedLoopFunction loop =
+                        leadInline ? spicekernels::fedTailPairLoopAfter<T, &leadRow::step>(one.rows[1].function,
+                                                                                           one.rows[2].function)
+                                   : fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] });
+                    ASSERT_NE(loop, nullptr);
+                    EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
+                        << "the rows the other way round";
+                    EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[1], one.rows[2] }), nullptr)
+                        << "another circuit's row last";
+                    EXPECT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[2] }), nullptr) << "no loop of two rows";
+                    // past a crossfade's end (0.9 s: at the power stage's 48 kHz the longest)
+                    const int pastCrossfade = 43200 + 57;
+                    std::vector<float> x(pastCrossfade), y(pastCrossfade);
+                    int n = 0, nonFinite = 0;
+                    for (int block = 0; block < 24; ++block)
                     {
-                        if (kind == coefficients && (block == 6 || block == 15))
+                        for (stageAndPowerStage<T>* r : { &one, &two })
                         {
-                            const int ramp = block == 6 ? 150 : 0;
-                            ASSERT_TRUE(r->s.design(counts, block, ramp));
-                            ASSERT_TRUE(r->designPowerPath(pathPoles, 1.2, ramp));
+                            if (kind == coefficients && (block == 6 || block == 15))
+                            {
+                                const int ramp = block == 6 ? 150 : 0;
+                                ASSERT_TRUE(r->s.design(counts, block, ramp));
+                                ASSERT_TRUE(r->designPowerPath(pathPoles, 1.2, ramp));
+                            }
+                            if (kind == crossfade && (block == 4 || block == 12))
+                                ASSERT_TRUE(r->s.design(block == 4 ? other : counts, block / 4, 300));
+                            if (kind == powerPath && (block == 4 || block == 12))
+                                ASSERT_TRUE(r->designPowerPath(block == 4 ? 6 - pathPoles : pathPoles, 0.9, 300));
+                            if ((kind == partnerAfter || kind == partnerCleared) && block == 9)
+                                r->p->m_loopPartner = r->s.c.get();
+                            if (kind == partnerCleared && block == 14)
+                                r->p->m_loopPartner = nullptr;
                         }
-                        if (kind == crossfade && (block == 4 || block == 12))
-                            ASSERT_TRUE(r->s.design(block == 4 ? other : counts, block / 4, 300));
-                        if (kind == powerPath && (block == 4 || block == 12))
-                            ASSERT_TRUE(r->designPowerPath(block == 4 ? 6 - pathPoles : pathPoles, 0.9, 300));
-                        if ((kind == partnerAfter || kind == partnerCleared) && block == 9)
-                            r->p->m_loopPartner = r->s.c.get();
-                        if (kind == partnerCleared && block == 14)
-                            r->p->m_loopPartner = nullptr;
+                        const bool afterCrossfade =
+                            (kind == crossfade || kind == powerPath) && (block == 5 || block == 13);
+                        const int count = afterCrossfade ? pastCrossfade : loopRuns[block % std::size(loopRuns)];
+                        for (int i = 0; i < count; ++i)
+                            x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                        loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
+                        two.perSample(y.data(), count);
+                        for (int i = 0; i < count; ++i)
+                        {
+                            ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                        || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                                << "sample " << n + i;
+                            nonFinite += ! std::isfinite(x[(size_t) i]);
+                        }
+                        n += count;
+                        // the state every fourth block: taking the histories back ends the twin steps'
+                        // hold, and the blocks between start on held chains, as a module's do
+                        if (block % 4 == 3)
+                            ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                     }
-                    const bool afterCrossfade = (kind == crossfade || kind == powerPath) && (block == 5 || block == 13);
-                    const int count = afterCrossfade ? pastCrossfade : loopRuns[block % std::size(loopRuns)];
-                    for (int i = 0; i < count; ++i)
-                        x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                    loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
-                    two.perSample(y.data(), count);
-                    for (int i = 0; i < count; ++i)
-                    {
-                        ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
-                                    || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
-                            << "sample " << n + i;
-                        nonFinite += ! std::isfinite(x[(size_t) i]);
-                    }
-                    n += count;
-                    // the state every fourth block: taking the histories back ends the twin steps'
-                    // hold, and the blocks between start on held chains, as a module's do
-                    if (block % 4 == 3)
-                        ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
+                    // a stream gone to NaN would compare equal whatever the steps did
+                    if (sig.name != loopSignals[std::size(loopSignals) - 1].name)
+                        EXPECT_EQ(nonFinite, 0) << "the loop's stream left the finite numbers";
                 }
-                // a stream gone to NaN would compare equal whatever the steps did
-                if (sig.name != loopSignals[std::size(loopSignals) - 1].name)
-                    EXPECT_EQ(nonFinite, 0) << "the loop's stream left the finite numbers";
-            }
     }
 }
 

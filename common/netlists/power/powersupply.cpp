@@ -1,5 +1,6 @@
 #include "common/netlists/power/powersupply.h"
 #include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/kernels/kernelforms.h"
 #include "common/spice/netlistreport.h"
 #include <emmintrin.h>
 #include <cmath>
@@ -487,6 +488,19 @@ template <typename T, int N, int M>
 void standard_powersupply<T, N, M>::processSupplySampleAvx(void* self) noexcept
 {
     supplySample(self);
+}
+
+template <typename T, int N, int M>
+fedLoopFunction standard_powersupply<T, N, M>::getFedLoop(const processFunction* rows, int count) noexcept
+{
+    // the variants of the supplies ahead of the amps' three-row loops, in float as the plug-in plays
+    // them (each a copy of the loop's two bodies); the others keep their step through its pointer
+    if constexpr (std::is_same_v<T, float> && M == 0 && N <= 5)
+        if (count == 3 && rows[0].object == static_cast<void*>(this) && rows[0].function == &processSupplySampleAvx)
+            if (const auto loop =
+                    spicekernels::fedTailPairLoopAfter<T, &supplySample>(rows[1].function, rows[2].function))
+                return loop;
+    return spicecircuit<T>::getFedLoop(rows, count);
 }
 
 #define TW_SUPPLY_VARIANTS(T)                     \

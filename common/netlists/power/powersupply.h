@@ -32,6 +32,10 @@ public:
     // as a load leaves it: every node at its operating point, the mains at phase 0
     void resetState() override;
     processFunction getProcessFunction(bool mono) override;
+    // A mono loop of three rows that this supply's step begins (its drain the power stage's output
+    // a sample before): the loop of the two rows after it with the step's body inline, where they
+    // have that form; else as any circuit answers.
+    fedLoopFunction getFedLoop(const processFunction* rows, int count) noexcept override;
     void declareParameters() override;
 
     // One sample, mono and stereo alike: the values of processSupplySampleInOrder bit for

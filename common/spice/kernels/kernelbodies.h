@@ -967,24 +967,33 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // neither pays a call, its set-up and its spills a sample. Taken only where the last two rows'
 // functions are these steps' AVX copies. Where Hold tells that the two steps' expectations of
 // their filters hold, the run takes SecondHeld and ThirdHeld, the same steps without asking each
-// sample (nothing in the run commits a filter or sets a partner, so they hold to its end).
-template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*)>
+// sample (nothing in the run commits a filter or sets a partner, so they hold to its end). First:
+// the first row's body inline too, taken by its owner where its row's function is First's copy.
+template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*),
+          kernelFn First = nullptr>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                    const float* capture, const processFunction* rows) noexcept
 {
     const processFunction first = rows[0];
     void* const second = rows[1].object;
     void* const third = rows[2].object;
+    auto lead = [&]() __attribute__((always_inline))
+    {
+        if constexpr (First == nullptr)
+            first();
+        else
+            First(first.object);
+    };
     if (Hold(second, third)) [[likely]]
         return runFed(
             left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                first();
+                lead();
                 SecondHeld(second);
                 ThirdHeld(third);
             });
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
-            first();
+            lead();
             Second(second);
             Third(third);
         });

@@ -215,7 +215,8 @@ bool tailPairHolds(void* second, void* third) noexcept
 // three. Chains: the four-output stage's member for entry Chains - 1 of fixedFourOutputChains (0
 // for a stage of another shape); PathPoles: the power stage's path expected of that many poles
 // (its step for any other state).
-template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles>
+template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles,
+          kernelFn First = nullptr>
 constexpr fedLoopForm fedTailPair()
 {
     return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
@@ -224,18 +225,26 @@ constexpr fedLoopForm fedTailPair()
                              &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>,
                              &stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains, (Chains > 0)>,
                              &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles, PathPoles>,
-                             &tailPairHolds<T, Chains, PathPoles>> };
+                             &tailPairHolds<T, Chains, PathPoles>, First> };
 }
 
-// The pairs the netlist amps play, with their power stages' path lengths.
+// The pairs the netlist amps play, with their power stages' path lengths, after a first row whose
+// body is First (null: any first row, through its pointer). A circuit whose step heads such loops
+// (a supply) instantiates this with its body where that is visible.
+template <typename T, kernelFn First>
+fedLoopFunction fedTailPairLoopAfter(kernelFn second, kernelFn third)
+{
+    static constexpr fedLoopForm forms[] = {
+        fedTailPair<T, SHAPE_IB_A_B_C_D, 1, 2, false, POWER_SAG_CURVE, 4, First>(),
+        fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2, First>(),
+    };
+    return fedLoopIn(forms, second, third);
+}
+
 template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
 {
-    static constexpr fedLoopForm forms[] = {
-        fedTailPair<T, SHAPE_IB_A_B_C_D, 1, 2, false, POWER_SAG_CURVE, 4>(),
-        fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2>(),
-    };
-    return fedLoopIn(forms, second, third);
+    return fedTailPairLoopAfter<T, nullptr>(second, third);
 }
 
 // ---------------------------------------------------------------- path networks
