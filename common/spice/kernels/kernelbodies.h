@@ -967,10 +967,11 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // neither pays a call, its set-up and its spills a sample. Taken only where the last two rows'
 // functions are these steps' AVX copies. Where Hold tells that the two steps' expectations of
 // their filters hold, the run takes SecondHeld and ThirdHeld, the same steps without asking each
-// sample (nothing in the run commits a filter or sets a partner, so they hold to its end). First:
-// the first row's body inline too, taken by its owner where its row's function is First's copy.
+// sample (nothing in the run commits a filter or sets a partner, so they hold to its end). First
+// (a function, not nullptr): the first row's body inline too, taken by its owner where its row's
+// function is First's copy.
 template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*),
-          kernelFn First = nullptr>
+          auto First = nullptr>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                    const float* capture, const processFunction* rows) noexcept
 {
@@ -979,7 +980,9 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
     void* const third = rows[2].object;
     auto lead = [&]() __attribute__((always_inline))
     {
-        if constexpr (First == nullptr)
+        // told apart by type: where a function's address may be interposed (the sanitizer
+        // build), its comparison with null is no constant
+        if constexpr (std::is_null_pointer_v<decltype(First)>)
             first();
         else
             First(first.object);

@@ -215,8 +215,7 @@ bool tailPairHolds(void* second, void* third) noexcept
 // three. Chains: the four-output stage's member for entry Chains - 1 of fixedFourOutputChains (0
 // for a stage of another shape); PathPoles: the power stage's path expected of that many poles
 // (its step for any other state).
-template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles,
-          kernelFn First = nullptr>
+template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles, auto First = nullptr>
 constexpr fedLoopForm fedTailPair()
 {
     return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
@@ -231,7 +230,7 @@ constexpr fedLoopForm fedTailPair()
 // The pairs the netlist amps play, with their power stages' path lengths, after a first row whose
 // body is First (null: any first row, through its pointer). A circuit whose step heads such loops
 // (a supply) instantiates this with its body where that is visible.
-template <typename T, kernelFn First>
+template <typename T, auto First>
 fedLoopFunction fedTailPairLoopAfter(kernelFn second, kernelFn third)
 {
     static constexpr fedLoopForm forms[] = {
