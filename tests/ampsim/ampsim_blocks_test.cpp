@@ -118,7 +118,7 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
                              std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity() };
     for (const auto& pts : curves)
-        for (const auto [lo, hi] : { std::pair { -2.0f, 2.0f }, std::pair { 2.0f, -2.0f } })
+        for (const auto& [lo, hi] : { std::pair { -2.0f, 2.0f }, std::pair { 2.0f, -2.0f } })
         {
             AmpSimLookupTable t;
             t.configure(pts, 4, lo, hi);

@@ -30,7 +30,9 @@ TEST(AmpSimTables, TapersAtTheirPoints)
         for (int i = 0; i < t.count; ++i)
         {
             if (i > 0)
+            {
                 EXPECT_GT(t.points[i].position, t.points[i - 1].position) << "taper " << n;
+            }
             EXPECT_EQ(taperLookup(t, t.points[i].position), t.points[i].value) << "taper " << n << " point " << i;
             if (i > 0)
             {
@@ -180,7 +182,9 @@ TEST(AmpSimTables, ModelTableRows)
         EXPECT_GE(m.presenceHz, 200.0) << r;
         EXPECT_LE(m.presenceHz, 5000.0) << r;
         if ((r >= 41 && r <= 43) || (r >= 46 && r <= 49))
+        {
             EXPECT_EQ(points, 16384) << r;
+        }
         EXPECT_GE(m.topology, 0);
         EXPECT_LE(m.topology, 17);
         EXPECT_GE(m.gain1Db, 12);

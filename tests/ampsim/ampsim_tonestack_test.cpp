@@ -196,7 +196,9 @@ TEST(AmpSimToneStack, EveryKindFollowsItsNetworkAndItsResponseColumn)
             // the fitted kinds too: their fits meet the column within 0.05 dB
             EXPECT_NEAR(analogue, column[i], 0.15) << "kind " << kind << " at " << columnFreqs[i] << " Hz";
             if (kind != 10)
+            {
                 EXPECT_NEAR(got, analogue, 0.05 + 0.02 * (columnFreqs[i] / 1000.0)) << "kind " << kind;
+            }
         }
     }
 }

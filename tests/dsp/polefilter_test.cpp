@@ -954,7 +954,7 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                                             { 3, 2 }, { 4, 5 }, { 5, 4 }, { 6, 7 },   { 7, 6 }, { 8, 9 }, { 9, 8 },
                                             { 2, 4 }, { 3, 5 }, { 1, 0 } };
     for (const bool apart : { false, true })
-        for (const auto [poles, partnerPoles] : lengths)
+        for (const auto& [poles, partnerPoles] : lengths)
             for (const holdCase& hc : holdCases)
             {
                 SCOPED_TRACE(std::to_string(poles) + " and " + std::to_string(partnerPoles) + " poles, " + hc.name
@@ -992,8 +992,10 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                         ASSERT_EQ(y, yAlone) << i << " ch " << ch;
                         ASSERT_TRUE(twins.a->twinCopyMatches(*twins.b)) << i << " ch " << ch;
                         if (i == 10)
+                        {
                             ASSERT_EQ(twins.a->steadyPoles == pf::heldMarker, held)
                                 << "steady twins hold their histories";
+                        }
                         if (i % 3 != 0)
                             continue;
                         if (twins.a->holdsTwin(*twins.b))
@@ -1145,7 +1147,9 @@ TEST(polefilter, ADeferredPairReviseIsTheReviseInPlaceWhateverComesBeforeTheNext
                         << "a steady inline chain's revise waits for the next step";
                 }
                 if (i % 7 == 0)
+                {
                     ASSERT_TRUE(sameHistories(*deferring, *inPlace)) << i;
+                }
             }
             ASSERT_TRUE(sameHistories(*deferring, *inPlace));
             ASSERT_TRUE(sameHistories(other, otherAlone));

@@ -458,7 +458,9 @@ TEST_F(ShippedAnalysisTest, ADamagedOrStaleShippedEntryIsRefusedAndAnalysed)
     juce::MemoryBlock stale;
     for (const auto& f : entries(shipped))
         if (f != target && stale.isEmpty())
+        {
             ASSERT_TRUE(f.loadFileAsData(stale));
+        }
 
     juce::MemoryBlock flipped = good;
     static_cast<char*>(flipped.getData())[flipped.getSize() / 2] ^= 0x10;

@@ -166,7 +166,9 @@ TEST(AntiAliasedKernels, ClampIsExactOnARailAndATriangleAverageBetweenThem)
     {
         const float y = step(x);
         if (before2 < 4.5f)
+        {
             EXPECT_NEAR(y, (before2 + 4.0f * before1 + x) / 6.0f, 1e-6) << x;
+        }
         before2 = before1;
         before1 = x;
     }

@@ -500,7 +500,9 @@ void checkEveryRun(bool avx)
                     step();
                     ASSERT_EQ(l[(size_t) i], bySample->outputs[0].value[0]) << what << " at " << at + i;
                     if (! m.mono)
+                    {
                         ASSERT_EQ(r[(size_t) i], bySample->outputs[0].value[1]) << what << " at " << at + i;
+                    }
                 }
                 at += n;
             }
@@ -514,7 +516,9 @@ void checkEveryRun(bool avx)
 TEST(KernelSelection, EveryMembersAvxCopyGivesTheBitsOfTheCopyWithout)
 {
     if (! dspCanRunAvx)
+    {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copies");
+    }
     const bool hasAvx = dspHasAvx;
     const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     int differentCopies = 0;
@@ -657,12 +661,16 @@ TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
                     step();
                     ASSERT_EQ(l[(size_t) i], bySample->outputs[0].value[0]) << what << " at " << at + i;
                     if (! m.mono)
+                    {
                         ASSERT_EQ(r[(size_t) i], bySample->outputs[0].value[1]) << what << " at " << at + i;
+                    }
                     if (sideOut)
                     {
                         ASSERT_EQ(ol[(size_t) i], bySample->outputs[1].value[0]) << what << " OutB at " << at + i;
                         if (! m.mono)
+                        {
                             ASSERT_EQ(orr[(size_t) i], bySample->outputs[1].value[1]) << what << " OutB at " << at + i;
+                        }
                     }
                 }
                 at += n;

@@ -446,7 +446,9 @@ template <typename T>
 void checkAvxCopy()
 {
     if (! dspCanRunAvx)
+    {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
     const bool hasAvx = dspHasAvx;
     for (const auto& signal : speakerSignals)
     {
@@ -759,7 +761,7 @@ void checkSplitterPathsOneSectionApart()
     const std::pair<int, int> lengths[] = { { 2, 3 }, { 3, 2 }, { 4, 5 }, { 5, 4 }, { 6, 7 }, { 7, 6 } };
     for (const bool mono : { true, false })
         for (const bool sag : { false, true })
-            for (const auto [polesA, polesB] : lengths)
+            for (const auto& [polesA, polesB] : lengths)
                 for (const auto& [kind, name] : changes)
                 {
                     SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles, " << name
@@ -791,7 +793,9 @@ void checkSplitterPathsOneSectionApart()
                         const bool held =
                             apart.path(SPICE_PATH_FILTER_INB_OUTA).steadyPoles == spicepathfilter::heldMarker;
                         if (n == length - 1)
+                        {
                             EXPECT_TRUE(held) << "the step of their own holds them once every change has ended";
+                        }
                         ASSERT_NE(single.path(SPICE_PATH_FILTER_INB_OUTA).steadyPoles, spicepathfilter::heldMarker)
                             << "the member fetched first takes single calls for these paths";
                         ASSERT_TRUE(sameOutputs(*apart.c, *single.c)) << "n " << n;
@@ -825,8 +829,10 @@ void checkSplitterPathsOneSectionApart()
                     }
                     EXPECT_FALSE(apart.path(SPICE_PATH_FILTER_INB_OUTA).inTransition()) << "the change has ended";
                     if (kind == crossfade)
+                    {
                         EXPECT_EQ(apart.path(SPICE_PATH_FILTER_INB_OUTB).blocks[spicepathfilter::activeBlock].numPoles,
                                   polesB + shift);
+                    }
                 }
 }
 
@@ -1055,11 +1061,17 @@ void checkFourOutputMembersForFixedChains()
                     {
                         const int ramp = kind == atOnce ? 0 : 200;
                         if (n == 150 && (kind == glide || kind == atOnce))
+                        {
                             ASSERT_TRUE(s->design(counts, 1, ramp));
+                        }
                         if (n == 150 && crossfade)
+                        {
                             ASSERT_TRUE(s->design(other, 2, ramp));
+                        }
                         if (n == 4600 && kind == backToFixed)
+                        {
                             ASSERT_TRUE(s->design(counts, 3, ramp));
+                        }
                         s->drive(n, length, kind == nonFinite);
                     }
                     fixed.step();
@@ -1097,12 +1109,14 @@ template <typename T>
 void checkSplitterAvxCopy()
 {
     if (! dspCanRunAvx)
+    {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
     const bool hasAvx = dspHasAvx;
     const std::pair<int, int> lengths[] = { { 2, 3 }, { 5, 4 }, { 3, 3 }, { 1, 6 } };
     for (const bool mono : { true, false })
         for (const bool sag : { false, true })
-            for (const auto [polesA, polesB] : lengths)
+            for (const auto& [polesA, polesB] : lengths)
             {
                 SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles"
                                                 << (mono ? ", mono" : ", stereo") << (sag ? ", sag" : ""));
@@ -1388,7 +1402,9 @@ template <typename T>
 void checkLoopWithItsSplitter()
 {
     if (! dspCanRunAvx)
+    {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
     const avxTaken avx;
     // InA, InB to OutA, InB to OutB: the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 })
     // and apart ({ 3, 2, 3 }), and those for chains of 2, 3 and 4 poles
@@ -1423,7 +1439,7 @@ void checkLoopWithItsSplitter()
     for (const auto& [partner, over] : partners)
     {
         int solved = 0;   // samples after which the loop took a secant step
-        for (const auto [polesInA, polesA, polesB] : lengths)
+        for (const auto& [polesInA, polesA, polesB] : lengths)
             for (const auto& chains : pathPoles)
                 for (const auto& sig : loopSignals)
                 {
@@ -1433,8 +1449,10 @@ void checkLoopWithItsSplitter()
                                  << chains.atOnce);
                     splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
                     if (chains.first > 0)
+                    {
                         for (splitterAndStage<T>* r : { &one, &two })
                             ASSERT_TRUE(designStagePath(*r->p, chains.first, 0));
+                    }
                     const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
                     ASSERT_NE(loop, nullptr);
                     ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr)
@@ -1496,7 +1514,9 @@ void checkLoopWithItsSplitter()
                     }
                 }
         if (partner != loopOver::none)
+        {
             EXPECT_GT(solved, 0) << over << ": the loop never solved";
+        }
     }
 }
 
@@ -1604,7 +1624,9 @@ template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
     if (! dspCanRunAvx)
+    {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
     const avxTaken avx;
     struct otherChains
     {
@@ -1703,9 +1725,13 @@ void checkLoopOfAStageAndAPowerStage()
                                 ASSERT_TRUE(r->designPowerPath(pathPoles, 1.2, ramp));
                             }
                             if (kind == crossfade && (block == 4 || block == 12))
+                            {
                                 ASSERT_TRUE(r->s.design(block == 4 ? other : counts, block / 4, 300));
+                            }
                             if (kind == powerPath && (block == 4 || block == 12))
+                            {
                                 ASSERT_TRUE(r->designPowerPath(block == 4 ? 6 - pathPoles : pathPoles, 0.9, 300));
+                            }
                             if ((kind == partnerAfter || kind == partnerCleared) && block == 9)
                                 r->p->m_loopPartner = r->s.c.get();
                             if (kind == partnerCleared && block == 14)
@@ -1729,11 +1755,15 @@ void checkLoopOfAStageAndAPowerStage()
                         // the state every fourth block: taking the histories back ends the twin steps'
                         // hold, and the blocks between start on held chains, as a module's do
                         if (block % 4 == 3)
+                        {
                             ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
+                        }
                     }
                     // a stream gone to NaN would compare equal whatever the steps did
                     if (sig.name != loopSignals[std::size(loopSignals) - 1].name)
+                    {
                         EXPECT_EQ(nonFinite, 0) << "the loop's stream left the finite numbers";
+                    }
                 }
     }
 }

@@ -290,14 +290,18 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
                     ASSERT_EQ(l[(size_t) i], wantL[(size_t) i])
                         << rc.what << (mono ? " mono" : " stereo") << " at " << at + i;
                     if (! mono)
+                    {
                         ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << rc.what << " stereo at " << at + i;
+                    }
                 }
                 // the pin keeps the run's last pair, and the inputs read their wiring again
                 EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << rc.what;
                 EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << rc.what;
                 EXPECT_EQ(byRun->inputs[0].value, runPins.pins[0]) << rc.what;
                 if (rc.inB == inBWiring::onInA)
+                {
                     EXPECT_EQ(byRun->inputs[1].value, runPins.pins[0]) << rc.what;
+                }
                 at += n;
             }
         }
@@ -324,7 +328,9 @@ TEST(KernelRuns, AnOversampledRunGivesTheValuesOfTheWrapperPerSample)
                 c->oversampled = true;
                 ASSERT_TRUE(c->setPinLabel("InA", "in")) << rc.what;
                 if (rc.inB == inBWiring::onInA)
+                {
                     ASSERT_TRUE(c->setPinLabel("InB", "in")) << rc.what;
+                }
                 c->connectInput(from, "in");
                 c->sampleRate = 2.0 * rate;
                 c->prepareOversampling();
@@ -649,12 +655,16 @@ TEST(KernelRuns, ASideRunGivesTheValuesOfOneCallPerSample)
                 {
                     ASSERT_EQ(l[(size_t) i], wantL[(size_t) i]) << what << " at " << at + i;
                     if (! mono)
+                    {
                         ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << what << " at " << at + i;
+                    }
                     if (sideOut)
                     {
                         ASSERT_EQ(ol[(size_t) i], wantBL[(size_t) i]) << what << " OutB at " << at + i;
                         if (! mono)
+                        {
                             ASSERT_EQ(orr[(size_t) i], wantBR[(size_t) i]) << what << " OutB at " << at + i;
+                        }
                     }
                 }
                 // every output keeps the run's last pair, and the inputs read their wiring again
