@@ -125,17 +125,19 @@ struct fourOutputChains
 // The chains the shipped amps' stages of that shape settle at.
 constexpr fourOutputChains fixedFourOutputChains[] = { { 3, 4, 3, 4, 1, 1 } };
 
-// The twin step on x (through f) and y (through other): where Poles >= 0 it expects chains of
-// Poles and Theirs, without the dispatch on the counts while they hold (Held: they hold, as the
-// caller asked before the run).
-template <int Poles, int Theirs, bool Held = false, typename F>
+// The twin step on x (through f) and y (through other), the two apart where Apart: where Poles >= 0
+// it expects chains of Poles and Theirs, without the dispatch on the counts while they hold (Held:
+// they hold, as the caller asked before the run).
+template <int Poles, int Theirs, bool Held = false, bool Apart = false, typename F>
 __attribute__((always_inline)) inline void twinStepFor(F& f, F& other, double& x, double& y, int ch) noexcept
 {
     static_assert(! Held || Poles >= 0, "an expectation that holds");
     if constexpr (Held)
-        f.template processTwinHeld<Poles, Theirs, false>(other, x, y, ch);
+        f.template processTwinHeld<Poles, Theirs, Apart>(other, x, y, ch);
     else if constexpr (Poles >= 0)
-        f.template processTwinExpecting<Poles, Theirs, false>(other, x, y, ch);
+        f.template processTwinExpecting<Poles, Theirs, Apart>(other, x, y, ch);
+    else if constexpr (Apart)
+        f.processTwinApart(other, x, y, ch);
     else
         f.processTwin(other, x, y, ch);
 }
@@ -166,8 +168,10 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
     static_assert(! Held || Poles > 0 || Chains > 0, "held steps only for the expected chains");
     static_assert(Chains == 0 || (Shape == SHAPE_IB_A_B_C_D && ! Direct && ! Apart && Poles == 0),
                   "a four-output stage's expected chains");
-    constexpr fourOutputChains fixed =
-        Chains > 0 ? fixedFourOutputChains[Chains - 1] : fourOutputChains { -1, -1, -1, -1, -1, -1 };
+    // the chains the twin steps expect (-1: any): a four-output stage's entry, a splitter's member's
+    constexpr fourOutputChains fixed = Chains > 0  ? fixedFourOutputChains[Chains - 1]
+                                       : Poles > 0 ? fourOutputChains { Poles, Poles, Poles, Poles + 1, -1, -1 }
+                                                   : fourOutputChains { -1, -1, -1, -1, -1, -1 };
     constexpr shapeInfo s = shapeInfos[Shape];
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
     constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
@@ -197,13 +201,7 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
-        if constexpr (s.outB && Poles > 0 && Held)
-            f[SPICE_PATH_FILTER_INA_OUTA].template processTwinHeld<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB],
-                                                                                        aA, aB, ch);
-        else if constexpr (s.outB && Poles > 0)
-            f[SPICE_PATH_FILTER_INA_OUTA].template processTwinExpecting<Poles, Poles, false>(
-                f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
-        else if constexpr (s.outB)
+        if constexpr (s.outB)
             twinStepFor<fixed.inA, fixed.inAB, Held>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA,
                                                      aB, ch);
         else
@@ -212,17 +210,9 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB && Poles > 0 && Held)
-            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeld<Poles, Poles + 1, Apart>(
-                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
-        else if constexpr (s.inB && s.outB && Poles > 0)
-            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinExpecting<Poles, Poles + 1, Apart>(
-                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
-        else if constexpr (s.inB && s.outB && Apart)
-            f[SPICE_PATH_FILTER_INB_OUTA].processTwinApart(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
-        else if constexpr (s.inB && s.outB)
-            twinStepFor<fixed.inB, fixed.inBB, Held>(f[SPICE_PATH_FILTER_INB_OUTA], f[SPICE_PATH_FILTER_INB_OUTB], bA,
-                                                     bB, ch);
+        if constexpr (s.inB && s.outB)
+            twinStepFor<fixed.inB, fixed.inBB, Held, Apart>(f[SPICE_PATH_FILTER_INB_OUTA],
+                                                            f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
 
         T A;
         if constexpr (! s.inB)
