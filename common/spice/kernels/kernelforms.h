@@ -162,26 +162,19 @@ fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernel
 }
 
 // A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop.
-
 // Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
-// fixedChainsApart makes them), 0 for any; its runs that find the power stage's path a chain of
-// the shipped amps' PathPoles take it so.
+// fixedChainsApart makes them), 0 for any; a member's runs that find the paths held as it expects
+// (the power stage's a chain of the shipped amps' PathPoles) take them so, untested.
 template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0, int PathPoles = 4>
 constexpr fedLoopForm fedPair()
 {
-    constexpr bool plain = Variant == STAGE_CURVE;
-    if constexpr (Poles > 0)
-        // a run that finds the paths held as the members expect takes them so untested
-        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>,
-                             heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles>> };
-    else
-        return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                 &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-                 &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
-                             &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, plain>, &solvesOver<T>> };
+    using held =
+        std::conditional_t<(Poles > 0), heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles>, void>;
+    return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+             &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+             &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
+                         &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
+                         &solvesOver<T>, held> };
 }
 
 // The pairs the netlist amps play (each an instantiation of both bodies, so few).
