@@ -402,30 +402,30 @@ public:
         switch (twin.poles)
         {
             case 0: return;
-            case 1:
-            case 2: return reviseHeldNodes<2>(ch, du);
-            case 3:
-            case 4: return reviseHeldNodes<3>(ch, du);
-            case 5:
-            case 6: return reviseHeldNodes<4>(ch, du);
-            case 7:
-            case 8: return reviseHeldNodes<5>(ch, du);
+            case 1: return reviseHeldCode<1>(ch, du);
+            case 2: return reviseHeldCode<2>(ch, du);
+            case 3: return reviseHeldCode<3>(ch, du);
+            case 4: return reviseHeldCode<4>(ch, du);
+            case 5: return reviseHeldCode<5>(ch, du);
+            case 6: return reviseHeldCode<6>(ch, du);
+            case 7: return reviseHeldCode<7>(ch, du);
+            case 8: return reviseHeldCode<8>(ch, du);
             // chains of one section count, the last first order in one of them
-            case unevenPoles + 0:
-            case unevenPoles + 1: return reviseHeldNodes<2>(ch, du);
-            case unevenPoles + 2:
-            case unevenPoles + 3: return reviseHeldNodes<3>(ch, du);
-            case unevenPoles + 4:
-            case unevenPoles + 5: return reviseHeldNodes<4>(ch, du);
-            case unevenPoles + 6:
-            case unevenPoles + 7: return reviseHeldNodes<5>(ch, du);
+            case unevenPoles + 0: return reviseHeldCode<unevenPoles + 0>(ch, du);
+            case unevenPoles + 1: return reviseHeldCode<unevenPoles + 1>(ch, du);
+            case unevenPoles + 2: return reviseHeldCode<unevenPoles + 2>(ch, du);
+            case unevenPoles + 3: return reviseHeldCode<unevenPoles + 3>(ch, du);
+            case unevenPoles + 4: return reviseHeldCode<unevenPoles + 4>(ch, du);
+            case unevenPoles + 5: return reviseHeldCode<unevenPoles + 5>(ch, du);
+            case unevenPoles + 6: return reviseHeldCode<unevenPoles + 6>(ch, du);
+            case unevenPoles + 7: return reviseHeldCode<unevenPoles + 7>(ch, du);
             // the apart step's
-            case apartPoles(1, 0): return reviseApartNodes<1, 0>(ch, du);
-            case apartPoles(1, 1): return reviseApartNodes<1, 1>(ch, du);
-            case apartPoles(2, 0): return reviseApartNodes<2, 0>(ch, du);
-            case apartPoles(2, 1): return reviseApartNodes<2, 1>(ch, du);
-            case apartPoles(3, 0): return reviseApartNodes<3, 0>(ch, du);
-            case apartPoles(3, 1): return reviseApartNodes<3, 1>(ch, du);
+            case apartPoles(1, 0): return reviseHeldCode<apartPoles(1, 0)>(ch, du);
+            case apartPoles(1, 1): return reviseHeldCode<apartPoles(1, 1)>(ch, du);
+            case apartPoles(2, 0): return reviseHeldCode<apartPoles(2, 0)>(ch, du);
+            case apartPoles(2, 1): return reviseHeldCode<apartPoles(2, 1)>(ch, du);
+            case apartPoles(3, 0): return reviseHeldCode<apartPoles(3, 0)>(ch, du);
+            case apartPoles(3, 1): return reviseHeldCode<apartPoles(3, 1)>(ch, du);
             default: __builtin_unreachable();   // holdTwin holds no other chains
         }
     }
@@ -437,16 +437,22 @@ public:
         constexpr int code = twinCode(Poles, Theirs, Apart);
         static_assert(Apart ? code < -1 : code > 0, "a pairing the twin step holds");
         assert(twin.poles == code);
-        const pair du = pair { dx, dx } * twin.gain;
-        if constexpr (Apart)
+        reviseHeldCode<code>(ch, pair { dx, dx } * twin.gain);
+    }
+    // The held nodes of the pairing of twin code Code revised by du: a chain's sections and its
+    // output node, or the apart step's.
+    template <int Code, typename Pair>
+    __attribute__((always_inline)) void reviseHeldCode(int ch, Pair du) noexcept
+    {
+        if constexpr (Code < -1)
         {
-            constexpr int apart = -2 - code;
+            constexpr int apart = -2 - Code;
             reviseApartNodes<apart / 2 + 1, apart % 2>(ch, du);
         }
         else
         {
-            // reviseHeldTwin's cases: a chain's sections and its output node
-            constexpr int poles = code >= unevenPoles ? code - unevenPoles + 1 : code;
+            static_assert(Code > 0, "a held pairing");
+            constexpr int poles = Code >= unevenPoles ? Code - unevenPoles + 1 : Code;
             reviseHeldNodes<(poles + 1) / 2 + 1>(ch, du);
         }
     }
