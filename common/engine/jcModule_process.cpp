@@ -1,6 +1,8 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
+#include "common/engine/levelFollower.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -228,27 +230,8 @@ void jcModule::resetSignalAsLoaded() noexcept
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
 {
     const float d = levelDecay, e = 1.0f - d;
-    auto follow = [&](auto both, auto flush) {
-        float L = level;
-#pragma GCC unroll 8
-        for (int i = 0; i < n; ++i)
-        {
-            float p = std::abs(l[i]);
-            if constexpr (both)
-                p = std::max(p, std::abs(r[i]));
-            // a peak above the level is the rarer case: the fall's path laid out straight
-            if (__builtin_expect(! (p > L), 1))
-                p = e * p + d * L;
-            // flushed to zero long before it turns subnormal; rounding against an offset here would
-            // stop the decay near -90 dBFS, above the floor, and the module would never sleep
-            if constexpr (flush)
-                L = p >= 1e-20f ? p : 0.0f;
-            else
-                L = p;
-        }
-        return L;
-    };
     auto run = [&](auto both) {
+        constexpr bool Both = decltype(both)::value;
         // A step keeps at least d of the level less a rounding, a fraction fall lost at most (a rise
         // only lifts it), and n steps keep 1 - n * fall of it at least: when that stays twice above
         // the threshold no flush can come and the steps without it give the same values, unless a
@@ -256,9 +239,11 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
         const double fall = static_cast<double>(e) + 6e-8;
         const bool noFlush = d > 0.0f && d <= 1.0f && static_cast<double>(level) * (1.0 - n * fall) >= 2e-20;
         if (noFlush)
-            if (const float L = follow(both, std::false_type {}); L == L)
+            if (const float L = dspHasAvx ? levelFollower::fallingStepsAvx<Both>(level, l, r, n, d)
+                                          : levelFollower::fallingSteps<Both>(level, l, r, n, d);
+                L == L)
                 return L;
-        return follow(both, std::true_type {});
+        return levelFollower::steps<Both, true>(level, l, r, 0, n, d);
     };
     level = numChannels != 1 && r != nullptr ? run(std::true_type {}) : run(std::false_type {});
 }

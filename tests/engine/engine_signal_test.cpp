@@ -1,6 +1,8 @@
 // The engine signal path: chain routing and mix, trims, learn, limiter, routing modes.
 #include "tests/support/ci_prerequisite.h"
 #include "common/engine/blockPeak.h"
+#include "common/engine/levelFollower.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include "engineTestSupport.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <algorithm>
@@ -709,4 +711,97 @@ TEST(EngineBlockPeak, MatchesTheFrameworkRangeBitForBit)
                 ASSERT_EQ(bits(blockPeak::peakOf(x, y, n)), bits(std::max(reference(x, n), reference(y, n))))
                     << n << " at " << offset << ", two channels";
             }
+}
+
+// The module's level runs eight samples a turn without its comparisons where no magnitude of
+// the eight can replace it: the levels of every turn are those of one comparing step a sample,
+// bit for bit, for signals that fall, rise at attacks, sit just under a level that falls below
+// them within a turn, and carry NaNs and infinities in either channel.
+namespace
+{
+template <typename Follow>
+void checkLevelsOfOneStepASample(Follow follow)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto bits = [](float f) {
+        juce::uint32 u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    struct signalCase
+    {
+        const char* name;
+        float start;
+        std::function<float(int)> left, right;
+    };
+    const auto ring = [](float level, float hz) {
+        return [=](int i) { return level * std::exp(-i / 9000.0f) * std::sin(6.2831853f * hz * i / 48000.0f); };
+    };
+    const auto strum = [](int i) {
+        const int t = i % 700;
+        return 0.8f * std::exp(-t / 150.0f) * std::sin(0.07f * i) + 0.05f * std::sin(0.9f * i);
+    };
+    const auto rest = [](int) { return 0.0f; };
+    const signalCase cases[] = {
+        { "a ringing note", 0.0f, ring(0.5f, 110.0f), ring(0.3f, 165.0f) },
+        { "strummed attacks", 0.2f, strum, [](int i) { return 0.5f * std::sin(0.011f * i); } },
+        // the level starts above the magnitudes and falls below them within the first turns
+        { "just under a falling level", 1.0f, [](int) { return -0.99995f; }, [](int) { return 0.9999f; } },
+        { "under the level by a turn's fall", 1.0f, [](int i) { return i % 2 ? 0.9989f : 0.9988f; }, rest },
+        // seven quiet samples let the level fall under the eighth's magnitude
+        { "a peak after seven quiet samples", 1.0f, [](int i) { return i % 8 == 7 ? 0.9993f : 0.0f; }, rest },
+        { "quiet against a loud level", 0.9f, [](int i) { return 1e-4f * std::sin(0.3f * i); }, rest },
+        { "a NaN on the left", 0.5f, [](int i) { return i == 13 ? nan : 0.1f; }, [](int) { return 0.2f; } },
+        { "a NaN on the right", 0.5f, [](int) { return 0.1f; }, [](int i) { return i == 21 ? nan : 0.2f; } },
+        { "an infinity", 0.5f, [](int i) { return i == 17 ? -inf : 0.1f; }, rest },
+        { "a NaN level", nan, [](int) { return 0.1f; }, rest },
+    };
+    // the decays at 44.1, 48, 96 and 192 kHz, one that halves, one that holds
+    const float decays[] = { std::pow(0.5f, 10.0f / 44100.0f),
+                             std::pow(0.5f, 10.0f / 48000.0f),
+                             std::pow(0.5f, 10.0f / 96000.0f),
+                             std::pow(0.5f, 10.0f / 192000.0f),
+                             0.5f,
+                             1.0f };
+    std::vector<float> l(1200), r(1200);
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            l[i] = c.left((int) i);
+            r[i] = c.right((int) i);
+        }
+        for (const float d : decays)
+            for (const int n : { 0, 1, 7, 8, 9, 15, 16, 17, 64, 255, 256, 1023 })
+                for (int offset = 0; offset < 3; ++offset)
+                {
+                    const float* x = l.data() + offset;
+                    const float* y = r.data() + offset;
+                    EXPECT_EQ(bits(follow(std::false_type {}, c.start, x, y, n, d)),
+                              bits(levelFollower::steps<false, false>(c.start, x, y, 0, n, d)))
+                        << c.name << ", one channel, decay " << d << ", " << n << " samples at " << offset;
+                    EXPECT_EQ(bits(follow(std::true_type {}, c.start, x, y, n, d)),
+                              bits(levelFollower::steps<true, false>(c.start, x, y, 0, n, d)))
+                        << c.name << ", two channels, decay " << d << ", " << n << " samples at " << offset;
+                }
+    }
+}
+}   // namespace
+
+TEST(ModuleLevel, TheTurnsWithoutComparisonsGiveTheLevelsOfOneStepASample)
+{
+    checkLevelsOfOneStepASample([](auto both, float start, const float* l, const float* r, int n, float d) {
+        return levelFollower::fallingSteps<decltype(both)::value>(start, l, r, n, d);
+    });
+}
+
+TEST(ModuleLevel, TheTurnsCompiledForAvxGiveTheLevelsOfOneStepASample)
+{
+    if (! dspCanRunAvx)
+    {
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
+    checkLevelsOfOneStepASample([](auto both, float start, const float* l, const float* r, int n, float d) {
+        return levelFollower::fallingStepsAvx<decltype(both)::value>(start, l, r, n, d);
+    });
 }

@@ -1,0 +1,92 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <xmmintrin.h>
+
+// The module's level: a sample's magnitude (the larger of two channels) above the level
+// replaces it, else the level falls toward it by level = e * p + d * level, e = 1 - d.
+namespace levelFollower
+{
+// One step a sample over samples from .. to - 1; Flush sends a level under 1e-20 to zero.
+template <bool Both, bool Flush>
+__attribute__((always_inline)) inline float steps(float level, const float* l, const float* r, int from, int to,
+                                                  float d) noexcept
+{
+    const float e = 1.0f - d;
+    float L = level;
+#pragma GCC unroll 8
+    for (int i = from; i < to; ++i)
+    {
+        float p = std::abs(l[i]);
+        if constexpr (Both)
+            p = std::max(p, std::abs(r[i]));
+        // a peak above the level is the rarer case: the fall's path laid out straight
+        if (__builtin_expect(! (p > L), 1))
+            p = e * p + d * L;
+        // flushed to zero long before it turns subnormal; rounding against an offset here would
+        // stop the decay near -90 dBFS, above the floor, and the module would never sleep
+        if constexpr (Flush)
+            L = p >= 1e-20f ? p : 0.0f;
+        else
+            L = p;
+    }
+    return L;
+}
+
+// steps without the flush (for a level that stays far above 1e-20 over the n samples), eight
+// samples a turn: where all eight magnitudes lie under a bound the level cannot fall below in
+// eight steps, none can replace it, and the turn takes the falls without the comparisons. A
+// fall keeps at least d (1 - 2^-24) of the level (e * p adds nothing negative), so eight keep
+// (d (1 - 2^-24))^8 of it; the margin covers the rounding of the bound. A NaN, an infinity or
+// a magnitude near the level makes its turn take the comparing steps: the same values always.
+template <bool Both>
+__attribute__((always_inline)) inline float fallingSteps(float level, const float* l, const float* r, int n,
+                                                         float d) noexcept
+{
+    if (! (d > 0.0f && d <= 1.0f))
+        return steps<Both, false>(level, l, r, 0, n, d);
+    const double q = static_cast<double>(d) * (1.0 - 0x1p-24), q2 = q * q, q4 = q2 * q2;
+    const float factor = static_cast<float>(q4 * q4 * (1.0 - 1e-6));
+    const float e = 1.0f - d;
+    const __m128 sign = _mm_set1_ps(-0.0f), ev = _mm_set1_ps(e);
+    float L = level;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m128 bound = _mm_set1_ps(L * factor);
+        __m128 a = _mm_andnot_ps(sign, _mm_loadu_ps(l + i)), b = _mm_andnot_ps(sign, _mm_loadu_ps(l + i + 4));
+        __m128 under = _mm_and_ps(_mm_cmple_ps(a, bound), _mm_cmple_ps(b, bound));
+        if constexpr (Both)
+        {
+            // each channel compared on its own: a NaN on the left is not hidden by the max
+            const __m128 c = _mm_andnot_ps(sign, _mm_loadu_ps(r + i)), f = _mm_andnot_ps(sign, _mm_loadu_ps(r + i + 4));
+            under = _mm_and_ps(under, _mm_and_ps(_mm_cmple_ps(c, bound), _mm_cmple_ps(f, bound)));
+            a = _mm_max_ps(a, c);
+            b = _mm_max_ps(b, f);
+        }
+        if (_mm_movemask_ps(under) != 15)
+        {
+            L = steps<Both, false>(L, l, r, i, i + 8, d);
+            continue;
+        }
+        alignas(16) float ep[8];
+        _mm_store_ps(ep, _mm_mul_ps(ev, a));
+        _mm_store_ps(ep + 4, _mm_mul_ps(ev, b));
+        // the falls read the products back from memory: taking them out of the lanes costs more
+        asm("" : "+m"(ep));
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            L = ep[k] + d * L;
+    }
+    return steps<Both, false>(L, l, r, i, n, d);
+}
+
+// fallingSteps compiled for AVX (taken where the processor has it): the same operations in
+// three-operand form, without SSE2's register copies.
+template <bool Both>
+__attribute__((target("avx"))) inline float fallingStepsAvx(float level, const float* l, const float* r, int n,
+                                                            float d) noexcept
+{
+    return fallingSteps<Both>(level, l, r, n, d);
+}
+}   // namespace levelFollower
