@@ -1,6 +1,8 @@
 #include "supply_fixture.h"
 #include "tests/support/avx_copies.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/ci_prerequisite.h"
+#include "tests/netlists_power/powerstagechecks.h"
 #include "common/spice/kernels/kernelforms.h"
 #include <cmath>
 #include <complex>
@@ -361,6 +363,25 @@ bool sameBits(T a, T b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Whether two supplies of n nodes carry the same bits in every pin and every state value.
+template <typename S>
+bool sameSupplyState(const S& f, const S& p, int n)
+{
+    bool same =
+        sameBits(f.mainsCos, p.mainsCos) && sameBits(f.mainsSin, p.mainsSin) && sameBits(f.mainsPhase, p.mainsPhase)
+        && sameBits(f.sourceFilter.y1[0], p.sourceFilter.y1[0]) && sameBits(f.sourceFilter.x1[0], p.sourceFilter.x1[0])
+        && sameBits(f.drainFilter.y1[0], p.drainFilter.y1[0]) && sameBits(f.drainFilter.x1[0], p.drainFilter.x1[0])
+        && sameBits(f.chokeFilter.y1[0], p.chokeFilter.y1[0]) && sameBits(f.chokeFilter.y2[0], p.chokeFilter.y2[0])
+        && sameBits(f.chokeFilter.x1[0], p.chokeFilter.x1[0]) && sameBits(f.chokeFilter.x2[0], p.chokeFilter.x2[0]);
+    for (int i = 0; i < n; ++i)
+        same = same && sameBits(f.nodeLevel[i], p.nodeLevel[i])
+               && sameBits(f.nodeFilters[i].y1[0], p.nodeFilters[i].y1[0])
+               && sameBits(f.nodeFilters[i].x1[0], p.nodeFilters[i].x1[0])
+               && sameBits(f.outputs[i].value[0], p.outputs[i].value[0])
+               && sameBits(f.outputs[i].value[1], p.outputs[i].value[1]);
+    return same;
+}
+
 // Two supplies prepared alike, one run by the processing step, one by the step in order;
 // after every sample every pin and every state value must carry the same bits.
 template <typename T>
@@ -393,22 +414,7 @@ void stepMatchesTheStepInOrder(const char* name, double inzMin, double gridHz)
                 plain.drain.set(x, x);
                 fast.process();
                 inOrder();
-                bool same = sameBits(f.mainsCos, p.mainsCos) && sameBits(f.mainsSin, p.mainsSin)
-                            && sameBits(f.mainsPhase, p.mainsPhase)
-                            && sameBits(f.sourceFilter.y1[0], p.sourceFilter.y1[0])
-                            && sameBits(f.sourceFilter.x1[0], p.sourceFilter.x1[0])
-                            && sameBits(f.drainFilter.y1[0], p.drainFilter.y1[0])
-                            && sameBits(f.drainFilter.x1[0], p.drainFilter.x1[0])
-                            && sameBits(f.chokeFilter.y1[0], p.chokeFilter.y1[0])
-                            && sameBits(f.chokeFilter.y2[0], p.chokeFilter.y2[0])
-                            && sameBits(f.chokeFilter.x1[0], p.chokeFilter.x1[0])
-                            && sameBits(f.chokeFilter.x2[0], p.chokeFilter.x2[0]);
-                for (int i = 0; i < n; ++i)
-                    same = same && sameBits(f.nodeLevel[i], p.nodeLevel[i])
-                           && sameBits(f.nodeFilters[i].y1[0], p.nodeFilters[i].y1[0])
-                           && sameBits(f.nodeFilters[i].x1[0], p.nodeFilters[i].x1[0])
-                           && sameBits(fast.left(i), plain.left(i)) && sameBits(fast.right(i), plain.right(i));
-                if (! same)
+                if (! sameSupplyState(f, p, n))
                 {
                     ++failures;
                     ADD_FAILURE() << name << (std::is_same_v<T, float> ? " float" : " double") << " load " << inzMin
@@ -429,6 +435,151 @@ TEST_F(SupplyProcessing, TheStepGivesTheValuesOfTheStepInOrder)
                 stepMatchesTheStepInOrder<double>(name, inzMin, 50.0);
             }
     });
+}
+
+// The Orvund's supply, splitter and power stage in float at the amp's oversampled rate, wired and
+// prepared as the amp has them, rows their mono steps in the loop's order; then, where named, one
+// input of the splitter or the power stage moved onto another of the supply's pins (the circuits
+// as they were prepared, so that their steps stay the amp's). The splitter's InA on the tone
+// stack's output (so that its paths are the amp's), which the loop's feed sets in its place.
+struct supplyLoopChain
+{
+    std::unique_ptr<spicecircuit<float>> stack = makeNetlistCircuit<float>("amp_orvund_qx14_tonestack");
+    std::unique_ptr<spicecircuit<float>> supply = makeNetlistCircuit<float>("powersupply_orvund_qx14");
+    std::unique_ptr<spicecircuit<float>> splitter = makeNetlistCircuit<float>("amp_orvund_qx14_ltp");
+    std::unique_ptr<spicecircuit<float>> power = makeNetlistCircuit<float>("standard_powerstage_01");
+    processFunction rows[3];
+
+    supplyLoopChain(bool onPower, const char* input, int pin)
+    {
+        if (! (stack && supply && splitter && power))
+            return;
+        wireStagePins(*supply, "VHT", *power, "HT");
+        wireStagePins(*supply, "VHT2", *power, "HT2");
+        wireStagePins(*power, "Feedback", *splitter, "InB");
+        wireStagePins(*splitter, "OutC", *power, "InA");
+        wireStagePins(*splitter, "OutD", *power, "InA_neg");
+        wireStagePins(*power, "OutA", *supply, "Drain");
+        wireStagePins(*stack, "OutA", *splitter, "InA");
+        prepareStageChain({ stack.get(), supply.get(), splitter.get(), power.get() }, 2 * rate);
+        rows[0] = supply->getProcessFunction(true);
+        rows[1] = splitter->getProcessFunction(true);
+        rows[2] = power->getProcessFunction(true);
+        if (input != nullptr)
+        {
+            auto& reader = onPower ? *power : *splitter;
+            const int index = reader.indexOfInputPin(input);
+            EXPECT_GE(index, 0) << input;
+            if (index >= 0)
+                reader.inputs[index].value = supply->outputs[pin].value;
+        }
+    }
+    circuitOutputPort& feed() { return stack->outputs[0]; }
+    const float* capture() const { return power->outputs[0].value; }
+};
+
+// A supply's loop with its step inline (getFedLoop on the Orvund's three rows), against the three
+// steps called in turn a sample at a time: bit for bit in the stream and in every pin and state of
+// the supply and output of the other two after each run, over runs of every length around the
+// steps' turns, on signals that drive the curves to their ends, signed zeros at the floor, and
+// infinities and NaN. Wired as the amp wires it, the rows read only HT's and HT2's pins (HT's sag
+// through its HT, or HT2's), the run writes the other pins once at its end; a row reading a later
+// pin (the power stage's HT, or the splitter's InB) has it written each sample.
+TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn)
+{
+    if (! dspHasAvx)
+    {
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
+    }
+    struct wiring
+    {
+        const char* name;
+        bool onPower;
+        const char* input;
+        int pin;
+    };
+    const wiring wirings[] = {
+        { "as the amp wires it", true, nullptr, 0 },
+        { "HT's sag from HT2's pin", true, "HT", 1 },
+        { "HT's sag from a later pin", true, "HT", 2 },
+        { "the splitter's InB on the last pin", false, "InB", 4 },
+    };
+    struct signal
+    {
+        const char* name;
+        std::function<float(int)> at;
+    };
+    const signal signals[] = {
+        { "a swelling note", [](int k) { return (float) (k * 2e-5 * std::sin(0.02 * k)); } },
+        { "bursts to the curves' ends",
+          [](int k) { return (k / 700) % 2 == 0 ? (k % 2 == 0 ? 40.0f : -40.0f) : 0.0f; } },
+        { "signed zeros and the floor", [](int k) { return k % 3 == 0 ? -0.0f : (k % 3 == 1 ? 1e-30f : 0.0f); } },
+        { "infinities and NaN",
+          [](int k) {
+              return k == 3000 ? std::nanf("") : (k % 997 == 0 ? INFINITY : 0.3f * (float) std::sin(0.01 * k));
+          } },
+    };
+    const int runs[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129, 1000 };
+    // NaN's bits may differ with the order of operands the compiler takes
+    const auto same = [](float a, float b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); };
+    // one case, up to its first difference
+    const auto play = [&](const wiring& w, const signal& sig) {
+        supplyLoopChain one(w.onPower, w.input, w.pin), two(w.onPower, w.input, w.pin);
+        ASSERT_TRUE(one.stack && one.supply && one.splitter && one.power);
+        const fedLoopFunction loop = one.supply->getFedLoop(one.rows, 3);
+        ASSERT_NE(loop, nullptr);
+        std::vector<float> x(1000), y(1000);
+        int n = 0;
+        for (int block = 0; block < 30; ++block)
+        {
+            const int count = runs[block % std::size(runs)];
+            for (int i = 0; i < count; ++i)
+                x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+            // every third run from levels off their steady state in both (the mains and the slow
+            // drain move the later nodes too little to tell a pin written late), the levels kept
+            // apart from their filters' outputs, which the steps leave equal
+            if (block % 3 == 1)
+                for (auto* c : { one.supply.get(), two.supply.get() })
+                    withSupply(*c, [&](auto& f) {
+                        for (int i = 1; i < 5; ++i)
+                        {
+                            f.nodeFilters[i].y1[0] = f.nodeFilters[i].x1[0] = 0.4f + 0.1f * (float) ((i + block) % 5);
+                            f.nodeLevel[i] = 0.25f * (float) i;
+                        }
+                    });
+            loop(x.data(), nullptr, count, one.feed(), one.capture(), one.rows);
+            for (int i = 0; i < count; ++i)
+            {
+                two.feed().set(y[(size_t) i], y[(size_t) i]);
+                for (const auto& row : two.rows)
+                    row();
+                y[(size_t) i] = two.capture()[0];
+            }
+            for (int i = 0; i < count; ++i)
+                ASSERT_TRUE(same(x[(size_t) i], y[(size_t) i])) << "sample " << n + i;
+            n += count;
+            bool supplySame = false;
+            withSupply(*one.supply, [&](auto& f) {
+                supplySame = sameSupplyState(f, dynamic_cast<std::decay_t<decltype(f)>&>(*two.supply), 5);
+            });
+            ASSERT_TRUE(supplySame) << "the supply after sample " << n;
+            for (int out = 0; out < 2; ++out)
+                for (int side = 0; side < 2; ++side)
+                {
+                    ASSERT_TRUE(
+                        same(one.splitter->outputs[out + 2].value[side], two.splitter->outputs[out + 2].value[side]))
+                        << "the splitter's output " << out + 2 << " after sample " << n;
+                    ASSERT_TRUE(same(one.power->outputs[out].value[side], two.power->outputs[out].value[side]))
+                        << "the power stage's output " << out << " after sample " << n;
+                }
+        }
+    };
+    for (const auto& w : wirings)
+        for (const auto& sig : signals)
+        {
+            SCOPED_TRACE(testing::Message() << w.name << ", " << sig.name);
+            play(w, sig);
+        }
 }
 
 TEST_F(SupplyProcessing, ProcessingAllocatesNothing)

@@ -426,12 +426,13 @@ __attribute__((always_inline)) inline void writePins(circuitOutputPort* out, con
     }
     storePins<K>(out, v, s);
 }
-}   // namespace
 
-template <typename T, int N, int M>
-__attribute__((always_inline)) inline void standard_powersupply<T, N, M>::supplySample(void* self) noexcept
+// The supply's step writing pins 0 .. Pins - 1 and HT's level alone for Pins < N (finishRun
+// leaves the others as the step would have), every pin and level for N.
+template <int Pins, typename T, int N, int M>
+__attribute__((always_inline)) inline void supplySampleWriting(standard_powersupply<T, N, M>& c) noexcept
 {
-    auto& c = *static_cast<standard_powersupply*>(self);
+    static_assert(Pins >= 1 && Pins <= N, "at least HT's pin");
 
     // |x|, or +0 where x is not finite: a mask instead of a branch on the integer side
     alignas(16) static const std::uint32_t magnitude[4] { 0x7fffffffu, 0u, 0u, 0u };
@@ -469,13 +470,86 @@ __attribute__((always_inline)) inline void standard_powersupply<T, N, M>::supply
                               : c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
         else
             level[i] = c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
-        c.nodeLevel[i] = level[i];
+        // the other levels are their filters' last outputs, which finishRun reads back
+        if constexpr (Pins == N)
+            c.nodeLevel[i] = level[i];
     }
 
-    constexpr int head = N < 4 ? N : 4;
+    constexpr int head = Pins < 4 ? Pins : 4;
     writePins<head>(c.outputs, level, c.nodeVoltage, c.sagNorm);
+    if constexpr (Pins > 4)
+        writePins<Pins - 4>(c.outputs + 4, level + 4, c.nodeVoltage + 4, c.sagNorm);
+}
+
+// After a run of at least one step of supplySampleWriting: every level and pin as its last
+// step would have left them with all pins.
+template <typename T, int N, int M>
+__attribute__((always_inline)) inline void finishRun(standard_powersupply<T, N, M>& c) noexcept
+{
+    for (int i = 1; i < N; ++i)
+        c.nodeLevel[i] = M == 1 && i == 1 ? c.chokeFilter.y1[0] : c.nodeFilters[i].y1[0];
+    constexpr int head = N < 4 ? N : 4;
+    writePins<head>(c.outputs, c.nodeLevel, c.nodeVoltage, c.sagNorm);
     if constexpr (N > 4)
-        writePins<N - 4>(c.outputs + 4, level + 4, c.nodeVoltage + 4, c.sagNorm);
+        writePins<N - 4>(c.outputs + 4, c.nodeLevel + 4, c.nodeVoltage + 4, c.sagNorm);
+}
+
+// The supply's step at the head of the three-row loop. A held run whose rows after it (and the
+// loop's feed and capture) read none of its pins past the first two, HT's and HT2's as the
+// shipped amps' power stages read them, writes only those each sample and the rest once at its
+// end: the same values wherever the run's rows can read them.
+template <typename T, int N, int M>
+struct supplyLoopLead
+{
+    using supply = standard_powersupply<T, N, M>;
+    static constexpr int readPins = 2;
+
+    __attribute__((always_inline)) static void step(void* self) noexcept
+    {
+        supplySampleWriting<N>(*static_cast<supply*>(self));
+    }
+    __attribute__((always_inline)) static void headStep(void* self) noexcept
+    {
+        supplySampleWriting<readPins>(*static_cast<supply*>(self));
+    }
+
+    template <typename Held>
+    __attribute__((always_inline)) static void run(void* self, void* second, void* third, const float* feed,
+                                                   const float* capture, int count, Held&& held) noexcept
+    {
+        auto& c = *static_cast<supply*>(self);
+        if (readsOnlyHead(c, second, third, feed, capture))
+        {
+            held(std::integral_constant<void (*)(void*), &headStep> {});
+            if (count > 0)
+                finishRun(c);
+        }
+        else
+            held(std::integral_constant<void (*)(void*), &step> {});
+    }
+
+    // whether no input of the two circuits, nor feed or capture, is a pin from readPins on
+    static bool readsOnlyHead(supply& c, void* second, void* third, const float* feed, const float* capture) noexcept
+    {
+        const auto from = reinterpret_cast<std::uintptr_t>(c.outputs[readPins].value);
+        const auto to = reinterpret_cast<std::uintptr_t>(c.outputs[N - 1].value + 2);
+        auto outside = [&](const float* p) {
+            const auto a = reinterpret_cast<std::uintptr_t>(p);
+            return a < from || a >= to;
+        };
+        for (void* row : { second, third })
+            for (const auto& in : static_cast<spicecircuit<T>*>(row)->inputs)
+                if (! outside(in.value))
+                    return false;
+        return outside(feed) && outside(capture);
+    }
+};
+}   // namespace
+
+template <typename T, int N, int M>
+__attribute__((always_inline)) inline void standard_powersupply<T, N, M>::supplySample(void* self) noexcept
+{
+    supplySampleWriting<N>(*static_cast<standard_powersupply*>(self));
 }
 
 template <typename T, int N, int M>
@@ -497,8 +571,8 @@ fedLoopFunction standard_powersupply<T, N, M>::getFedLoop(const processFunction*
     // them (each a copy of the loop's two bodies); the others keep their step through its pointer
     if constexpr (std::is_same_v<T, float> && M == 0 && N <= 5)
         if (count == 3 && rows[0].object == static_cast<void*>(this) && rows[0].function == &processSupplySampleAvx)
-            if (const auto loop =
-                    spicekernels::fedTailPairLoopAfter<T, &supplySample>(rows[1].function, rows[2].function))
+            if (const auto loop = spicekernels::fedTailPairLoopAfter<T, supplyLoopLead<T, N, M> {}>(rows[1].function,
+                                                                                                    rows[2].function))
                 return loop;
     return spicecircuit<T>::getFedLoop(rows, count);
 }

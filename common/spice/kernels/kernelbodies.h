@@ -959,7 +959,9 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // their filters hold, the run takes SecondHeld and ThirdHeld, the same steps without asking each
 // sample (nothing in the run commits a filter or sets a partner, so they hold to its end). First
 // (a function, not nullptr): the first row's body inline too, taken by its owner where its row's
-// function is First's copy.
+// function is First's copy; or an object whose step is that body and whose run(first, second,
+// third, feed, capture, count, held) has held run the loop with the body it passes (a step as
+// std::integral_constant), so that the owner may take a step for the run it finds.
 template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*),
           auto First = nullptr>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
@@ -974,16 +976,32 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
         // build), its comparison with null is no constant
         if constexpr (std::is_null_pointer_v<decltype(First)>)
             first();
+        else if constexpr (std::is_class_v<decltype(First)>)
+            First.step(first.object);
         else
             First(first.object);
     };
     if (Hold(second, third)) [[likely]]
-        return runFed(
-            left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                lead();
-                SecondHeld(second);
-                ThirdHeld(third);
-            });
+    {
+        auto held = [&](auto step) __attribute__((always_inline))
+        {
+            runFed(
+                left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                    decltype(step)::value(first.object);
+                    SecondHeld(second);
+                    ThirdHeld(third);
+                });
+        };
+        if constexpr (std::is_class_v<decltype(First)>)
+            return First.run(first.object, second, third, feed.value, capture, count, held);
+        else
+            return runFed(
+                left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                    lead();
+                    SecondHeld(second);
+                    ThirdHeld(third);
+                });
+    }
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
             lead();
