@@ -1615,7 +1615,9 @@ struct stageAndPowerStage
 // asks of each pair whether it holds its chains) and of the power stage's path to another pole
 // count and back (each crossfade followed by a run past its end, so that the weights move off the
 // old filter and a run starts on the chains it left), a loop partner set on the power stage after
-// the fetch (its step hands over to the form with the loop) and one cleared again, on signals that
+// the fetch (its step hands over to the form with the loop) and one cleared again, the power
+// stage's InA or InA_neg moved off the stage's output and back (the stage's step hands its outputs
+// to the power stage's only where they are its inputs), on signals that
 // reach the curves' ends, the floor, signed zeros, infinities and NaN, the stream finite but for
 // NaN's. The four-output stage's member for any chains, a power stage of another curve, or the
 // rows in another order, have no such form. Both with the first row through its pointer and with
@@ -1676,22 +1678,26 @@ void checkLoopOfAStageAndAPowerStage()
             crossfade,
             powerPath,
             partnerAfter,
-            partnerCleared
+            partnerCleared,
+            rewired
         };
         struct changeCase
         {
             change kind;
             const char* name;
             std::array<int, 6> other {};   // a crossfade's chains
+            int input = 0;                 // a rewiring's input of the power stage
         };
         std::vector<changeCase> changes = { { coefficients, "a glide and new coefficients at once" },
                                             { powerPath, "a crossfade of the power stage's path and back" },
                                             { partnerAfter, "a partner set after the fetch" },
-                                            { partnerCleared, "a partner set and cleared" } };
+                                            { partnerCleared, "a partner set and cleared" },
+                                            { rewired, "the power stage's InA on the lead row and back", {}, 0 },
+                                            { rewired, "the power stage's InA_neg on the lead row and back", {}, 3 } };
         for (const auto& o : others)
             changes.push_back({ crossfade, o.name, o.counts });
         for (const bool leadInline : { false, true })
-            for (const auto& [kind, name, other] : changes)
+            for (const auto& [kind, name, other, input] : changes)
                 for (const auto& sig : loopSignals)
                 {
                     SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name
@@ -1736,6 +1742,10 @@ void checkLoopOfAStageAndAPowerStage()
                                 r->p->m_loopPartner = r->s.c.get();
                             if (kind == partnerCleared && block == 14)
                                 r->p->m_loopPartner = nullptr;
+                            // the stage's output no longer the power stage's input, then again
+                            if (kind == rewired && (block == 9 || block == 14))
+                                r->p->inputs[input].value =
+                                    block == 9 ? r->lead.out : r->s.c->outputs[input == 0 ? 0 : 1].value;
                         }
                         const bool afterCrossfade =
                             (kind == crossfade || kind == powerPath) && (block == 5 || block == 13);

@@ -159,10 +159,13 @@ bool fourOutputChainsHold(spicecircuit<T>& c) noexcept
 // fixedFourOutputChains. Held (with Poles or Chains): the caller has found the twin steps holding
 // the expected chains (a splitter's: loopHoldsFixed; a four-output stage's:
 // fourOutputChainsHold), so they take their held steps untested.
+// Hands (mono): the values written to outputs 0 and 1 also left in handed[0] and [1], for a step
+// that reads them next in the same function (stageHanding).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
-          bool Held = false>
-__attribute__((always_inline)) inline void stageKernel(void* self)
+          bool Held = false, bool Hands = false>
+__attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]] float* handed)
 {
+    static_assert(! Hands || Mono, "a mono step hands its outputs on");
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
     static_assert(! Held || Poles > 0 || Chains > 0, "held steps only for the expected chains");
@@ -181,6 +184,18 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
     auto* f = m.m_pathFilters;
+    auto handOut = [&](int k, int ch, float v) __attribute__((always_inline))
+    {
+        if constexpr (Hands)
+        {
+            // passed through a register the compiler cannot see into: without it GCC 12 gave the
+            // reader's conversion back to double the value before its rounding to float
+            float r = v;
+            asm("" : "+x"(r));
+            handed[k] = r;
+        }
+        writeOut(c.outputs[k], ch, Mono, v);
+    };
     const float* inA = c.inputs[0].value;
     const float* inB = c.inputs[1].value;
     T w = 0;
@@ -282,7 +297,7 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             }
             f[SPICE_PATH_FILTER_OUTA_OUTE].processTwin(f[SPICE_PATH_FILTER_OUTB_OUTE], eA, eB, ch);
             const double E = eA + eB;
-            writeOut(c.outputs[0], ch, Mono, (float) E);
+            handOut(0, ch, (float) E);
         }
         else if constexpr (s.outC && s.outD)
         {
@@ -290,30 +305,44 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             double C = (double) A, D = (double) B;
             twinStepFor<fixed.outC, fixed.outD, Held>(f[SPICE_PATH_FILTER_OUTA_OUTC], f[SPICE_PATH_FILTER_OUTB_OUTD], C,
                                                       D, ch);
-            writeOut(c.outputs[0], ch, Mono, (float) (T) C);
-            writeOut(c.outputs[1], ch, Mono, (float) (T) D);
+            handOut(0, ch, (float) (T) C);
+            handOut(1, ch, (float) (T) D);
         }
         else
         {
             if constexpr (s.outC)
             {
                 const T C = (T) f[SPICE_PATH_FILTER_OUTA_OUTC].process((double) A, ch);
-                writeOut(c.outputs[0], ch, Mono, (float) C);
+                handOut(0, ch, (float) C);
             }
             else
-                writeOut(c.outputs[0], ch, Mono, (float) A);
+                handOut(0, ch, (float) A);
             if constexpr (s.outB)
             {
                 if constexpr (s.outD)
                 {
                     const T D = (T) f[SPICE_PATH_FILTER_OUTB_OUTD].process((double) B, ch);
-                    writeOut(c.outputs[1], ch, Mono, (float) D);
+                    handOut(1, ch, (float) D);
                 }
                 else
-                    writeOut(c.outputs[1], ch, Mono, (float) B);
+                    handOut(1, ch, (float) B);
             }
         }
     }
+}
+
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
+          bool Held = false>
+__attribute__((always_inline)) inline void stageKernel(void* self)
+{
+    stageBody<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains, Held>(self, nullptr);
+}
+
+// The mono step handing its outputs 0 and 1 on in handed.
+template <typename T, int Shape, int Variant, int Chains = 0, bool Held = false>
+__attribute__((always_inline)) inline void stageHanding(void* self, float* handed)
+{
+    stageBody<T, Shape, false, true, Variant, false, 0, Chains, Held, true>(self, handed);
 }
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
@@ -717,11 +746,15 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // loop, the partner's paths and this stage's path as loopHoldsFixed<T, HeldPoles, PathPoles>
 // finds (the fused loop's run); without it, no partner and the path the steady chain of PathPoles
 // poles, HeldPoles = PathPoles (powerStageHolds).
+// handed (mono, with Handed): the values of its inputs InA and InA_neg, handed on by the step that
+// wrote them (stageHanding), read there instead.
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
-          int PathPoles = 0, int HeldPoles = 0>
+          int PathPoles = 0, int HeldPoles = 0, bool Handed = false>
 __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* partner,
-                                                              [[maybe_unused]] const loopConstants<T>* known)
+                                                              [[maybe_unused]] const loopConstants<T>* known,
+                                                              [[maybe_unused]] const float* handed = nullptr)
 {
+    static_assert(! Handed || Mono, "a mono step's inputs handed on");
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
     static_assert(HeldPoles == 0 || (Loop ? PlainPartner && Mono && PathPoles > 0 : HeldPoles == PathPoles),
                   "a partner and a path the caller knows");
@@ -747,16 +780,16 @@ __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* 
     if constexpr (Curve == POWER_SAG_CURVE)
         w = (T) c.inputs[1].value[1];
 
-    // the fused forms' speaker filters ahead of the curves: the two sides in one register from
-    // the path to the curves (biquadPairFolded)
-    constexpr bool folded = PlainPartner && Mono && before > 0 && std::is_same_v<T, float>;
+    // the fused forms' speaker filters ahead of the curves (the loop's, and the held run's of the
+    // three-row loop): the two sides in one register from the path to the curves (biquadPairFolded)
+    constexpr bool folded = (PlainPartner || HeldPoles > 0) && Mono && before > 0 && std::is_same_v<T, float>;
     [[maybe_unused]] __m128 sides {};
     // path slots: 2 ch for a channel's input, 2 ch + 1 for its negative input, so each
     // channel's two sides run as one pair (slot 0 still goes first, which steps a glide)
     T a[2], b[2];
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
-        double p = (double) inA[ch], q = (double) inNeg[ch];
+        double p = (double) (Handed ? handed[0] : inA[ch]), q = (double) (Handed ? handed[1] : inNeg[ch]);
         // the loop revises this step whenever it solves; mono, the revise waits for the next step
         if constexpr (Loop && Mono && HeldPoles > 0)
             path.template processPairDeferringAs<PathPoles>(p, q);
@@ -875,6 +908,14 @@ __attribute__((always_inline)) inline void powerStageStep(void* self)
     powerStageStepWith<T, Alg, Long, Curve, Mono, Loop, Avx, false, PathPoles, HeldPoles>(self, nullptr, nullptr);
 }
 
+// The mono step without the loop whose InA and InA_neg are handed (see powerStageStepWith).
+template <typename T, int Alg, bool Long, int Curve, int PathPoles = 0, int HeldPoles = 0>
+__attribute__((always_inline)) inline void powerStageStepHanded(void* self, const float* handed)
+{
+    powerStageStepWith<T, Alg, Long, Curve, true, false, true, false, PathPoles, HeldPoles, true>(self, nullptr,
+                                                                                                  nullptr, handed);
+}
+
 // Whether a power stage without the loop has no partner and its path the steady chain of
 // PathPoles poles (powerStageStep with HeldPoles may then run for as long as neither changes).
 template <int PathPoles, typename T>
@@ -956,14 +997,16 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // circuit's) through its pointer, the two bodies inline in one loop compiled for AVX, so that
 // neither pays a call, its set-up and its spills a sample. Taken only where the last two rows'
 // functions are these steps' AVX copies. Where Hold tells that the two steps' expectations of
-// their filters hold, the run takes SecondHeld and ThirdHeld, the same steps without asking each
-// sample (nothing in the run commits a filter or sets a partner, so they hold to its end). First
+// their filters hold and that the third reads its inputs from the second's outputs, the run takes
+// SecondHeld and ThirdHeld, the same steps without asking each sample (nothing in the run commits
+// a filter, sets a partner or moves a pin, so they hold to its end), the second handing the
+// values it writes to the third. First
 // (a function, not nullptr): the first row's body inline too, taken by its owner where its row's
 // function is First's copy; or an object whose step is that body and whose run(first, second,
 // third, feed, capture, count, held) has held run the loop with the body it passes (a step as
 // std::integral_constant), so that the owner may take a step for the run it finds.
-template <kernelFn Second, kernelFn Third, kernelFn SecondHeld, kernelFn ThirdHeld, bool (*Hold)(void*, void*),
-          auto First = nullptr>
+template <kernelFn Second, kernelFn Third, void (*SecondHeld)(void*, float*), void (*ThirdHeld)(void*, const float*),
+          bool (*Hold)(void*, void*), auto First = nullptr>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                    const float* capture, const processFunction* rows) noexcept
 {
@@ -987,9 +1030,10 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
         {
             runFed(
                 left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                    float handed[2];
                     decltype(step)::value(first.object);
-                    SecondHeld(second);
-                    ThirdHeld(third);
+                    SecondHeld(second, handed);
+                    ThirdHeld(third, handed);
                 });
         };
         if constexpr (std::is_class_v<decltype(First)>)
@@ -997,9 +1041,10 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
         else
             return runFed(
                 left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                    float handed[2];
                     lead();
-                    SecondHeld(second);
-                    ThirdHeld(third);
+                    SecondHeld(second, handed);
+                    ThirdHeld(third, handed);
                 });
     }
     runFed(

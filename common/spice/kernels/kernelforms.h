@@ -194,14 +194,18 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
 
 // Whether the stage (second) and the power stage (third) of a tail pair have the filters their
 // steps expect: a four-output stage's chains of entry Chains - 1 (any stage for 0), the power
-// stage no partner and a path of PathPoles poles.
+// stage no partner and a path of PathPoles poles; and the power stage's InA and InA_neg the
+// stage's outputs 0 and 1, which its step may hand on.
 template <typename T, int Chains, int PathPoles>
 bool tailPairHolds(void* second, void* third) noexcept
 {
+    auto& s = *static_cast<spicecircuit<T>*>(second);
+    auto& p = *static_cast<spicecircuit<T>*>(third);
     if constexpr (Chains > 0)
-        if (! fourOutputChainsHold<Chains>(*static_cast<spicecircuit<T>*>(second)))
+        if (! fourOutputChainsHold<Chains>(s))
             return false;
-    return powerStageHolds<PathPoles>(*static_cast<spicecircuit<T>*>(third));
+    return p.inputs[0].value == s.outputs[0].value && p.inputs[3].value == s.outputs[1].value
+           && powerStageHolds<PathPoles>(p);
 }
 
 // A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
@@ -215,8 +219,8 @@ constexpr fedLoopForm fedTailPair()
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
              &fedTailPairAvx<&stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
                              &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>,
-                             &stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains, (Chains > 0)>,
-                             &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles, PathPoles>,
+                             &stageHanding<T, Shape, STAGE_CURVE, Chains, (Chains > 0)>,
+                             &powerStageStepHanded<T, Algorithm, Long, Curve, PathPoles, PathPoles>,
                              &tailPairHolds<T, Chains, PathPoles>, First> };
 }
 
