@@ -176,6 +176,7 @@ __attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]
                                        : Poles > 0 ? fourOutputChains { Poles, Poles, Poles, Poles + 1, -1, -1 }
                                                    : fourOutputChains { -1, -1, -1, -1, -1, -1 };
     constexpr shapeInfo s = shapeInfos[Shape];
+    static_assert(! Hands || (s.outB && ! s.outE), "a step hands on only outputs 0 and 1 it writes");
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
     constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
     constexpr bool sag = Variant == STAGE_SAG_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
