@@ -1020,9 +1020,9 @@ private:
                                                           int ch) noexcept;
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
     // A chain of three to five sections (five to ten poles) over a run, piped as pipedPairs
-    // does, its first four sections in the four lanes of one vector (lane j section j, j
-    // samples behind lane 0) and a fifth after them in scalar form. Three sections leave the
-    // fourth lane idle. Four doubles need AVX (taken where the processor has it, else
+    // does, its first four sections in the four lanes of one vector (lane 3 - j section j, j
+    // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
+    // bottom lane idle. Four doubles need AVX (taken where the processor has it, else
     // pipedPairs), four floats SSE2 (AVX where there is).
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -1425,7 +1425,7 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     static_assert(lanes >= 1 && tailPoles >= 0 && tailPoles <= 2);
     const pair floor = pair {} + polefilterFloor<T>;
     const pairBits magnitude = ~(pairBits) (-pair {});
-    const pair gainOne = { b.gain, T(1) };
+    const pair gain = pair {} + b.gain;
     pair k[lanes][2 * N], z1[lanes], z2[lanes], o1[lanes], o2[lanes];
     for (int m = 0; m < lanes; ++m)
     {
@@ -1451,16 +1451,18 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     // tail sample t - lanes. Phase 0: the first steps, lanes before the run's first sample
     // keeping their histories; 1: every lane on the run; 2: the last steps, e = t - count
     // past the run's last input, lanes past its last sample kept. The runs are longer than
-    // the lag (pipedRunFrom), so no step is both first and last.
+    // the lag (pipedRunFrom), so no step is both first and last. The input times the gain
+    // is lane I of `in`: in the steady steps two inputs read and scaled as one pair, so that
+    // neither the load nor the product is on the recursion's chain.
     static_assert(pipedRunFrom > lanes);
-    const auto step = [&]<int Phase>(int t, int e) __attribute__((always_inline))
+    const auto step = [&]<int Phase, int I = 0>(int t, int e, pair in) __attribute__((always_inline))
     {
         pair y {};
         for (int m = 0; m < lanes; ++m)
         {
             pair u;
-            if (m == 0)   // the input times the gain beside lane 1's input times 1
-                u = __builtin_shufflevector(pair { Phase == 2 ? T(0) : x[t] }, o1[m], 0, 2) * gainOne;
+            if (m == 0)   // the input beside lane 1's input
+                u = __builtin_shufflevector(in, o1[m], I, 2);
             else
                 u = __builtin_shufflevector(y, o1[m], 1, 2);
             y = polefilterGuardPair(u + k[m][1] * z1[m] + k[m][0] * z2[m] + k[m][3] * o1[m] + k[m][2] * o2[m], floor,
@@ -1495,20 +1497,25 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     int t = 0;
 #pragma GCC unroll 4
     for (; t < lanes; ++t)
-        step.template operator()<0>(t, 0);
+        step.template operator()<0>(t, 0, pair { x[t] * b.gain });
     // four steps an iteration: the history shifts then cost no register moves
     for (; t + 3 < count; t += 4)
     {
-        step.template operator()<1>(t, 0);
-        step.template operator()<1>(t + 1, 0);
-        step.template operator()<1>(t + 2, 0);
-        step.template operator()<1>(t + 3, 0);
+        pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
+        __builtin_memcpy(&in01, x + t, sizeof in01);
+        __builtin_memcpy(&in23, x + t + 2, sizeof in23);
+        in01 *= gain;
+        in23 *= gain;
+        step.template operator()<1, 0>(t, 0, in01);
+        step.template operator()<1, 1>(t + 1, 0, in01);
+        step.template operator()<1, 0>(t + 2, 0, in23);
+        step.template operator()<1, 1>(t + 3, 0, in23);
     }
     for (; t < count; ++t)
-        step.template operator()<1>(t, 0);
+        step.template operator()<1>(t, 0, pair { x[t] * b.gain });
 #pragma GCC unroll 4
-    for (int e = 0; e < lanes; ++e)
-        step.template operator()<2>(count + e, e);
+    for (int e = 0; e < lanes; ++e)   // lane 0 past the run: its input is never read
+        step.template operator()<2>(count + e, e, pair {});
     for (int m = 0; m < lanes; ++m)
         for (int lane = 0; lane < 2; ++lane)
         {
@@ -1535,32 +1542,46 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     using quadBits = decltype(quad {} < quad {});
     constexpr int sections = (Poles + 1) / 2 < 4 ? (Poles + 1) / 2 : 4;   // in the vector
     constexpr int tailPoles = Poles > 8 ? Poles - 8 : 0;
-    constexpr int lag = sections - 1;                        // the last lane's samples behind the input's
+    constexpr int lag = sections - 1;                        // the last section's samples behind the input's
+    constexpr int last = 3 - lag;                            // the last section's lane
     constexpr bool odd = Poles % 2 != 0 && tailPoles == 0;   // the first-order section in a lane
     static_assert(sections >= 3 && tailPoles <= 2);
     const quad floor = quad {} + polefilterFloor<T>;
     const quadBits magnitude = ~(quadBits) (-quad {});
-    const quad gainOne = { b.gain, T(1), T(1), T(1) };
-    // the idle lane's coefficients and histories are zeros; it is never stored
-    quad k[2 * N] {}, z1 {}, z2 {}, o1 {}, o2 {};
-    for (int j = 0; j < sections; ++j)
+    const quad gain = quad {} + b.gain;
+    // lane 3 - j holds section j: the input enters the top lane, each output moves down a lane
+    // and the chain's leaves the lowest one in use, which a scalar store takes as it is. Four
+    // inputs are read and scaled by the gain as one vector, so that neither the load nor the
+    // product is on the recursion's chain. The idle lane's coefficients and histories are
+    // zeros; it feeds no lane and is never stored.
+    const auto row = [&](int j) __attribute__((always_inline))
     {
-        for (int i = 0; i < 2 * N; ++i)
-            k[i][j] = b.k[j][i];
-        z1[j] = h[j].z1[ch];
-        z2[j] = h[j].z2[ch];
-        o1[j] = h[j + 1].z1[ch];
-        o2[j] = h[j + 1].z2[ch];
-    }
-    if constexpr (odd)
+        quad r {};
+        if (j < sections)
+            __builtin_memcpy(&r, b.k[j], sizeof r);
+        if (odd && j == sections - 1)   // the first-order section padded with zeros, as pipedPairs does
+            r = __builtin_shufflevector(r, quad {}, 4, 0, 4, 2);
+        return r;
+    };
+    quad k[2 * N] = { row(3), row(2), row(1), row(0) };
     {
-        // the first-order section padded with zeros, as pipedPairs does
-        const T* fo = b.k[sections - 1];
-        k[1][sections - 1] = fo[0];
-        k[0][sections - 1] = T(0);
-        k[3][sections - 1] = fo[2];
-        k[2][sections - 1] = T(0);
+        const quad t0 = __builtin_shufflevector(k[0], k[1], 0, 4, 2, 6);
+        const quad t1 = __builtin_shufflevector(k[0], k[1], 1, 5, 3, 7);
+        const quad t2 = __builtin_shufflevector(k[2], k[3], 0, 4, 2, 6);
+        const quad t3 = __builtin_shufflevector(k[2], k[3], 1, 5, 3, 7);
+        k[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        k[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        k[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        k[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
     }
+    // lane 3 - j from node j + from
+    const auto nodes = [&](T(nodeHistory::*m)[channelSlots], int from) __attribute__((always_inline))
+    {
+        return quad { sections > 3 ? (h[3 + from].*m)[ch] : T(0), (h[2 + from].*m)[ch], (h[1 + from].*m)[ch],
+                      (h[from].*m)[ch] };
+    };
+    quad z1 = nodes(&nodeHistory::z1, 0), z2 = nodes(&nodeHistory::z2, 0);
+    quad o1 = nodes(&nodeHistory::z1, 1), o2 = nodes(&nodeHistory::z2, 1);
     const heldSlot<tailPoles, 4> tail(b, h, ch);
     const auto output = [&](T v) __attribute__((always_inline))
     {
@@ -1568,74 +1589,111 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
             return runScaled(tail, tailPoles, v);
         return v;
     };
-    // step t: the input's sample t enters lane 0, lane j steps sample t - j; the runs are
-    // longer than the lag (pipedRunFrom), so only the first and the last lag steps have lanes
-    // before the run's first sample or past its last, which keep their histories
-    static_assert(pipedRunFrom > lag);
-    int t = 0;
-    quadBits on {};
-    auto masked = [&](T input) __attribute__((always_inline))
+    const auto section = [&](quad u) __attribute__((always_inline))
     {
-        const quad in = { input, T(0), T(0), T(0) };
-        const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
-        quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
-        y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
-        z2 = (quad) (((quadBits) z1 & on) | ((quadBits) z2 & ~on));
-        z1 = (quad) (((quadBits) u & on) | ((quadBits) z1 & ~on));
-        o2 = (quad) (((quadBits) o1 & on) | ((quadBits) o2 & ~on));
-        o1 = (quad) (((quadBits) y & on) | ((quadBits) o1 & ~on));
-        return y[lag];
+        const quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
+        return ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
     };
-    auto steady = [&]() __attribute__((always_inline))
+    // the input times the gain in lane I of `in` enters the top lane
+    const auto entering = [&]<int I>(quad in) __attribute__((always_inline))
     {
-        const quad in = { x[t], T(0), T(0), T(0) };
-        const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
-        quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
-        y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
+        return __builtin_shufflevector(o1, in, 1, 2, 3, 4 + I);
+    };
+    // step t: lane 3 - j steps sample t - j; the runs are longer than the lag (pipedRunFrom), so
+    // only the first and the last lag steps have lanes before the run's first sample or past its
+    // last, which keep their histories: lanes From .. To - 1 step
+    const auto masked = [&]<int From, int To>(quad u) __attribute__((always_inline))
+    {
+        const quad y = section(u);
+        const auto pick = [](quad old, quad v) __attribute__((always_inline))
+        {
+            return __builtin_shufflevector(old, v, From <= 0 && 0 < To ? 4 : 0, From <= 1 && 1 < To ? 5 : 1,
+                                           From <= 2 && 2 < To ? 6 : 2, From <= 3 && 3 < To ? 7 : 3);
+        };
+        z2 = pick(z2, z1);
+        z1 = pick(z1, u);
+        o2 = pick(o2, o1);
+        o1 = pick(o1, y);
+        return y[last];
+    };
+    static_assert(pipedRunFrom > lag);
+    // the first steps, t = E: lanes 3 - t .. 3
+    const auto first = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
+    {
+        (masked.template operator()<3 - E, 4>(entering.template operator()<0>(quad { x[E] * b.gain })), ...);
+    };
+    first(std::make_integer_sequence<int, lag> {});
+    int t = lag;
+    const auto steady = [&]<int I>(quad in) __attribute__((always_inline))
+    {
+        const quad u = entering.template operator()<I>(in);
+        const quad y = section(u);
         z2 = z1;
         z1 = u;
         o2 = o1;
         o1 = y;
-        x[t - lag] = output(y[lag]);
-        ++t;
+        return y;
     };
-#pragma GCC unroll 4
-    for (; t < lag; ++t)   // the first steps: lanes 0 .. t
+    // four steps from x[t]: the history shifts then cost no register moves
+    const auto four = [&]() __attribute__((always_inline))
     {
-        for (int j = 0; j < 4; ++j)
-            on[j] = j <= t ? -1 : 0;
-        masked(x[t]);
-    }
-    // four steps an iteration: the history shifts then cost no register moves
-    while (t + 3 < count)
+        quad in;
+        __builtin_memcpy(&in, x + t, sizeof in);   // before the steps' stores, which reach x[t + 3 - lag]
+        in *= gain;
+        const quad y0 = steady.template operator()<0>(in), y1 = steady.template operator()<1>(in);
+        const quad y2 = steady.template operator()<2>(in), y3 = steady.template operator()<3>(in);
+        T* const to = x + t - lag;
+        if constexpr (tailPoles > 0)
+        {
+            to[0] = output(y0[last]);
+            to[1] = output(y1[last]);
+            to[2] = output(y2[last]);
+            to[3] = output(y3[last]);
+        }
+        else
+        {
+            // two outputs a store, from the vectors' low halves (the compiler's own merging of
+            // them, or a shuffle of the whole vectors, costs a shuffle more)
+            static_assert(last < 2);
+            const auto low = [](quad y) { return (pair) __builtin_shufflevector(y, y, 0, 1); };
+            const pair p01 = __builtin_shufflevector(low(y0), low(y1), last, 2 + last);
+            const pair p23 = __builtin_shufflevector(low(y2), low(y3), last, 2 + last);
+            __builtin_memcpy(to, &p01, sizeof p01);
+            __builtin_memcpy(to + 2, &p23, sizeof p23);
+        }
+        t += 4;
+    };
+    // eight steps a turn: the loop's count and branch once
+    for (; t + 7 < count;)
     {
-        steady();
-        steady();
-        steady();
-        steady();
+        four();
+        four();
     }
-    while (t < count)
-        steady();
-#pragma GCC unroll 4
-    for (int e = 0; e < lag; ++e)   // the last steps, e past the run: lanes e + 1 .. sections - 1
+    if (t + 3 < count)
+        four();
+    for (; t < count; ++t)
+        x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain })[last]);
+    // the last steps, E past the run: lanes last .. 2 - E
+    const auto end = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
-        for (int j = 0; j < 4; ++j)
-            on[j] = j > e && j < sections ? -1 : 0;
-        x[count + e - lag] = output(masked(T(0)));
-    }
+        const quad none {};   // the top lane keeps its history
+        ((x[count + E - lag] = output(masked.template operator()<last, 3 - E>(entering.template operator()<0>(none)))),
+         ...);
+    };
+    end(std::make_integer_sequence<int, lag> {});
     for (int j = 0; j < sections; ++j)
     {
-        h[j].z1[ch] = z1[j];
-        h[j].z2[ch] = z2[j];
+        h[j].z1[ch] = z1[3 - j];
+        h[j].z2[ch] = z2[3 - j];
     }
     if constexpr (tailPoles > 0)
         tail.store(h, ch);
     else
     {
-        h[sections].z1[ch] = o1[sections - 1];
+        h[sections].z1[ch] = o1[last];
         // a first-order output reads only its last value
         if constexpr (! odd)
-            h[sections].z2[ch] = o2[sections - 1];
+            h[sections].z2[ch] = o2[last];
     }
 }
 
