@@ -1174,7 +1174,7 @@ TEST(polefilter, ARunGivesTheValuesOfItsCallsSteadyAndInTransition)
                                                      { start::crossfade, "in a crossfade" },
                                                      { start::crossfadeEndingInARun,
                                                        "a run across a crossfade's end" } };
-    const int runLengths[] = { 1, 7, 64, 3, 130, 2, 93, 200 };
+    const int runLengths[] = { 1, 7, 64, 3, 130, 2, 93, 200, 257, 259 };   // and about the held stretches' ends
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
         for (const auto& [kind, name] : starts)
         {

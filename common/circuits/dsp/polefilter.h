@@ -982,9 +982,20 @@ private:
         // one or two poles: the AVX copy where the processor has it (the same operations)
         if constexpr (Poles <= 2)
             if (dspHasAvx)
+            {
+                if (count >= pipedRunFrom)
+                    return runOutOfLineAvx<&splitRun<Poles>>(b, h, x, count, ch);
                 return runOutOfLineAvx<&heldRun<Poles>>(b, h, x, count, ch);
+            }
         heldRun<Poles>(b, h, x, count, ch);
     }
+    // One section (one or two poles) over a run in two passes over stretches of it: the input
+    // terms, which need no output, four samples at a time into locals, then the recursion on
+    // the outputs a sample at a time. Each output adds its terms in the per-sample chain's
+    // order (the input's first), so the values are heldRun's.
+    template <int Poles>
+    __attribute__((always_inline)) static void splitRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                        int ch) noexcept;
     // The chain held in locals over the run, a sample at a time.
     template <int Poles>
     __attribute__((always_inline)) static void heldRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -1531,6 +1542,95 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         if constexpr (! oddLane)
             h[2 * lanes].z2[ch] = o2[lanes - 1][1];
     }
+}
+
+template <typename T, int S, int N>
+template <int Poles>
+inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                               int ch) noexcept
+{
+    static_assert(Poles == 1 || Poles == 2);
+    typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+    constexpr bool paired = Poles == 2;
+    const T g = b.gain;
+    const T* const k = b.k[0];
+    // the input terms' weights: a pole pair's k1 and k0, a first-order section's k0
+    const T w1 = paired ? k[1] : k[0], w2 = k[0];
+    const auto inputTerms = [&](T u, T v1, T v2) __attribute__((always_inline))
+    {
+        if constexpr (paired)
+            return u + w1 * v1 + w2 * v2;
+        return u + w1 * v1;
+    };
+    const quad gq = quad {} + g, w1q = quad {} + w1, w2q = quad {} + w2;
+    // the section's input and output, one and two samples back
+    T u1 = h[0].z1[ch], u2 = h[0].z2[ch], y1 = h[1].z1[ch], y2 = h[1].z2[ch];
+    constexpr int stretch = 256;
+    T a[stretch];
+    for (int from = 0; from < count; from += stretch)
+    {
+        T* const v = x + from;
+        const int n = std::min(stretch, count - from);
+        // the first two from the inputs held, the others from the stretch, which no output
+        // has reached yet
+        int i = 0;
+        for (; i < 2 && i < n; ++i)
+        {
+            const T u = v[i] * g;
+            a[i] = inputTerms(u, u1, u2);
+            u2 = u1;
+            u1 = u;
+        }
+        const auto load = [](const T* p) __attribute__((always_inline))
+        {
+            quad q;
+            __builtin_memcpy(&q, p, sizeof q);
+            return q;
+        };
+        for (; i + 3 < n; i += 4)
+        {
+            const quad u = load(v + i) * gq, v1 = load(v + i - 1) * gq;
+            quad t = u + w1q * v1;
+            if constexpr (paired)
+                t = t + w2q * (load(v + i - 2) * gq);
+            __builtin_memcpy(a + i, &t, sizeof t);
+        }
+        for (; i < n; ++i)
+            a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
+        if (n >= 2)
+        {
+            u1 = v[n - 1] * g;
+            u2 = v[n - 2] * g;
+        }
+        const auto step = [&](int j) __attribute__((always_inline))
+        {
+            T y;
+            if constexpr (paired)
+                y = polefilterGuard(a[j] + k[3] * y1 + k[2] * y2);
+            else
+                y = polefilterGuard(a[j] + k[2] * y1);
+            y2 = y1;
+            y1 = y;
+            v[j] = y;
+        };
+        // four steps an iteration: the history shifts then cost no register moves
+        i = 0;
+        for (; i + 3 < n; i += 4)
+        {
+            step(i);
+            step(i + 1);
+            step(i + 2);
+            step(i + 3);
+        }
+        for (; i < n; ++i)
+            step(i);
+    }
+    h[0].z1[ch] = u1;
+    h[0].z2[ch] = u2;
+    h[1].z1[ch] = y1;
+    // a first-order output reads only its last value
+    if constexpr (paired)
+        h[1].z2[ch] = y2;
 }
 
 template <typename T, int S, int N>
