@@ -3,6 +3,7 @@
 #include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/mathkernel.h"
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -960,35 +961,38 @@ private:
         void setZ1(int j, T v) const noexcept { h1[j] = v; }
         void setZ2(int j, T v) const noexcept { h2[j] = v; }
     };
+    // The AVX run of a chain of Poles poles (one to unrolledPoles) over pipedRunFrom samples
+    // or more.
+    template <int Poles>
+    static constexpr auto avxRun() noexcept
+    {
+        if constexpr (Poles <= 2)
+            return &runOutOfLineAvx<&splitRun<Poles>>;
+        else if constexpr (Poles >= 5 && Poles <= 10)
+            return &runOutOfLineAvx<&pipedQuad<Poles>>;
+        else
+            return &runOutOfLineAvx<&pipedPairs<Poles>>;
+    }
     template <int Poles>
     __attribute__((always_inline)) static void runHeld(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                        int ch) noexcept
     {
-        if constexpr (Poles >= 5 && Poles <= 10)
+        if (count >= pipedRunFrom && dspHasAvx)
+            return avxRun<Poles>()(b, h, x, count, ch);
+        if constexpr (Poles >= 5 && Poles <= 10 && sizeof(T) == 4)
             if (count >= pipedRunFrom)
-            {
-                if (dspHasAvx)
-                    return runOutOfLineAvx<&pipedQuad<Poles>>(b, h, x, count, ch);
-                if constexpr (sizeof(T) == 4)
-                    return runOutOfLine<&pipedQuad<Poles>>(b, h, x, count, ch);
-            }
+                return runOutOfLine<&pipedQuad<Poles>>(b, h, x, count, ch);
         if constexpr (Poles >= 3)
             if (count >= pipedRunFrom)
-            {
-                if (dspHasAvx)
-                    return runOutOfLineAvx<&pipedPairs<Poles>>(b, h, x, count, ch);
                 return runOutOfLine<&pipedPairs<Poles>>(b, h, x, count, ch);
-            }
         // one or two poles: the AVX copy where the processor has it (the same operations)
         if constexpr (Poles <= 2)
             if (dspHasAvx)
-            {
-                if (count >= pipedRunFrom)
-                    return runOutOfLineAvx<&splitRun<Poles>>(b, h, x, count, ch);
                 return runOutOfLineAvx<&heldRun<Poles>>(b, h, x, count, ch);
-            }
         heldRun<Poles>(b, h, x, count, ch);
     }
+    // processRun but for its most common case, a steady chain's AVX run
+    __attribute__((noinline)) void processRunSteps(T* x, int count, int ch) noexcept;
     // One section (one or two poles) over a run in two passes over stretches of it: the input
     // terms, which need no output, four samples at a time into locals, then the recursion on
     // the outputs a sample at a time. Each output adds its terms in the per-sample chain's
@@ -1509,8 +1513,8 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
 #pragma GCC unroll 4
     for (; t < lanes; ++t)
         step.template operator()<0>(t, 0, pair { x[t] * b.gain });
-    // four steps an iteration: the history shifts then cost no register moves
-    for (; t + 3 < count; t += 4)
+    // four steps from x[t]: the history shifts then cost no register moves
+    const auto four = [&]() __attribute__((always_inline))
     {
         pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
         __builtin_memcpy(&in01, x + t, sizeof in01);
@@ -1521,7 +1525,16 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         step.template operator()<1, 1>(t + 1, 0, in01);
         step.template operator()<1, 0>(t + 2, 0, in23);
         step.template operator()<1, 1>(t + 3, 0, in23);
+        t += 4;
+    };
+    // eight steps a turn: the loop's count and branch once
+    while (t + 7 < count)
+    {
+        four();
+        four();
     }
+    if (t + 3 < count)
+        four();
     for (; t < count; ++t)
         step.template operator()<1>(t, 0, pair { x[t] * b.gain });
 #pragma GCC unroll 4
@@ -1587,14 +1600,22 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             __builtin_memcpy(&q, p, sizeof q);
             return q;
         };
-        for (; i + 3 < n; i += 4)
+        const auto four = [&]() __attribute__((always_inline))
         {
             const quad u = load(v + i) * gq, v1 = load(v + i - 1) * gq;
             quad t = u + w1q * v1;
             if constexpr (paired)
                 t = t + w2q * (load(v + i - 2) * gq);
             __builtin_memcpy(a + i, &t, sizeof t);
+            i += 4;
+        };
+        while (i + 7 < n)
+        {
+            four();
+            four();
         }
+        if (i + 3 < n)
+            four();
         for (; i < n; ++i)
             a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
         if (n >= 2)
@@ -1613,14 +1634,19 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             y1 = y;
             v[j] = y;
         };
-        // four steps an iteration: the history shifts then cost no register moves
+        // eight steps an iteration: the history shifts then cost no register moves, and the
+        // loop's count and branch come once
         i = 0;
-        for (; i + 3 < n; i += 4)
+        for (; i + 7 < n; i += 8)
         {
             step(i);
             step(i + 1);
             step(i + 2);
             step(i + 3);
+            step(i + 4);
+            step(i + 5);
+            step(i + 6);
+            step(i + 7);
         }
         for (; i < n; ++i)
             step(i);
@@ -1771,8 +1797,20 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     }
     if (t + 3 < count)
         four();
-    for (; t < count; ++t)
+    const auto one = [&]() __attribute__((always_inline))
+    {
         x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain })[last]);
+        ++t;
+    };
+    // the last zero to three steps, each in its own code (no loop to count or registers to
+    // move for the history shifts)
+    switch (count - t)
+    {
+        case 3: one(); [[fallthrough]];
+        case 2: one(); [[fallthrough]];
+        case 1: one(); [[fallthrough]];
+        default: break;
+    }
     // the last steps, E past the run: lanes last .. 2 - E
     const auto end = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
@@ -1948,6 +1986,21 @@ bool polefilter_base<T, S, N>::processQuadRun(polefilter_base* const* f, const T
 
 template <typename T, int S, int N>
 void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
+{
+    // a steady chain of one to unrolledPoles poles over a run the AVX forms take: straight to
+    // the form, without the general case's frame
+    static constexpr auto avxRuns = []<int... P>(std::integer_sequence<int, P...>)
+    {
+        return std::array<pipedRun, sizeof...(P)> { avxRun<P + 1>()... };
+    }
+    (std::make_integer_sequence<int, unrolledPoles> {});
+    if ((unsigned) (steadyPoles - 1) < (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
+        return avxRuns[steadyPoles - 1](blocks[activeBlock], activeHistory, x, count, ch);
+    processRunSteps(x, count, ch);
+}
+
+template <typename T, int S, int N>
+void polefilter_base<T, S, N>::processRunSteps(T* x, int count, int ch) noexcept
 {
     int i = 0;
     for (; i < count && (unsigned) steadyPoles > maxPoles; ++i)
