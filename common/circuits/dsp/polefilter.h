@@ -1535,8 +1535,20 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     }
     if (t + 3 < count)
         four();
-    for (; t < count; ++t)
+    // the last zero to three steps, each in its own code (no loop to count or registers to
+    // move for the history shifts)
+    const auto one = [&]() __attribute__((always_inline))
+    {
         step.template operator()<1>(t, 0, pair { x[t] * b.gain });
+        ++t;
+    };
+    switch (count - t)
+    {
+        case 3: one(); [[fallthrough]];
+        case 2: one(); [[fallthrough]];
+        case 1: one(); [[fallthrough]];
+        default: break;
+    }
 #pragma GCC unroll 4
     for (int e = 0; e < lanes; ++e)   // lane 0 past the run: its input is never read
         step.template operator()<2>(count + e, e, pair {});
