@@ -1335,14 +1335,24 @@ void rowsPerSample(circuitOutputPort& feed, const processFunction (&rows)[N], co
 
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
-// two drives from the splitter's outputs; both steps the AVX copies, the stage's the form with
-// the loop. The stage solves its loop over that splitter, over another one (with sag) that does
-// not run, or over none (its partner cleared after the fetch).
+// two drives from the splitter's outputs, the loop's output the stage's; or else the drives the
+// other way round (the loop's side A then the splitter's OutB), the splitter's InB from a steady
+// pair of its own, or the loop's output the splitter's OutA. Both steps the
+// AVX copies, the stage's the form with the loop. The stage solves its loop over that splitter,
+// over another one (with sag) that does not run, or over none (its partner cleared after the fetch).
 enum class loopOver
 {
     theSplitter,
     another,
     none
+};
+
+enum class loopWiring
+{
+    asAModule,
+    drivesSwapped,
+    feedbackElsewhere,
+    splitterCaptured
 };
 
 template <typename T>
@@ -1351,21 +1361,26 @@ struct splitterAndStage
     splitter<T> s, other;
     std::unique_ptr<builtModel<T>> p = powerStage<T>(2, false);
     testInputs supply;
-    circuitOutputPort feed;
+    circuitOutputPort feed, elsewhere;
     processFunction rows[2];
+    const float* captured;   // the loop's output
 
     // polesInA: the chains of both InA paths (with InB paths of polesInA and polesInA + 1 the
     // splitter takes its member for those chains)
-    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA)
+    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA, loopWiring wiring = loopWiring::asAModule)
         : s(polesA, polesB, false, true, false, polesInA), other(polesA, polesB, true, true, false, polesInA)
     {
         other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
-        s.c->inputs[1].value = p->outputs[1].value;
+        elsewhere.set(0.05f, 0.05f);
+        s.c->inputs[1].value = (wiring == loopWiring::feedbackElsewhere ? elsewhere : p->outputs[1]).value;
         supply.wire(*p);
         supply.pins[1][1] = 0.6f;
-        p->inputs[0].value = s.c->outputs[0].value;
-        p->inputs[3].value = s.c->outputs[1].value;
+        const bool swapped = wiring == loopWiring::drivesSwapped;
+        p->inputs[0].value = s.c->outputs[swapped ? 1 : 0].value;
+        p->inputs[3].value = s.c->outputs[swapped ? 0 : 1].value;
+        p->m_loopSideA = swapped ? 1 : 0;
+        captured = (wiring == loopWiring::splitterCaptured ? s.c->outputs[0] : p->outputs[0]).value;
         // the form with the loop fetched, the partner cleared after for none
         p->m_loopPartner = partner == loopOver::another ? other.c.get() : s.c.get();
         rows[0] = s.step;
@@ -1374,7 +1389,8 @@ struct splitterAndStage
             p->m_loopPartner = nullptr;
     }
     // every value the two steps keep or give: the stage's outputs, transformer, path, speaker
-    // filters and post low-pass, the splitter's outputs and paths, in the order a sample reads them
+    // filters and post low-pass, the splitter's outputs and paths, in the order a sample reads them,
+    // and the weight the splitter leaves the stage
     template <typename F>
     void forEachValue(F&& f)
     {
@@ -1382,9 +1398,10 @@ struct splitterAndStage
         powerStageValues(*p, span);
         for (auto* t : { &s, &other })
             stageValues(*t, span);
+        span(s.c->m_loopWeight);
     }
     // the loop as the module runs it without the pair's form
-    void perSample(float* x, int count) { rowsPerSample(feed, rows, p->outputs[0].value, x, count); }
+    void perSample(float* x, int count) { rowsPerSample(feed, rows, captured, x, count); }
 };
 }   // namespace
 
@@ -1396,8 +1413,9 @@ struct splitterAndStage
 // than the splitter's member expects, the loop's gains changed between runs, on signals that
 // reach the curves' ends, the floor, signed zeros, infinities and NaN; the InB paths one section
 // apart (the splitter's twin step of its own) and not; the stage solving its loop over that
-// splitter, over another (the function then calls the rows) or over none. Any other pair of
-// steps has no such form.
+// splitter (wired as a module wires them, its drives swapped, its Feedback not the splitter's
+// InB or the splitter's output captured), over another (the function then calls the rows) or over none. Any other pair
+// of steps has no such form.
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1433,10 +1451,21 @@ void checkLoopWithItsSplitter()
         path.commitDesign(ramp);
         return made;
     };
-    const std::pair<loopOver, const char*> partners[] = { { loopOver::theSplitter, "over the splitter" },
-                                                          { loopOver::another, "over another splitter" },
-                                                          { loopOver::none, "with no partner" } };
-    for (const auto& [partner, over] : partners)
+    struct partnerCase
+    {
+        loopOver partner;
+        loopWiring wiring;
+        const char* over;
+    };
+    const partnerCase partners[] = {
+        { loopOver::theSplitter, loopWiring::asAModule, "over the splitter" },
+        { loopOver::theSplitter, loopWiring::drivesSwapped, "over the splitter, its drives swapped" },
+        { loopOver::theSplitter, loopWiring::feedbackElsewhere, "over the splitter, its InB not the Feedback" },
+        { loopOver::theSplitter, loopWiring::splitterCaptured, "over the splitter, the splitter's output captured" },
+        { loopOver::another, loopWiring::asAModule, "over another splitter" },
+        { loopOver::none, loopWiring::asAModule, "with no partner" }
+    };
+    for (const auto& [partner, wiring, over] : partners)
     {
         int solved = 0;   // samples after which the loop took a secant step
         for (const auto& [polesInA, polesA, polesB] : lengths)
@@ -1447,7 +1476,8 @@ void checkLoopWithItsSplitter()
                                  << polesInA << ", " << polesA << " and " << polesB << " poles, " << sig.name << ", "
                                  << over << ", the stage's path of " << chains.first << ", " << chains.glide << " and "
                                  << chains.atOnce);
-                    splitterAndStage<T> one(polesA, polesB, partner, polesInA), two(polesA, polesB, partner, polesInA);
+                    splitterAndStage<T> one(polesA, polesB, partner, polesInA, wiring),
+                        two(polesA, polesB, partner, polesInA, wiring);
                     if (chains.first > 0)
                     {
                         for (splitterAndStage<T>* r : { &one, &two })
@@ -1496,11 +1526,17 @@ void checkLoopWithItsSplitter()
                         const int count = loopRuns[block % std::size(loopRuns)];
                         for (int i = 0; i < count; ++i)
                             x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                        // a weight as a member with sag would leave it before each run: the
+                        // splitter's steps leave theirs
+                        for (splitterAndStage<T>* r : { &one, &two })
+                            r->s.c->m_loopWeight = (T) 0.3;
                         // in two runs: the state's check below gives the paths' histories back, so
                         // the second run is the one that starts with them held as the first left them
                         const int split = std::min(count, block % 4 + 1);
-                        loop(x.data(), nullptr, split, one.feed, one.p->outputs[0].value, one.rows);
-                        loop(x.data() + split, nullptr, count - split, one.feed, one.p->outputs[0].value, one.rows);
+                        loop(x.data(), nullptr, split, one.feed, one.captured, one.rows);
+                        if (count > split)
+                            one.s.c->m_loopWeight = (T) 0.3;
+                        loop(x.data() + split, nullptr, count - split, one.feed, one.captured, one.rows);
                         two.perSample(y.data(), count);
                         for (int i = 0; i < count; ++i)
                         {

@@ -160,12 +160,15 @@ bool fourOutputChainsHold(spicecircuit<T>& c) noexcept
 // the expected chains (a splitter's: loopHoldsFixed; a four-output stage's:
 // fourOutputChainsHold), so they take their held steps untested.
 // Hands (mono): the values written to outputs 0 and 1 also left in handed[0] and [1], for a step
-// that reads them next in the same function (stageHanding).
+// that reads them next in the same function (stageHanding). Leaves (a splitter's held member in
+// the fused loop's held run): its two outputs are left to the power stage that follows, which has
+// them from its loop's arguments (heldLoopRun). inB: InB's pair (its port's, or a copy of it).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
-          bool Held = false, bool Hands = false>
-__attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]] float* handed)
+          bool Held = false, bool Hands = false, bool Leaves = false>
+__attribute__((always_inline)) inline void stageBody(void* self, const float* inB, [[maybe_unused]] float* handed)
 {
     static_assert(! Hands || Mono, "a mono step hands its outputs on");
+    static_assert(! Leaves || (Held && Poles > 0), "outputs left only by the fused loop's held run");
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
     static_assert(! Held || Poles > 0 || Chains > 0, "held steps only for the expected chains");
@@ -198,7 +201,6 @@ __attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]
         writeOut(c.outputs[k], ch, Mono, v);
     };
     const float* inA = c.inputs[0].value;
-    const float* inB = c.inputs[1].value;
     T w = 0;
     if constexpr (sag)
         w = (T) c.inputs[s.inB ? 2 : 1].value[1];
@@ -258,7 +260,8 @@ __attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]
             {
                 c.m_loopArgs[ch][0] = A;
                 c.m_loopArgs[ch][1] = B;
-                c.m_loopWeight = sag ? w : T(-1);
+                if constexpr (! Leaves)   // else the run writes it once (heldLoopRun::known)
+                    c.m_loopWeight = sag ? w : T(-1);
             }
             if constexpr (slew)
             {
@@ -309,7 +312,7 @@ __attribute__((always_inline)) inline void stageBody(void* self, [[maybe_unused]
             handOut(0, ch, (float) (T) C);
             handOut(1, ch, (float) (T) D);
         }
-        else
+        else if constexpr (! Leaves)
         {
             if constexpr (s.outC)
             {
@@ -336,14 +339,16 @@ template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart
           bool Held = false>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
-    stageBody<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains, Held>(self, nullptr);
+    stageBody<T, Shape, Direct, Mono, Variant, Apart, Poles, Chains, Held>(
+        self, static_cast<spicecircuit<T>*>(self)->inputs[1].value, nullptr);
 }
 
 // The mono step handing its outputs 0 and 1 on in handed.
 template <typename T, int Shape, int Variant, int Chains = 0, bool Held = false>
 __attribute__((always_inline)) inline void stageHanding(void* self, float* handed)
 {
-    stageBody<T, Shape, false, true, Variant, false, 0, Chains, Held, true>(self, handed);
+    stageBody<T, Shape, false, true, Variant, false, 0, Chains, Held, true>(
+        self, static_cast<spicecircuit<T>*>(self)->inputs[1].value, handed);
 }
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
@@ -422,14 +427,20 @@ __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& 
     {
         return _mm_loadu_ps(f.pairWide[k]);
     };
-    const __m128 x1 = lanes(f.x1), y1 = lanes(f.y1), x2 = lanes(f.x2), y2 = lanes(f.y2);
+    __m128 x1 = lanes(f.x1), y1 = lanes(f.y1);
+    const __m128 x2 = lanes(f.x2), y2 = lanes(f.y2);
+    // in vector registers: else the compiler moves the two that shift along through general ones,
+    // an instruction more each
+    asm("" : "+x"(x1), "+x"(y1));
+    // the inputs shifted along before the arithmetic, so that the input is stored before its
+    // register is taken (else it is copied to a general one to be stored after)
+    store(f.x2, x1);
+    store(f.x1, in);
     __m128 out =
         coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
     // genfilter::denormalGuard per side
     const __m128 size = _mm_and_ps(out, _mm_castsi128_ps(_mm_set1_epi32(std::numeric_limits<int>::max())));
     out = _mm_andnot_ps(_mm_cmplt_ps(size, _mm_set1_ps(genfilter<float>::denormalTiny)), out);
-    store(f.x2, x1);
-    store(f.x1, in);
     store(f.y2, y1);
     store(f.y1, out);
     return out;
@@ -523,6 +534,12 @@ bool loopHoldsFixed(void* splitter, void* stage) noexcept
                   .template defersPairAs<PathPoles>();
 }
 
+// Whether a held run of the fused loop (HeldPoles > 0) hands the splitter's outputs on: the
+// splitter's step leaves them unwritten and the power stage takes its drives from the splitter's
+// loop arguments, in registers (float, the form the shipped amps play).
+template <typename T, int HeldPoles>
+constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
+
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
 // stage's own are tried again for a change d of the Feedback the splitter took (the paths
@@ -586,7 +603,7 @@ struct powerLoopStep
     // known (with HeldPoles): those values as loopConstantsOf gives them at the run's start.
     template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n,
-                                           [[maybe_unused]] const loopConstants<T>* known = nullptr) noexcept
+                                           [[maybe_unused]] loopConstants<T>* known = nullptr) noexcept
     {
         auto& sm = s.m_model;
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -610,8 +627,19 @@ struct powerLoopStep
                                   * (HeldPoles > 0 ? known->afterK : std::abs(after * k))
                               + std::abs(out * k) + std::abs(taken));
         const T tolerance = std::max(rounding, (T) 1e-9);
-        if (! (std::abs(residual0) > tolerance))
+        // held, the splitter's step left its outputs to this step: as it would have written
+        // them where no trial revises them
+        auto unrevised = [&]() __attribute__((always_inline))
+        {
+            if constexpr (heldLoopHands<T, HeldPoles>)
+            {
+                writeOut(s.outputs[0], ch, Mono, (float) s.m_loopArgs[ch][2]);
+                writeOut(s.outputs[1], ch, Mono, (float) s.m_loopArgs[ch][3]);
+            }
             return out;
+        };
+        if (! (std::abs(residual0) > tolerance))
+            return unrevised();
         // the paths' gains only once a trial is to be made; the steps after the first read
         // them again, so they are not held (spilled) across the first
         struct gains
@@ -636,13 +664,24 @@ struct powerLoopStep
             // the splitter's arguments and sides are read where each trial uses them: held in
             // locals they were spilled to the stack and read back
             const T* args = s.m_loopArgs[ch];
-            const bool aFirst = c.m_loopSideA == 0;
+            // held, the run has found side A first (heldLoopRun::holds)
+            const bool aFirst = HeldPoles > 0 || c.m_loopSideA == 0;
 
             // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
-            auto attempt = [&](T d, const gains& g) __attribute__((always_inline))
+            auto attempt = [&](T d, gains g) __attribute__((always_inline))
             {
                 // its gains and leak read here, not held from the main step's reads
                 readAgainAtUse(c.m_transformer);
+                T afterNow = after, kNow = k;
+                if constexpr (HeldPoles > 0)
+                {
+                    // the run's constants too: held from the step's start, each sample copied them
+                    // from one place on the stack to another to read them back here
+                    readAgainAtUse(*known);
+                    g = { known->a, known->b, known->drive };
+                    afterNow = known->after;
+                    kNow = known->k;
+                }
                 trial r;
                 r.d = d;
                 r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
@@ -652,8 +691,8 @@ struct powerLoopStep
                 const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
                 const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 2 * ch);
                 r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
-                r.out = out + after * (r.transformed - transformed);
-                r.residual = r.out * k - (taken + d);
+                r.out = out + afterNow * (r.transformed - transformed);
+                r.residual = r.out * kNow - (taken + d);
                 return r;
             };
 
@@ -689,7 +728,7 @@ struct powerLoopStep
                     r = attempt(d1, g);
                 }
                 if (best.d == 0)
-                    return out;
+                    return unrevised();
             }
 
             // every step of both circuits as if it had taken the solved Feedback
@@ -752,7 +791,7 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0, bool Handed = false>
 __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* partner,
-                                                              [[maybe_unused]] const loopConstants<T>* known,
+                                                              [[maybe_unused]] loopConstants<T>* known,
                                                               [[maybe_unused]] const float* handed = nullptr)
 {
     static_assert(! Handed || Mono, "a mono step's inputs handed on");
@@ -788,9 +827,23 @@ __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* 
     // path slots: 2 ch for a channel's input, 2 ch + 1 for its negative input, so each
     // channel's two sides run as one pair (slot 0 still goes first, which steps a glide)
     T a[2], b[2];
+    constexpr bool fromArgs = heldLoopHands < T, Loop ? HeldPoles : 0 > ;
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
-        double p = (double) (Handed ? handed[0] : inA[ch]), q = (double) (Handed ? handed[1] : inNeg[ch]);
+        double p, q;
+        if constexpr (fromArgs)
+        {
+            // the splitter's two curve values, the drives as it left them (heldLoopRun): from
+            // registers, not stored and read back on the loop's chain
+            const T* args = static_cast<spicecircuit<T>*>(partner)->m_loopArgs[ch];
+            p = (double) (float) args[2];
+            q = (double) (float) args[3];
+        }
+        else
+        {
+            p = (double) (Handed ? handed[0] : inA[ch]);
+            q = (double) (Handed ? handed[1] : inNeg[ch]);
+        }
         // the loop revises this step whenever it solves; mono, the revise waits for the next step
         if constexpr (Loop && Mono && HeldPoles > 0)
             path.template processPairDeferringAs<PathPoles>(p, q);
@@ -871,12 +924,31 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
 template <typename T, int Alg, bool Long, int Curve, int Variant, bool Apart, int Poles, int PathPoles>
 struct heldLoopRun
 {
+    // and the stage's drives the splitter's outputs in order (its loop's side A first), so that
+    // the stage may take them from the splitter's loop arguments, and the splitter's InB the
+    // stage's Feedback, so that the splitter may take it as the sample before left it (fedBack)
     static bool holds(void* splitter, void* stage) noexcept
     {
-        return loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
+        const auto& s = *static_cast<spicecircuit<T>*>(splitter);
+        const auto& c = *static_cast<spicecircuit<T>*>(stage);
+        return c.m_loopSideA == 0 && c.inputs[0].value == s.outputs[0].value && c.inputs[3].value == s.outputs[1].value
+               && s.inputs[1].value == c.outputs[1].value && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
     }
+    // the stage's output, which the run reads back from its own register where it is the capture
+    static const float* captured(void* stage) noexcept
+    {
+        return static_cast<spicecircuit<T>*>(stage)->outputs[0].value;
+    }
+    // the stage's Feedback as its step left it (mono: both lanes the same)
+    __attribute__((always_inline)) static float fedBack(void* stage) noexcept
+    {
+        return static_cast<spicecircuit<T>*>(stage)->outputs[1].value[0];
+    }
+    // (and the splitter's weight as its steps leave it, once for the run: its member has no sag)
     static loopConstants<T> known(void* splitter, void* stage) noexcept
     {
+        static_assert(Variant == STAGE_CURVE, "a member without sag");
+        static_cast<spicecircuit<T>*>(splitter)->m_loopWeight = T(-1);
         auto& c = *static_cast<spicecircuit<T>*>(stage);
         const auto& twin = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
         const auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -891,11 +963,15 @@ struct heldLoopRun
                  k,
                  std::abs(after * k) };
     }
-    __attribute__((always_inline)) static void first(void* splitter) noexcept
+    // back: fedBack as the sample before left it, in a register instead of stored and read back
+    // on the loop's chain
+    __attribute__((always_inline)) static void first(void* splitter, float back) noexcept
     {
-        stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true>(splitter);
+        const float pair[2] = { back, back };
+        stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
+            splitter, pair, nullptr);
     }
-    __attribute__((always_inline)) static void second(void* stage, void* splitter, const loopConstants<T>& k) noexcept
+    __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k) noexcept
     {
         powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k);
     }
@@ -962,8 +1038,9 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
 // and its spills a sample. Taken only where the rows' functions are these steps' AVX copies;
 // Fits tells whether the two bodies are the calls for these two objects (else the run makes the
 // calls through the rows). Second is given the first row's object too. Where Held (if any)
-// holds for the rows at the run's start, the run takes its steps instead: the same steps, with
-// what it tested and what it read once known (both hold for the whole run).
+// holds for the rows at the run's start and the capture is the second row's output, the run
+// takes its steps instead: the same steps, with what it tested and what it read once known (both
+// hold for the whole run), and the Feedback and the output from registers.
 template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), typename Held = void>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
@@ -977,13 +1054,15 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                 rows[1]();
             });
     if constexpr (! std::is_void_v<Held>)
-        if (Held::holds(first, second)) [[likely]]
+        if (Held::holds(first, second) && capture == Held::captured(second)) [[likely]]
         {
-            const auto known = Held::known(first, second);
+            auto known = Held::known(first, second);
+            float back = Held::fedBack(second);
             return runFed(
-                left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                    Held::first(first);
+                left, count, feed, Held::captured(second), [&]() __attribute__((always_inline)) {
+                    Held::first(first, back);
                     Held::second(second, first, known);
+                    back = Held::fedBack(second);
                 });
         }
     runFed(
