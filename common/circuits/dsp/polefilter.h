@@ -1034,6 +1034,28 @@ private:
     __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                           int ch) noexcept;
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
+    // A run's steps from t to count: four() (four steps, t moved on by four) twice a turn, so that
+    // the loop's count and branch come once an eight, once more where four are left, and the last
+    // zero to three with one() (a step, t moved on by one), each in its own code (no loop to count
+    // or registers to move for the history shifts).
+    template <typename Four, typename One>
+    __attribute__((always_inline)) static void stepInFours(const int& t, int count, Four&& four, One&& one) noexcept
+    {
+        while (t + 7 < count)
+        {
+            four();
+            four();
+        }
+        if (t + 3 < count)
+            four();
+        switch (count - t)
+        {
+            case 3: one(); [[fallthrough]];
+            case 2: one(); [[fallthrough]];
+            case 1: one(); [[fallthrough]];
+            default: break;
+        }
+    }
     // A chain of three to five sections (five to ten poles) over a run, piped as pipedPairs
     // does, its first four sections in the four lanes of one vector (lane 3 - j section j, j
     // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
@@ -1527,28 +1549,11 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         step.template operator()<1, 1>(t + 3, 0, in23);
         t += 4;
     };
-    // eight steps a turn: the loop's count and branch once
-    while (t + 7 < count)
-    {
-        four();
-        four();
-    }
-    if (t + 3 < count)
-        four();
-    // the last zero to three steps, each in its own code (no loop to count or registers to
-    // move for the history shifts)
-    const auto one = [&]() __attribute__((always_inline))
-    {
-        step.template operator()<1>(t, 0, pair { x[t] * b.gain });
-        ++t;
-    };
-    switch (count - t)
-    {
-        case 3: one(); [[fallthrough]];
-        case 2: one(); [[fallthrough]];
-        case 1: one(); [[fallthrough]];
-        default: break;
-    }
+    stepInFours(
+        t, count, four, [&]() __attribute__((always_inline)) {
+            step.template operator()<1>(t, 0, pair { x[t] * b.gain });
+            ++t;
+        });
 #pragma GCC unroll 4
     for (int e = 0; e < lanes; ++e)   // lane 0 past the run: its input is never read
         step.template operator()<2>(count + e, e, pair {});
@@ -1621,15 +1626,11 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             __builtin_memcpy(a + i, &t, sizeof t);
             i += 4;
         };
-        while (i + 7 < n)
-        {
-            four();
-            four();
-        }
-        if (i + 3 < n)
-            four();
-        for (; i < n; ++i)
-            a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
+        stepInFours(
+            i, n, four, [&]() __attribute__((always_inline)) {
+                a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
+                ++i;
+            });
         if (n >= 2)
         {
             u1 = v[n - 1] * g;
@@ -1801,28 +1802,11 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         }
         t += 4;
     };
-    // eight steps a turn: the loop's count and branch once
-    for (; t + 7 < count;)
-    {
-        four();
-        four();
-    }
-    if (t + 3 < count)
-        four();
-    const auto one = [&]() __attribute__((always_inline))
-    {
-        x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain })[last]);
-        ++t;
-    };
-    // the last zero to three steps, each in its own code (no loop to count or registers to
-    // move for the history shifts)
-    switch (count - t)
-    {
-        case 3: one(); [[fallthrough]];
-        case 2: one(); [[fallthrough]];
-        case 1: one(); [[fallthrough]];
-        default: break;
-    }
+    stepInFours(
+        t, count, four, [&]() __attribute__((always_inline)) {
+            x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain })[last]);
+            ++t;
+        });
     // the last steps, E past the run: lanes last .. 2 - E
     const auto end = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
