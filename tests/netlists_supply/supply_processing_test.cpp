@@ -487,10 +487,12 @@ struct supplyLoopChain
 // pin (the power stage's HT, or the splitter's InB) has it written each sample.
 TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn)
 {
-    if (! dspHasAvx)
+    if (! dspCanRunAvx)
     {
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     }
+    // the loop is the AVX copies' (the rows' functions are fetched with the flag set)
+    const avxTaken avx;
     struct wiring
     {
         const char* name;
@@ -541,7 +543,7 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
             if (block % 3 == 1)
                 for (auto* c : { one.supply.get(), two.supply.get() })
                     withSupply(*c, [&](auto& f) {
-                        for (int i = 1; i < 5; ++i)
+                        for (int i = 1; i < (int) std::size(f.nodeLevel); ++i)
                         {
                             f.nodeFilters[i].y1[0] = f.nodeFilters[i].x1[0] = 0.4f + 0.1f * (float) ((i + block) % 5);
                             f.nodeLevel[i] = 0.25f * (float) i;

@@ -1,3 +1,4 @@
+#include "tests/support/avx_copies.h"
 #include "kerneltesthelpers.h"
 #include "tests/support/ci_prerequisite.h"
 #include "common/spice/kernels/kernelbodies.h"
@@ -1194,14 +1195,6 @@ TEST(PowerStageKernels, EqualHalvesGiveSilenceAndBadAlgorithmsPassThrough)
 
 namespace
 {
-// The AVX copies taken while it lives.
-struct avxTaken
-{
-    const bool before = dspHasAvx;
-    avxTaken() { dspHasAvx = true; }
-    ~avxTaken() { dspHasAvx = before; }
-};
-
 // What a loop in one function is played against its steps on.
 struct loopSignal
 {

@@ -18,3 +18,11 @@ void forEachAvxCopy(F&& body)
             return;
     }
 }
+
+// The AVX copies taken while it lives (for a test that checks dspCanRunAvx first).
+struct avxTaken
+{
+    const bool before = dspHasAvx;
+    avxTaken() { dspHasAvx = true; }
+    ~avxTaken() { dspHasAvx = before; }
+};
