@@ -518,6 +518,14 @@ struct splitterTwins
     }
 };
 
+// Whether a power stage's InA and InA_neg read the outputs 0 and 1 of the stage before it, so
+// that a run of the two may hand those on instead of writing and reading them back.
+template <typename T>
+bool drivesAreOutputs(const spicecircuit<T>& stage, const spicecircuit<T>& power) noexcept
+{
+    return power.inputs[0].value == stage.outputs[0].value && power.inputs[3].value == stage.outputs[1].value;
+}
+
 // Whether a splitter's four InA and InB paths are held as its member for chains of Poles poles
 // expects (see stageKernel's Held), and its power stage's path is a steady chain of PathPoles
 // poles for the loop's deferred revise (defersPairAs): nothing their steps or the loop's revise
@@ -931,8 +939,8 @@ struct heldLoopRun
     {
         const auto& s = *static_cast<spicecircuit<T>*>(splitter);
         const auto& c = *static_cast<spicecircuit<T>*>(stage);
-        return c.m_loopSideA == 0 && c.inputs[0].value == s.outputs[0].value && c.inputs[3].value == s.outputs[1].value
-               && s.inputs[1].value == c.outputs[1].value && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
+        return c.m_loopSideA == 0 && drivesAreOutputs(s, c) && s.inputs[1].value == c.outputs[1].value
+               && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
     }
     // the stage's output, which the run reads back from its own register where it is the capture
     static const float* captured(void* stage) noexcept

@@ -204,8 +204,7 @@ bool tailPairHolds(void* second, void* third) noexcept
     if constexpr (Chains > 0)
         if (! fourOutputChainsHold<Chains>(s))
             return false;
-    return p.inputs[0].value == s.outputs[0].value && p.inputs[3].value == s.outputs[1].value
-           && powerStageHolds<PathPoles>(p);
+    return drivesAreOutputs(s, p) && powerStageHolds<PathPoles>(p);
 }
 
 // A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
