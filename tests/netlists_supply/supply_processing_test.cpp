@@ -437,31 +437,88 @@ TEST_F(SupplyProcessing, TheStepGivesTheValuesOfTheStepInOrder)
     });
 }
 
-// The Orvund's supply, splitter and power stage in float at the amp's oversampled rate, wired and
-// prepared as the amp has them, rows their mono steps in the loop's order; then, where named, one
-// input of the splitter or the power stage moved onto another of the supply's pins (the circuits
-// as they were prepared, so that their steps stay the amp's). The splitter's InA on the tone
-// stack's output (so that its paths are the amp's), which the loop's feed sets in its place.
+// A supply, splitter and power stage in float at the amp's oversampled rate, wired and prepared
+// as the amp has them, rows their mono steps in the loop's order; then, where named, one input of
+// the splitter or the power stage moved onto another of the supply's pins (the circuits as they
+// were prepared, so that their steps stay the amp's). The splitter's InA on the output of the
+// circuits ahead of it in the amp, set as the amp sets them (so that its paths are the amp's),
+// which the loop's feed sets in its place. The Orvund's power stage has no loop partner (its
+// splitter's OutC and OutD drive it); the Cindral's solves its loop over its splitter (OutA and
+// OutB), behind a supply with a choke.
+struct sourceCircuit
+{
+    const char *type, *in, *out;
+    std::vector<std::pair<const char*, double>> settings;
+};
+
+struct loopAmp
+{
+    const char* name;
+    std::vector<sourceCircuit> sources;   // in signal order, the last the splitter's
+    const char *supply, *splitter, *power, *plus, *minus;
+    int lastPin;   // the supply's last pin
+    std::vector<std::pair<const char*, double>> splitterSettings;
+};
+const loopAmp orvundLoop { "the Orvund",
+                           { { "amp_orvund_qx14_tonestack", "InA", "OutA", {} } },
+                           "powersupply_orvund_qx14",
+                           "amp_orvund_qx14_ltp",
+                           "standard_powerstage_01",
+                           "OutC",
+                           "OutD",
+                           4,
+                           {} };
+// its tone stack, and the master's gain, which hands the stack's output impedance on
+const loopAmp cindralLoop { "the Cindral",
+                            { { "tonestack_passive_british_w_volume",
+                                "InA",
+                                "OutA",
+                                { { "POSITION_RPOT_TREBLE", 0.6 },
+                                  { "POSITION_RPOT_BASS", 0.4 },
+                                  { "POSITION_RPOT_MID", 0.6 },
+                                  { "POSITION_RPOT_VOLUME", 0.8 } } },
+                              { "simplegainDb", "In", "Out", {} } },
+                            "powersupply_cindral",
+                            "cindral_ltp",
+                            "standard_powerstage_cindral",
+                            "OutA",
+                            "OutB",
+                            3,
+                            { { "POSITION_RPOT_PRESENCE", 0.5 } } };
+
 struct supplyLoopChain
 {
-    std::unique_ptr<spicecircuit<float>> stack = makeNetlistCircuit<float>("amp_orvund_qx14_tonestack");
-    std::unique_ptr<spicecircuit<float>> supply = makeNetlistCircuit<float>("powersupply_orvund_qx14");
-    std::unique_ptr<spicecircuit<float>> splitter = makeNetlistCircuit<float>("amp_orvund_qx14_ltp");
-    std::unique_ptr<spicecircuit<float>> power = makeNetlistCircuit<float>("standard_powerstage_01");
+    std::vector<std::unique_ptr<II_circuit>> sources;
+    std::unique_ptr<spicecircuit<float>> supply, splitter, power;
     processFunction rows[3];
 
-    supplyLoopChain(bool onPower, const char* input, int pin)
+    supplyLoopChain(const loopAmp& amp, bool onPower, const char* input, int pin)
+        : supply(makeNetlistCircuit<float>(amp.supply)),
+          splitter(makeNetlistCircuit<float>(amp.splitter, settings(amp.splitterSettings))),
+          power(makeNetlistCircuit<float>(amp.power))
     {
-        if (! (stack && supply && splitter && power))
+        for (const auto& c : amp.sources)
+            sources.emplace_back(createCircuitFloat(c.type, 1, settings(c.settings), nullptr, nullptr));
+        for (const auto& c : sources)
+            if (c == nullptr)
+                return;
+        if (! (supply && splitter && power))
             return;
         wireStagePins(*supply, "VHT", *power, "HT");
         wireStagePins(*supply, "VHT2", *power, "HT2");
         wireStagePins(*power, "Feedback", *splitter, "InB");
-        wireStagePins(*splitter, "OutC", *power, "InA");
-        wireStagePins(*splitter, "OutD", *power, "InA_neg");
+        wireStagePins(*splitter, amp.plus, *power, "InA");
+        wireStagePins(*splitter, amp.minus, *power, "InA_neg");
         wireStagePins(*power, "OutA", *supply, "Drain");
-        wireStagePins(*stack, "OutA", *splitter, "InA");
-        prepareStageChain({ stack.get(), supply.get(), splitter.get(), power.get() }, 2 * rate);
+        for (size_t k = 0; k + 1 < sources.size(); ++k)
+            wireStagePins(*sources[k], amp.sources[k].out, *sources[k + 1], amp.sources[k + 1].in);
+        wireStagePins(*sources.back(), amp.sources.back().out, *splitter, "InA");
+        std::vector<II_circuit*> chain;
+        for (const auto& c : sources)
+            chain.push_back(c.get());
+        for (II_circuit* c : { (II_circuit*) supply.get(), (II_circuit*) splitter.get(), (II_circuit*) power.get() })
+            chain.push_back(c);
+        prepareStageChain(chain, 2 * rate);
         rows[0] = supply->getProcessFunction(true);
         rows[1] = splitter->getProcessFunction(true);
         rows[2] = power->getProcessFunction(true);
@@ -474,17 +531,26 @@ struct supplyLoopChain
                 reader.inputs[index].value = supply->outputs[pin].value;
         }
     }
-    circuitOutputPort& feed() { return stack->outputs[0]; }
+    static juce::ValueTree settings(const std::vector<std::pair<const char*, double>>& values)
+    {
+        juce::ValueTree t("circuit");
+        for (const auto& [name, v] : values)
+            t.setProperty(name, v, nullptr);
+        return t;
+    }
+    bool made() const { return ! sources.empty() && sources.back() && supply && splitter && power; }
+    circuitOutputPort& feed() { return *sources.back()->getOutputPin(0); }
     const float* capture() const { return power->outputs[0].value; }
 };
 
-// A supply's loop with its step inline (getFedLoop on the Orvund's three rows), against the three
-// steps called in turn a sample at a time: bit for bit in the stream and in every pin and state of
-// the supply and output of the other two after each run, over runs of every length around the
-// steps' turns, on signals that drive the curves to their ends, signed zeros at the floor, and
-// infinities and NaN. Wired as the amp wires it, the rows read only HT's and HT2's pins (HT's sag
-// through its HT, or HT2's), the run writes the other pins once at its end; a row reading a later
-// pin (the power stage's HT, or the splitter's InB) has it written each sample.
+// A supply's loop with its step inline (getFedLoop on the Orvund's and the Cindral's three rows),
+// against the three steps called in turn a sample at a time: bit for bit in the stream and in
+// every pin and state of the supply and output of the other two after each run, over runs of
+// every length around the steps' turns, on signals that drive the curves to their ends, signed
+// zeros at the floor, and infinities and NaN. Wired as the amp wires it, the rows read only HT's
+// and HT2's pins (HT's sag through its HT, or HT2's), the run writes the other pins once at its
+// end; a row reading a later pin (the power stage's HT, or the splitter's InB) has it written each
+// sample.
 TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn)
 {
     if (! dspCanRunAvx)
@@ -500,11 +566,12 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
         const char* input;
         int pin;
     };
+    // pin -1: the supply's last
     const wiring wirings[] = {
         { "as the amp wires it", true, nullptr, 0 },
         { "HT's sag from HT2's pin", true, "HT", 1 },
         { "HT's sag from a later pin", true, "HT", 2 },
-        { "the splitter's InB on the last pin", false, "InB", 4 },
+        { "the splitter's InB on the last pin", false, "InB", -1 },
     };
     struct signal
     {
@@ -525,9 +592,10 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
     // NaN's bits may differ with the order of operands the compiler takes
     const auto same = [](float a, float b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); };
     // one case, up to its first difference
-    const auto play = [&](const wiring& w, const signal& sig) {
-        supplyLoopChain one(w.onPower, w.input, w.pin), two(w.onPower, w.input, w.pin);
-        ASSERT_TRUE(one.stack && one.supply && one.splitter && one.power);
+    const auto play = [&](const loopAmp& amp, const wiring& w, const signal& sig) {
+        const int pin = w.pin < 0 ? amp.lastPin : w.pin;
+        supplyLoopChain one(amp, w.onPower, w.input, pin), two(amp, w.onPower, w.input, pin);
+        ASSERT_TRUE(one.made());
         const fedLoopFunction loop = one.supply->getFedLoop(one.rows, 3);
         ASSERT_NE(loop, nullptr);
         std::vector<float> x(1000), y(1000);
@@ -565,23 +633,26 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
                 supplySame = sameSupplyState(f, dynamic_cast<std::decay_t<decltype(f)>&>(*two.supply), 5);
             });
             ASSERT_TRUE(supplySame) << "the supply after sample " << n;
-            for (int out = 0; out < 2; ++out)
+            for (int out = 0; out < 4; ++out)
                 for (int side = 0; side < 2; ++side)
                 {
-                    ASSERT_TRUE(
-                        same(one.splitter->outputs[out + 2].value[side], two.splitter->outputs[out + 2].value[side]))
-                        << "the splitter's output " << out + 2 << " after sample " << n;
-                    ASSERT_TRUE(same(one.power->outputs[out].value[side], two.power->outputs[out].value[side]))
-                        << "the power stage's output " << out << " after sample " << n;
+                    ASSERT_TRUE(same(one.splitter->outputs[out].value[side], two.splitter->outputs[out].value[side]))
+                        << "the splitter's output " << out << " after sample " << n;
+                    if (out < 2)
+                    {
+                        ASSERT_TRUE(same(one.power->outputs[out].value[side], two.power->outputs[out].value[side]))
+                            << "the power stage's output " << out << " after sample " << n;
+                    }
                 }
         }
     };
-    for (const auto& w : wirings)
-        for (const auto& sig : signals)
-        {
-            SCOPED_TRACE(testing::Message() << w.name << ", " << sig.name);
-            play(w, sig);
-        }
+    for (const loopAmp* amp : { &orvundLoop, &cindralLoop })
+        for (const auto& w : wirings)
+            for (const auto& sig : signals)
+            {
+                SCOPED_TRACE(testing::Message() << amp->name << ", " << w.name << ", " << sig.name);
+                play(*amp, w, sig);
+            }
 }
 
 TEST_F(SupplyProcessing, ProcessingAllocatesNothing)

@@ -1314,17 +1314,34 @@ fedLoopFunction fedLoopOf(C& circuit, std::initializer_list<processFunction> row
 
 // a fed loop as the module runs it without a form in one function: each sample fed, the rows
 // called in turn, the last row's output read back into its place
-template <size_t N>
-void rowsPerSample(circuitOutputPort& feed, const processFunction (&rows)[N], const float* out, float* x, int count)
+void rowsPerSample(circuitOutputPort& feed, const processFunction* rows, int rowCount, const float* out, float* x,
+                   int count)
 {
     for (int i = 0; i < count; ++i)
     {
         feed.set(x[i], x[i]);
-        for (const auto& r : rows)
-            r();
+        for (int k = 0; k < rowCount; ++k)
+            rows[k]();
         x[i] = out[0];
     }
 }
+
+// A loop's first row of any circuit: the supply pair a power stage reads its sag from (and a
+// four-output stage its InB), both moving every sample and with the value it watches (so that the
+// rows after read this sample's, and it reads what they left a sample before).
+struct leadRow
+{
+    float out[2] { 0.6f, 0.5f };
+    const float* watched = nullptr;
+    int n = 0;
+    static void step(void* self)
+    {
+        auto& r = *static_cast<leadRow*>(self);
+        const float w = std::isfinite(*r.watched) ? std::clamp(*r.watched, -1.0f, 1.0f) : 0.0f;
+        r.out[0] = (float) (0.4 * std::sin(0.029 * r.n) + 0.1 * w);
+        r.out[1] = (float) (0.5 + 0.3 * std::sin(0.013 * r.n++) + 0.05 * w);
+    }
+};
 
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
@@ -1333,6 +1350,8 @@ void rowsPerSample(circuitOutputPort& feed, const processFunction (&rows)[N], co
 // pair of its own, or the loop's output the splitter's OutA. Both steps the
 // AVX copies, the stage's the form with the loop. The stage solves its loop over that splitter,
 // over another one (with sag) that does not run, or over none (its partner cleared after the fetch).
+// With a lead, the loop has a first row ahead of the two (leadRow, watching the splitter's OutA),
+// whose pair the stage reads its sag from (sag: the stage's sag curve).
 enum class loopOver
 {
     theSplitter,
@@ -1355,13 +1374,17 @@ struct splitterAndStage
     std::unique_ptr<builtModel<T>> p = powerStage<T>(2, false);
     testInputs supply;
     circuitOutputPort feed, elsewhere;
-    processFunction rows[2];
+    leadRow lead;
+    processFunction rows[3];
+    int rowCount;
     const float* captured;   // the loop's output
 
     // polesInA: the chains of both InA paths (with InB paths of polesInA and polesInA + 1 the
     // splitter takes its member for those chains)
-    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA, loopWiring wiring = loopWiring::asAModule)
-        : s(polesA, polesB, false, true, false, polesInA), other(polesA, polesB, true, true, false, polesInA)
+    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA, loopWiring wiring = loopWiring::asAModule,
+                     bool led = false, bool sag = false)
+        : s(polesA, polesB, false, true, false, polesInA), other(polesA, polesB, true, true, false, polesInA),
+          rowCount(led ? 3 : 2)
     {
         other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
@@ -1369,6 +1392,11 @@ struct splitterAndStage
         s.c->inputs[1].value = (wiring == loopWiring::feedbackElsewhere ? elsewhere : p->outputs[1]).value;
         supply.wire(*p);
         supply.pins[1][1] = 0.6f;
+        if (sag)
+            p->m_sagActive = true;
+        lead.watched = s.c->outputs[0].value;
+        if (led)
+            p->inputs[1].value = lead.out;
         const bool swapped = wiring == loopWiring::drivesSwapped;
         p->inputs[0].value = s.c->outputs[swapped ? 1 : 0].value;
         p->inputs[3].value = s.c->outputs[swapped ? 0 : 1].value;
@@ -1376,8 +1404,10 @@ struct splitterAndStage
         captured = (wiring == loopWiring::splitterCaptured ? s.c->outputs[0] : p->outputs[0]).value;
         // the form with the loop fetched, the partner cleared after for none
         p->m_loopPartner = partner == loopOver::another ? other.c.get() : s.c.get();
-        rows[0] = s.step;
-        rows[1] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
+        const int at = led ? 1 : 0;
+        rows[0] = { &lead, &leadRow::step };
+        rows[at] = s.step;
+        rows[at + 1] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
         if (partner == loopOver::none)
             p->m_loopPartner = nullptr;
     }
@@ -1392,9 +1422,11 @@ struct splitterAndStage
         for (auto* t : { &s, &other })
             stageValues(*t, span);
         span(s.c->m_loopWeight);
+        span(lead.out);
+        span(lead.n);
     }
     // the loop as the module runs it without the pair's form
-    void perSample(float* x, int count) { rowsPerSample(feed, rows, captured, x, count); }
+    void perSample(float* x, int count) { rowsPerSample(feed, rows, rowCount, captured, x, count); }
 };
 }   // namespace
 
@@ -1408,7 +1440,9 @@ struct splitterAndStage
 // apart (the splitter's twin step of its own) and not; the stage solving its loop over that
 // splitter (wired as a module wires them, its drives swapped, its Feedback not the splitter's
 // InB or the splitter's output captured), over another (the function then calls the rows) or over none. Any other pair
-// of steps has no such form.
+// of steps has no such form. The same for the pairs the shipped amps play behind a first row: the
+// member for any chains apart (the first row through its pointer), and those for chains of 3 and 4
+// poles before a stage with the sag curve (the first row's body inline, the form a supply takes).
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1417,10 +1451,24 @@ void checkLoopWithItsSplitter()
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     }
     const avxTaken avx;
-    // InA, InB to OutA, InB to OutB: the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 })
-    // and apart ({ 3, 2, 3 }), and those for chains of 2, 3 and 4 poles
-    const std::array<int, 3> lengths[] = {
-        { 2, 2, 2 }, { 2, 3, 4 }, { 3, 2, 3 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 }
+    using chainLengths = std::array<int, 3>;
+    struct loopShape
+    {
+        const char* name;
+        bool led, leadInline, sag;
+        // InA, InB to OutA, InB to OutB
+        std::vector<chainLengths> lengths;
+    };
+    const loopShape shapes[] = {
+        // the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 }) and apart ({ 3, 2, 3 }),
+        // and those for chains of 2, 3, 4, 5 and 7 poles
+        { "two rows",
+          false,
+          false,
+          false,
+          { { 2, 2, 2 }, { 2, 3, 4 }, { 3, 2, 3 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 }, { 5, 5, 6 }, { 7, 7, 8 } } },
+        { "behind a first row through its pointer", true, false, false, { { 3, 2, 3 } } },
+        { "behind a first row inline, the stage with sag", true, true, true, { { 3, 3, 4 }, { 4, 4, 5 } } },
     };
     // the InA paths' new designs before a block (its chains' poles beyond InA's, a ramp's
     // samples): in a glide while the InB paths are held, at once (new numbers), and of chains
@@ -1458,95 +1506,112 @@ void checkLoopWithItsSplitter()
         { loopOver::another, loopWiring::asAModule, "over another splitter" },
         { loopOver::none, loopWiring::asAModule, "with no partner" }
     };
-    for (const auto& [partner, wiring, over] : partners)
-    {
-        int solved = 0;   // samples after which the loop took a secant step
-        for (const auto& [polesInA, polesA, polesB] : lengths)
-            for (const auto& chains : pathPoles)
-                for (const auto& sig : loopSignals)
-                {
-                    SCOPED_TRACE(testing::Message()
-                                 << polesInA << ", " << polesA << " and " << polesB << " poles, " << sig.name << ", "
-                                 << over << ", the stage's path of " << chains.first << ", " << chains.glide << " and "
-                                 << chains.atOnce);
-                    splitterAndStage<T> one(polesA, polesB, partner, polesInA, wiring),
-                        two(polesA, polesB, partner, polesInA, wiring);
-                    if (chains.first > 0)
+    for (const auto& [shapeName, led, leadInline, sag, lengths] : shapes)
+        for (const auto& [partner, wiring, over] : partners)
+        {
+            int solved = 0;   // samples after which the loop took a secant step
+            for (const auto& [polesInA, polesA, polesB] : lengths)
+                for (const auto& chains : pathPoles)
+                    for (const auto& sig : loopSignals)
                     {
-                        for (splitterAndStage<T>* r : { &one, &two })
-                            ASSERT_TRUE(designStagePath(*r->p, chains.first, 0));
-                    }
-                    const fedLoopFunction loop = fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
-                    ASSERT_NE(loop, nullptr);
-                    ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr)
-                        << "the rows the other way round";
-                    ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[0] }), nullptr)
-                        << "another circuit's row second";
-                    std::vector<float> x(300), y(300);
-                    int n = 0;
-                    for (int block = 0; block < 24; ++block)
-                    {
-                        for (const auto& [at, poles, ramp] : inANewDesigns)
-                            if (block == at)
+                        SCOPED_TRACE(testing::Message()
+                                     << shapeName << ", " << polesInA << ", " << polesA << " and " << polesB
+                                     << " poles, " << sig.name << ", " << over << ", the stage's path of "
+                                     << chains.first << ", " << chains.glide << " and " << chains.atOnce);
+                        splitterAndStage<T> one(polesA, polesB, partner, polesInA, wiring, led, sag),
+                            two(polesA, polesB, partner, polesInA, wiring, led, sag);
+                        if (chains.first > 0)
+                        {
+                            for (splitterAndStage<T>* r : { &one, &two })
+                                ASSERT_TRUE(designStagePath(*r->p, chains.first, 0));
+                        }
+                        const fedLoopFunction loop =
+                            leadInline ? spicekernels::fedLeadPairLoopAfter<T, &leadRow::step>(one.rows[1].function,
+                                                                                               one.rows[2].function)
+                            : led      ? fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] })
+                                       : fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
+                        ASSERT_NE(loop, nullptr);
+                        if (led)
+                        {
+                            ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
+                                << "the last two rows the other way round";
+                            ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0], two.rows[2] }), nullptr)
+                                << "the splitter's row first";
+                        }
+                        else
+                        {
+                            ASSERT_EQ(fedLoopOf(*two.p, { two.rows[1], two.rows[0] }), nullptr)
+                                << "the rows the other way round";
+                            ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[0] }), nullptr)
+                                << "another circuit's row second";
+                        }
+                        std::vector<float> x(300), y(300);
+                        int n = 0;
+                        for (int block = 0; block < 24; ++block)
+                        {
+                            for (const auto& [at, poles, ramp] : inANewDesigns)
+                                if (block == at)
+                                    for (splitterAndStage<T>* r : { &one, &two })
+                                    {
+                                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles,
+                                                               35.0, 1.1, ramp));
+                                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles,
+                                                               55.0, -0.9, ramp));
+                                    }
+                            if (block == 10 || block == 20)
                                 for (splitterAndStage<T>* r : { &one, &two })
                                 {
-                                    ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles,
-                                                           35.0, 1.1, ramp));
-                                    ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles,
-                                                           55.0, -0.9, ramp));
+                                    // the loop's gains new between runs (the fused loop reads them once a run)
+                                    r->p->m_transformerGain *= (T) 1.3;
+                                    r->p->m_feedbackGain *= (T) 0.8;
+                                    r->p->m_postLowpass.fb0 *= (T) 0.9;
                                 }
-                        if (block == 10 || block == 20)
+                            if (block == 6 || block == 15)
+                                for (splitterAndStage<T>* r : { &one, &two })
+                                {
+                                    const int ramp = block == 6 ? 150 : 0;
+                                    ASSERT_TRUE(
+                                        designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
+                                    ASSERT_TRUE(
+                                        designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
+                                    ASSERT_TRUE(
+                                        designStagePath(*r->p, block == 6 ? chains.glide : chains.atOnce, ramp));
+                                    // the speaker filters' coefficients new too (the fused form reads them every step)
+                                    r->p->setSpeakerInteraction(block == 6
+                                                                    ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
+                                                                    : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
+                                }
+                            const int count = loopRuns[block % std::size(loopRuns)];
+                            for (int i = 0; i < count; ++i)
+                                x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                            // a weight as a member with sag would leave it before each run: the
+                            // splitter's steps leave theirs
                             for (splitterAndStage<T>* r : { &one, &two })
+                                r->s.c->m_loopWeight = (T) 0.3;
+                            // in two runs: the state's check below gives the paths' histories back, so
+                            // the second run is the one that starts with them held as the first left them
+                            const int split = std::min(count, block % 4 + 1);
+                            loop(x.data(), nullptr, split, one.feed, one.captured, one.rows);
+                            if (count > split)
+                                one.s.c->m_loopWeight = (T) 0.3;
+                            loop(x.data() + split, nullptr, count - split, one.feed, one.captured, one.rows);
+                            two.perSample(y.data(), count);
+                            for (int i = 0; i < count; ++i)
                             {
-                                // the loop's gains new between runs (the fused loop reads them once a run)
-                                r->p->m_transformerGain *= (T) 1.3;
-                                r->p->m_feedbackGain *= (T) 0.8;
-                                r->p->m_postLowpass.fb0 *= (T) 0.9;
+                                ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
+                                            || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
+                                    << "sample " << n + i;
+                                solved += one.p->m_loopSlope != 0;
                             }
-                        if (block == 6 || block == 15)
-                            for (splitterAndStage<T>* r : { &one, &two })
-                            {
-                                const int ramp = block == 6 ? 150 : 0;
-                                ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
-                                ASSERT_TRUE(
-                                    designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
-                                ASSERT_TRUE(designStagePath(*r->p, block == 6 ? chains.glide : chains.atOnce, ramp));
-                                // the speaker filters' coefficients new too (the fused form reads them every step)
-                                r->p->setSpeakerInteraction(block == 6
-                                                                ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
-                                                                : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
-                            }
-                        const int count = loopRuns[block % std::size(loopRuns)];
-                        for (int i = 0; i < count; ++i)
-                            x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
-                        // a weight as a member with sag would leave it before each run: the
-                        // splitter's steps leave theirs
-                        for (splitterAndStage<T>* r : { &one, &two })
-                            r->s.c->m_loopWeight = (T) 0.3;
-                        // in two runs: the state's check below gives the paths' histories back, so
-                        // the second run is the one that starts with them held as the first left them
-                        const int split = std::min(count, block % 4 + 1);
-                        loop(x.data(), nullptr, split, one.feed, one.captured, one.rows);
-                        if (count > split)
-                            one.s.c->m_loopWeight = (T) 0.3;
-                        loop(x.data() + split, nullptr, count - split, one.feed, one.captured, one.rows);
-                        two.perSample(y.data(), count);
-                        for (int i = 0; i < count; ++i)
-                        {
-                            ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
-                                        || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
-                                << "sample " << n + i;
-                            solved += one.p->m_loopSlope != 0;
+                            n += count;
+                            ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                         }
-                        n += count;
-                        ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                     }
-                }
-        if (partner != loopOver::none)
-        {
-            EXPECT_GT(solved, 0) << over << ": the loop never solved";
+            if (partner != loopOver::none)
+            {
+                EXPECT_GT(solved, 0) << over << ": the loop never solved";
+            }
         }
-    }
 }
 
 TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBitFloat)
@@ -1560,23 +1625,6 @@ TEST(PowerStageKernels, TheLoopWithItsSplitterInOneFunctionIsTheTwoStepsBitForBi
 
 namespace
 {
-// A loop's first row of any circuit: the supply pair a power stage reads its sag from (and a
-// four-output stage its InB), both moving every sample and with the value it watches (so that the
-// rows after read this sample's, and it reads what they left a sample before).
-struct leadRow
-{
-    float out[2] { 0.6f, 0.5f };
-    const float* watched = nullptr;
-    int n = 0;
-    static void step(void* self)
-    {
-        auto& r = *static_cast<leadRow*>(self);
-        const float w = std::isfinite(*r.watched) ? std::clamp(*r.watched, -1.0f, 1.0f) : 0.0f;
-        r.out[0] = (float) (0.4 * std::sin(0.029 * r.n) + 0.1 * w);
-        r.out[1] = (float) (0.5 + 0.3 * std::sin(0.013 * r.n++) + 0.05 * w);
-    }
-};
-
 // A loop of three rows as a module wires them: a lead row, a stage with its InA from the loop's
 // feed (and, with four outputs, its InB from the lead row: the power stage's Feedback there turns
 // the fixture's loop into an oscillator that ends in NaN within a few samples), and a power stage
@@ -1628,7 +1676,7 @@ struct stageAndPowerStage
         span(lead.out);
     }
     // the loop as the module runs it without the form in one function
-    void perSample(float* x, int count) { rowsPerSample(feed, rows, p->outputs[0].value, x, count); }
+    void perSample(float* x, int count) { rowsPerSample(feed, rows, 3, p->outputs[0].value, x, count); }
 };
 }   // namespace
 

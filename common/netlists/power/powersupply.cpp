@@ -574,6 +574,12 @@ fedLoopFunction standard_powersupply<T, N, M>::getFedLoop(const processFunction*
             if (const auto loop = spicekernels::fedTailPairLoopAfter<T, supplyLoopLead<T, N, M> {}>(rows[1].function,
                                                                                                     rows[2].function))
                 return loop;
+    // and those with a choke ahead of a splitter and the power stage solving its loop over it
+    if constexpr (std::is_same_v<T, float> && M == 1 && (N == 4 || N == 5))
+        if (count == 3 && rows[0].object == static_cast<void*>(this) && rows[0].function == &processSupplySampleAvx)
+            if (const auto loop = spicekernels::fedLeadPairLoopAfter<T, supplyLoopLead<T, N, M> {}>(rows[1].function,
+                                                                                                    rows[2].function))
+                return loop;
     return spicecircuit<T>::getFedLoop(rows, count);
 }
 

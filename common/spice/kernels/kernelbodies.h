@@ -1040,6 +1040,29 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
     }
 }
 
+// The lead of a fed loop whose last two rows are a splitter and its power stage: none, the loop
+// of those two alone.
+struct noLoopLead
+{
+};
+
+// Whether a loop's Lead is an object with a step and a run (see fedPairAvx).
+template <auto Lead>
+constexpr bool leadRuns =
+    std::is_class_v<std::remove_cv_t<decltype(Lead)>> && ! std::is_same_v<std::remove_cv_t<decltype(Lead)>, noLoopLead>;
+
+// A lead's step as its row would take it (told apart by type, as fedTailPairAvx's First).
+template <auto Lead>
+__attribute__((always_inline)) inline void stepLoopLead(const processFunction& head) noexcept
+{
+    if constexpr (std::is_null_pointer_v<decltype(Lead)>)
+        head();
+    else if constexpr (leadRuns<Lead>)
+        Lead.step(head.object);
+    else if constexpr (! std::is_same_v<std::remove_cv_t<decltype(Lead)>, noLoopLead>)
+        Lead(head.object);
+}
+
 // The module's mono loop of two rows (runFedSamples) where they are a splitter's step and then
 // the step of the power stage that solves its loop over it: the same calls in the same order,
 // the two bodies inline in one loop compiled for AVX, so that neither pays a call, its set-up
@@ -1049,32 +1072,59 @@ __attribute__((always_inline)) inline void runFed(float* left, int count, circui
 // holds for the rows at the run's start and the capture is the second row's output, the run
 // takes its steps instead: the same steps, with what it tested and what it read once known (both
 // hold for the whole run), and the Feedback and the output from registers.
-template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), typename Held = void>
+// Lead (other than noLoopLead): the loop has a row ahead of the two, stepped first each sample:
+// nullptr, any circuit's through its pointer; a function, its row's body inline; or an object
+// whose step is that body and whose run(lead, splitter, stage, feed, capture, count, held) has
+// held run the loop with the body it passes (a step as std::integral_constant), as
+// fedTailPairAvx's First.
+template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), typename Held = void,
+          auto Lead = noLoopLead {}>
 __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                const float* capture, const processFunction* rows) noexcept
 {
-    void* const first = rows[0].object;
-    void* const second = rows[1].object;
+    constexpr bool led = ! std::is_same_v<std::remove_cv_t<decltype(Lead)>, noLoopLead>;
+    constexpr int at = led ? 1 : 0;
+    const processFunction head = rows[0];
+    void* const first = rows[at].object;
+    void* const second = rows[at + 1].object;
+    auto lead = [&]() __attribute__((always_inline))
+    {
+        stepLoopLead<Lead>(head);
+    };
     if (! Fits(first, second)) [[unlikely]]
         return runFed(
             left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                rows[0]();
-                rows[1]();
+                lead();
+                rows[at]();
+                rows[at + 1]();
             });
     if constexpr (! std::is_void_v<Held>)
         if (Held::holds(first, second) && capture == Held::captured(second)) [[likely]]
         {
             auto known = Held::known(first, second);
             float back = Held::fedBack(second);
-            return runFed(
-                left, count, feed, Held::captured(second), [&]() __attribute__((always_inline)) {
-                    Held::first(first, back);
-                    Held::second(second, first, known);
-                    back = Held::fedBack(second);
-                });
+            // step: the lead's body for the run, or noLoopLead for its step through lead
+            auto held = [&](auto step) __attribute__((always_inline))
+            {
+                runFed(
+                    left, count, feed, Held::captured(second), [&]() __attribute__((always_inline)) {
+                        if constexpr (std::is_same_v<std::remove_cv_t<decltype(step)>, noLoopLead>)
+                            lead();
+                        else
+                            decltype(step)::value(head.object);
+                        Held::first(first, back);
+                        Held::second(second, first, known);
+                        back = Held::fedBack(second);
+                    });
+            };
+            if constexpr (leadRuns<Lead>)
+                return Lead.run(head.object, first, second, feed.value, capture, count, held);
+            else
+                return held(noLoopLead {});
         }
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {
+            lead();
             First(first);
             Second(second, first);
         });

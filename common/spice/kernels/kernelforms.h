@@ -165,7 +165,9 @@ fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernel
 // Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
 // fixedChainsApart makes them), 0 for any; a member's runs that find the paths held as it expects
 // (the power stage's a chain of the shipped amps' PathPoles) take them so, untested.
-template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0, int PathPoles = 4>
+// Lead: the row ahead of the two in a loop of three (fedPairAvx), noLoopLead for none.
+template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0, int PathPoles = 4,
+          auto Lead = noLoopLead {}>
 constexpr fedLoopForm fedPair()
 {
     using held =
@@ -174,7 +176,7 @@ constexpr fedLoopForm fedPair()
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
              &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
                          &powerStageStepOver<T, Algorithm, Long, Curve, true, true, true, Variant == STAGE_CURVE>,
-                         &solvesOver<T>, held> };
+                         &solvesOver<T>, held, Lead> };
 }
 
 // The pairs the netlist amps play (each an instantiation of both bodies, so few).
@@ -184,12 +186,44 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     static constexpr fedLoopForm forms[] = {
         fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
         fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
-        // the members for the shipped amps' splitters' chains (InA of 2, 3 and 4 poles)
+        // the members for the shipped amps' splitters' chains (InA of 2, 3, 4, 5 and 7 poles)
         fedPair<T, STAGE_CURVE, fixedChainsApart(2), 2, false, POWER_CURVE, 2>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(3), 2, false, POWER_CURVE, 3>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_CURVE, 4>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(5), 2, false, POWER_CURVE, 5>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(7), 2, false, POWER_CURVE, 7>(),
     };
     return fedLoopIn(forms, first, second);
+}
+
+// The pairs the netlist amps play as the last two rows of a loop of three, after a first row
+// whose body is Lead (nullptr: any first row, through its pointer; see fedPairAvx). A circuit
+// whose step heads such loops (a supply) instantiates this with its body where that is visible.
+template <typename T, auto Lead>
+fedLoopFunction fedLeadPairLoopAfter(kernelFn second, kernelFn third)
+{
+    if constexpr (std::is_null_pointer_v<decltype(Lead)>)
+    {
+        static constexpr fedLoopForm forms[] = {
+            fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 0, 4, Lead>(),
+        };
+        return fedLoopIn(forms, second, third);
+    }
+    else
+    {
+        // behind a supply: the splitters' members for chains of 3 and 4 poles, the power stages with sag
+        static constexpr fedLoopForm forms[] = {
+            fedPair<T, STAGE_CURVE, fixedChainsApart(3), 2, false, POWER_SAG_CURVE, 3, 4, Lead>(),
+            fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_SAG_CURVE, 4, 4, Lead>(),
+        };
+        return fedLoopIn(forms, second, third);
+    }
+}
+
+template <typename T>
+fedLoopFunction fedLeadPairLoop(kernelFn second, kernelFn third)
+{
+    return fedLeadPairLoopAfter<T, nullptr>(second, third);
 }
 
 // Whether the stage (second) and the power stage (third) of a tail pair have the filters their

@@ -56,6 +56,12 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second);
 template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third);
 
+// The one function of a mono loop of three rows whose last two have the functions second, a
+// splitter's step, and then third, the step of the power stage with the loop over it, the first
+// row any circuit's; null for any other pair.
+template <typename T>
+fedLoopFunction fedLeadPairLoop(kernelFn second, kernelFn third);
+
 // The stereo default: both samples of input pin 0 to output pin 0.
 template <typename T>
 kernelFn bypassStep();

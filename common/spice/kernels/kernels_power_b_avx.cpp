@@ -16,4 +16,5 @@ template memberForms powerForms<partReal, 2, true>(spicecircuit<partReal>&, cons
 template memberForms powerForms<partReal, 3, true>(spicecircuit<partReal>&, const kernelChoice&);
 template fedLoopFunction fedPairLoop<partReal>(kernelFn, kernelFn);
 template fedLoopFunction fedTailPairLoop<partReal>(kernelFn, kernelFn);
+template fedLoopFunction fedLeadPairLoop<partReal>(kernelFn, kernelFn);
 }   // namespace spicekernels

@@ -257,7 +257,11 @@ fedLoopFunction resolveFedLoop(const processFunction* rows, int count) noexcept
     if (count == 2)
         return spicekernels::fedPairLoop<T>(rows[0].function, rows[1].function);
     if (count == 3)
-        return spicekernels::fedTailPairLoop<T>(rows[1].function, rows[2].function);
+    {
+        if (const auto tail = spicekernels::fedTailPairLoop<T>(rows[1].function, rows[2].function))
+            return tail;
+        return spicekernels::fedLeadPairLoop<T>(rows[1].function, rows[2].function);
+    }
     return nullptr;
 }
 
