@@ -1479,12 +1479,12 @@ void checkLoopWithItsSplitter()
     };
     const inADesign inANewDesigns[] = { { 9, 0, 100 }, { 12, 0, 0 }, { 18, 1, 0 }, { 21, 0, 0 } };
     // the stage's path's chains: from the start (0: the stage's own pole), through the glide and
-    // at once; the shipped amps' chain of 4 poles and from it to another
+    // at once; the shipped amps' chains of 4 and 7 poles and from each to another
     struct pathChains
     {
         int first, glide, atOnce;
     };
-    const pathChains pathPoles[] = { { 0, 2, 2 }, { 4, 4, 3 } };
+    const pathChains pathPoles[] = { { 0, 2, 2 }, { 4, 4, 3 }, { 7, 7, 6 } };
     const auto designStagePath = [](builtModel<T>& stage, int poles, int ramp) {
         auto& path = stage.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
         const bool made =

@@ -186,12 +186,13 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
     static constexpr fedLoopForm forms[] = {
         fedPair<T, STAGE_CURVE, false, 2, false, POWER_CURVE>(),
         fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE>(),
-        // the members for the shipped amps' splitters' chains (InA of 2, 3, 4, 5 and 7 poles)
+        // the members for the shipped amps' splitters' chains (InA of 2, 3, 4, 5 and 7 poles; the
+        // Demon's power stage's path of 7)
         fedPair<T, STAGE_CURVE, fixedChainsApart(2), 2, false, POWER_CURVE, 2>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(3), 2, false, POWER_CURVE, 3>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_CURVE, 4>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(5), 2, false, POWER_CURVE, 5>(),
-        fedPair<T, STAGE_CURVE, fixedChainsApart(7), 2, false, POWER_CURVE, 7>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(7), 2, false, POWER_CURVE, 7, 7>(),
     };
     return fedLoopIn(forms, first, second);
 }
