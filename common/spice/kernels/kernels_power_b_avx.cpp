@@ -1,6 +1,5 @@
 // The AVX copies of the members of the power stages of algorithms 2 and 3 (a part of their own, as
-// the copies without AVX have), and the loops of algorithm 2's with their splitters and with the
-// stages before them.
+// the copies without AVX have).
 #include "common/spice/kernels/kernelforms.h"
 
 // The build compiles each part once per precision, naming it here.
@@ -14,7 +13,4 @@ using partReal = TW_KERNEL_REAL;
 
 template memberForms powerForms<partReal, 2, true>(spicecircuit<partReal>&, const kernelChoice&);
 template memberForms powerForms<partReal, 3, true>(spicecircuit<partReal>&, const kernelChoice&);
-template fedLoopFunction fedPairLoop<partReal>(kernelFn, kernelFn);
-template fedLoopFunction fedTailPairLoop<partReal>(kernelFn, kernelFn);
-template fedLoopFunction fedLeadPairLoop<partReal>(kernelFn, kernelFn);
 }   // namespace spicekernels
