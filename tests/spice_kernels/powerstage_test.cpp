@@ -695,8 +695,8 @@ struct splitter
     testInputs in;
     processFunction step;
 
-    // polesInA: the chains of both InA paths
-    splitter(int polesA, int polesB, bool sag, bool mono, bool fetchFirst, int polesInA = 2)
+    // polesInA: the chains of both InA paths (polesInAB >= 0: the one to OutB's)
+    splitter(int polesA, int polesB, bool sag, bool mono, bool fetchFirst, int polesInA = 2, int polesInAB = -1)
         : c(makeModel<T>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)))
     {
         in.wire(*c);
@@ -716,7 +716,7 @@ struct splitter
             step = c->getProcessFunction(mono);
         auto* f = m.m_pathFilters;
         EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTA], polesInA, 30.0, 1.5, 0));
-        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTB], polesInA, 50.0, -1.2, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTB], polesInAB >= 0 ? polesInAB : polesInA, 50.0, -1.2, 0));
         EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTA], polesA, 40.0, 0.8, 0));
         EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTB], polesB, 90.0, -0.7, 0));
         if (! fetchFirst)
@@ -846,13 +846,14 @@ TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsDouble)
     checkSplitterPathsOneSectionApart<double>();
 }
 
-// A splitter whose InA paths have P poles each and whose InB paths P and P + 1 (P from 1 to 7)
-// takes a member for those counts, chosen when the kernel is fetched: its outputs and every
-// path's histories are those of the member fetched before the designs (for chains of any
-// counts) to the last bit, through the power stage's loop revise after the steps, a glide, new
-// coefficients at once, a crossfade to other such counts (the kernel fetched anew, as a
-// published design does) and one to counts the member does not expect (kept: its steps for
-// any other state).
+// A splitter whose paths settle at chains of a member's (InA paths of P poles each and InB paths
+// of P and P + 1, P from 1 to 7, and the shipped amps' other chains: 4 poles on every path; InA's
+// 2 and 1 with InB's 1 and 2; InA's 5 each with InB's 6 and 7, one section apart) takes a member
+// for those chains, chosen when the kernel is fetched: its outputs and every path's histories are
+// those of the member fetched before the designs (for chains of any counts) to the last bit,
+// through the power stage's loop revise after the steps, a glide, new coefficients at once, a
+// crossfade to other such chains (the kernel fetched anew, as a published design does) and one to
+// chains the member does not expect (kept: its steps for any other state).
 template <typename T>
 void checkSplitterMembersForFixedChains()
 {
@@ -867,38 +868,60 @@ void checkSplitterMembersForFixedChains()
     const std::pair<change, const char*> changes[] = { { none, "nothing" },
                                                        { glide, "a glide" },
                                                        { atOnce, "new coefficients at once" },
-                                                       { toFixed, "a crossfade to other fixed counts" },
-                                                       { toOther, "a crossfade to counts not fixed" } };
+                                                       { toFixed, "a crossfade to other fixed chains" },
+                                                       { toOther, "a crossfade to chains not fixed" } };
+    // InA to OutA, InA to OutB, InB to OutA, InB to OutB
+    using chainLengths = std::array<int, 4>;
+    struct fixedChains
+    {
+        chainLengths chains, to;   // to: the other fixed chains a crossfade takes
+    };
+    const auto poles = [](int p) { return chainLengths { p, p, p, p + 1 }; };
+    const fixedChains table[] = {
+        { poles(1), poles(3) },
+        { poles(2), poles(4) },
+        { poles(3), poles(5) },
+        { poles(4), poles(6) },
+        { poles(5), poles(7) },
+        { poles(6), poles(2) },
+        { poles(7), poles(3) },
+        { { 4, 4, 4, 4 }, { 2, 1, 1, 2 } },
+        { { 2, 1, 1, 2 }, { 5, 5, 6, 7 } },
+        { { 5, 5, 6, 7 }, { 4, 4, 4, 4 } },
+    };
     for (const bool mono : { true, false })
         for (const bool sag : { false, true })
-            for (int poles = 1; poles <= 7; ++poles)
+            for (const auto& [chains, to] : table)
                 for (const auto& [kind, name] : changes)
                 {
-                    SCOPED_TRACE(testing::Message() << poles << " poles, " << name << (mono ? ", mono" : ", stereo")
-                                                    << (sag ? ", sag" : ""));
-                    splitter<T> fixed(poles, poles + 1, sag, mono, false, poles),
-                        any(poles, poles + 1, sag, mono, true, poles);
+                    const auto [inA, inAB, inB, inBB] = chains;
+                    SCOPED_TRACE(testing::Message()
+                                 << inA << ", " << inAB << ", " << inB << " and " << inBB << " poles, " << name
+                                 << (mono ? ", mono" : ", stereo") << (sag ? ", sag" : ""));
+                    splitter<T> fixed(inB, inBB, sag, mono, false, inA, inAB),
+                        any(inB, inBB, sag, mono, true, inA, inAB);
                     ASSERT_NE(fixed.step.function, any.step.function) << "the designs choose a member of their own";
-                    // the InB paths the other way round: a member for chains of any counts
-                    splitter<T> swapped(poles + 1, poles, sag, mono, false, poles);
+                    // chains no member expects (the InB paths the other way round, or the one to OutA
+                    // longer where they are as long): a member for chains of any counts
+                    const int otherA = inB == inBB ? inBB + 1 : inBB, otherB = inB;
+                    splitter<T> swapped(otherA, otherB, sag, mono, false, inA, inAB);
                     ASSERT_NE(fixed.step.function, swapped.step.function);
                     const int channels = mono ? 1 : 2;
                     const bool crossfade = kind == toFixed || kind == toOther;
                     const int length = crossfade ? 4700 : 700;
-                    const int moved = poles <= 5 ? poles + 2 : poles - 4;
                     for (int n = 0; n < length; ++n)
                     {
                         if (n == 150 && kind != none)
                             for (splitter<T>* s : { &fixed, &any })
                             {
                                 const int ramp = kind == atOnce ? 0 : 200;
-                                const int inA = kind == toFixed ? moved : poles;
-                                const int inB = kind == toFixed ? moved : kind == toOther ? poles + 1 : poles;
-                                const int inBB = kind == toOther ? poles : inB + 1;
-                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTA), inA, 35.0, 1.3, ramp));
-                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTB), inA, 55.0, -1.1, ramp));
-                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTA), inB, 45.0, 0.9, ramp));
-                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB), inBB, 80.0, -0.6, ramp));
+                                const chainLengths now = kind == toFixed   ? to
+                                                         : kind == toOther ? chainLengths { inA, inAB, otherA, otherB }
+                                                                           : chains;
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTA), now[0], 35.0, 1.3, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INA_OUTB), now[1], 55.0, -1.1, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTA), now[2], 45.0, 0.9, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB), now[3], 80.0, -0.6, ramp));
                                 if (s == &fixed && kind == toFixed)
                                     s->step = s->c->getProcessFunction(mono);
                             }
@@ -1379,12 +1402,12 @@ struct splitterAndStage
     int rowCount;
     const float* captured;   // the loop's output
 
-    // polesInA: the chains of both InA paths (with InB paths of polesInA and polesInA + 1 the
-    // splitter takes its member for those chains)
-    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA, loopWiring wiring = loopWiring::asAModule,
-                     bool led = false, bool sag = false)
-        : s(polesA, polesB, false, true, false, polesInA), other(polesA, polesB, true, true, false, polesInA),
-          rowCount(led ? 3 : 2)
+    // polesInA, polesInAB: the chains of the InA paths to OutA and OutB (with the chains of a
+    // member for fixed chains the splitter takes that member)
+    splitterAndStage(int polesA, int polesB, loopOver partner, int polesInA, int polesInAB,
+                     loopWiring wiring = loopWiring::asAModule, bool led = false, bool sag = false)
+        : s(polesA, polesB, false, true, false, polesInA, polesInAB),
+          other(polesA, polesB, true, true, false, polesInA, polesInAB), rowCount(led ? 3 : 2)
     {
         other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
         s.c->inputs[0].value = feed.value;
@@ -1441,8 +1464,9 @@ struct splitterAndStage
 // splitter (wired as a module wires them, its drives swapped, its Feedback not the splitter's
 // InB or the splitter's output captured), over another (the function then calls the rows) or over none. Any other pair
 // of steps has no such form. The same for the pairs the shipped amps play behind a first row: the
-// member for any chains apart (the first row through its pointer), and those for chains of 3 and 4
-// poles before a stage with the sag curve (the first row's body inline, the form a supply takes).
+// member for any chains apart and the one for the Dorid Lead's chains (the first row through its
+// pointer), and those for chains of 3 and 4 poles before a stage with the sag curve (the first row's body inline, the
+// form a supply takes).
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1451,24 +1475,35 @@ void checkLoopWithItsSplitter()
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     }
     const avxTaken avx;
-    using chainLengths = std::array<int, 3>;
+    using chainLengths = std::array<int, 4>;
     struct loopShape
     {
         const char* name;
         bool led, leadInline, sag;
-        // InA, InB to OutA, InB to OutB
+        // InA to OutA, InA to OutB, InB to OutA, InB to OutB
         std::vector<chainLengths> lengths;
     };
     const loopShape shapes[] = {
-        // the members for any chains, not apart ({ 2, 2, 2 }, { 2, 3, 4 }) and apart ({ 3, 2, 3 }),
-        // and those for chains of 2, 3, 4, 5 and 7 poles
+        // the members for any chains, not apart ({ 2, 2, 2, 2 }, { 2, 2, 3, 4 }) and apart
+        // ({ 3, 3, 2, 3 }), those for InA's chains of 2, 3, 4, 5 and 7 poles, and the ACM 900's
+        // and the LH1000's
         { "two rows",
           false,
           false,
           false,
-          { { 2, 2, 2 }, { 2, 3, 4 }, { 3, 2, 3 }, { 2, 2, 3 }, { 3, 3, 4 }, { 4, 4, 5 }, { 5, 5, 6 }, { 7, 7, 8 } } },
-        { "behind a first row through its pointer", true, false, false, { { 3, 2, 3 } } },
-        { "behind a first row inline, the stage with sag", true, true, true, { { 3, 3, 4 }, { 4, 4, 5 } } },
+          { { 2, 2, 2, 2 },
+            { 2, 2, 3, 4 },
+            { 3, 3, 2, 3 },
+            { 2, 2, 2, 3 },
+            { 3, 3, 3, 4 },
+            { 4, 4, 4, 5 },
+            { 5, 5, 5, 6 },
+            { 7, 7, 7, 8 },
+            { 4, 4, 4, 4 },
+            { 2, 1, 1, 2 } } },
+        // the member for any chains apart and the Dorid Lead's
+        { "behind a first row through its pointer", true, false, false, { { 3, 3, 2, 3 }, { 5, 5, 6, 7 } } },
+        { "behind a first row inline, the stage with sag", true, true, true, { { 3, 3, 3, 4 }, { 4, 4, 4, 5 } } },
     };
     // the InA paths' new designs before a block (its chains' poles beyond InA's, a ramp's
     // samples): in a glide while the InB paths are held, at once (new numbers), and of chains
@@ -1479,12 +1514,12 @@ void checkLoopWithItsSplitter()
     };
     const inADesign inANewDesigns[] = { { 9, 0, 100 }, { 12, 0, 0 }, { 18, 1, 0 }, { 21, 0, 0 } };
     // the stage's path's chains: from the start (0: the stage's own pole), through the glide and
-    // at once; the shipped amps' chains of 4 and 7 poles and from each to another
+    // at once; the shipped amps' chains of 3, 4 and 7 poles and from each to another
     struct pathChains
     {
         int first, glide, atOnce;
     };
-    const pathChains pathPoles[] = { { 0, 2, 2 }, { 4, 4, 3 }, { 7, 7, 6 } };
+    const pathChains pathPoles[] = { { 0, 2, 2 }, { 4, 4, 3 }, { 7, 7, 6 }, { 3, 3, 4 } };
     const auto designStagePath = [](builtModel<T>& stage, int poles, int ramp) {
         auto& path = stage.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
         const bool made =
@@ -1510,16 +1545,16 @@ void checkLoopWithItsSplitter()
         for (const auto& [partner, wiring, over] : partners)
         {
             int solved = 0;   // samples after which the loop took a secant step
-            for (const auto& [polesInA, polesA, polesB] : lengths)
+            for (const auto& [polesInA, polesInAB, polesA, polesB] : lengths)
                 for (const auto& chains : pathPoles)
                     for (const auto& sig : loopSignals)
                     {
                         SCOPED_TRACE(testing::Message()
-                                     << shapeName << ", " << polesInA << ", " << polesA << " and " << polesB
-                                     << " poles, " << sig.name << ", " << over << ", the stage's path of "
+                                     << shapeName << ", " << polesInA << ", " << polesInAB << ", " << polesA << " and "
+                                     << polesB << " poles, " << sig.name << ", " << over << ", the stage's path of "
                                      << chains.first << ", " << chains.glide << " and " << chains.atOnce);
-                        splitterAndStage<T> one(polesA, polesB, partner, polesInA, wiring, led, sag),
-                            two(polesA, polesB, partner, polesInA, wiring, led, sag);
+                        splitterAndStage<T> one(polesA, polesB, partner, polesInA, polesInAB, wiring, led, sag),
+                            two(polesA, polesB, partner, polesInA, polesInAB, wiring, led, sag);
                         if (chains.first > 0)
                         {
                             for (splitterAndStage<T>* r : { &one, &two })
@@ -1555,7 +1590,7 @@ void checkLoopWithItsSplitter()
                                     {
                                         ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles,
                                                                35.0, 1.1, ramp));
-                                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInA + poles,
+                                        ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInAB + poles,
                                                                55.0, -0.9, ramp));
                                     }
                             if (block == 10 || block == 20)

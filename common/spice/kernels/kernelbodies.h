@@ -106,14 +106,9 @@ constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
 };
 
 // Apart: the InB paths' twin step for chains one section apart (chosen where they settle so
-// when the kernel is fetched). Poles > 0 (a splitter's): the twin steps expect the InA paths'
-// chains of Poles poles each and the InB paths' of Poles and Poles + 1 (Apart where those are
-// one section apart), taken without the dispatch on the counts while they hold.
-// Whether the InB paths of a splitter's fixed chains (Poles and Poles + 1) are one section apart.
-constexpr bool fixedChainsApart(int poles)
-{
-    return poles % 2 == 0;
-}
+// when the kernel is fetched). Poles > 0 (a splitter's member for fixed chains): the twin steps
+// expect the chains splitterChainsOf(Poles) gives (Apart where the InB pair's are one section
+// apart), taken without the dispatch on the counts while they hold.
 
 // The chains a stage of shape IB_A_B_C_D expects on its three twin steps, each pair as (the path
 // on the OutA side, the one on the OutB side): InA's, InB's, and OutA to OutC with OutB to OutD.
@@ -124,6 +119,42 @@ struct fourOutputChains
 
 // The chains the shipped amps' stages of that shape settle at.
 constexpr fourOutputChains fixedFourOutputChains[] = { { 3, 4, 3, 4, 1, 1 } };
+
+// The splitters' members for fixed chains: 1 to splitterFixedPoles for P poles on each InA path
+// and P and P + 1 on the InB paths (every such pairing the twin steps hold), then one for each
+// entry of otherSplitterChains (the shipped amps' splitters' other chains, InA's and InB's pairs).
+constexpr int splitterFixedPoles = 7;
+constexpr fourOutputChains otherSplitterChains[] = { { 4, 4, 4, 4, -1, -1 },
+                                                     { 2, 1, 1, 2, -1, -1 },
+                                                     { 5, 5, 6, 7, -1, -1 } };
+constexpr int splitterFixedMembers = splitterFixedPoles + (int) std::size(otherSplitterChains);
+
+// The chains the splitter's member for fixed chains `member` (1 to splitterFixedMembers) expects.
+constexpr fourOutputChains splitterChainsOf(int member)
+{
+    return member <= splitterFixedPoles ? fourOutputChains { member, member, member, member + 1, -1, -1 }
+                                        : otherSplitterChains[member - splitterFixedPoles - 1];
+}
+
+// The member for fixed chains (inA, inAB) on the InA paths and (inB, inBB) on the InB paths, else 0.
+constexpr int splitterMemberFor(int inA, int inAB, int inB, int inBB)
+{
+    for (int member = 1; member <= splitterFixedMembers; ++member)
+    {
+        const fourOutputChains e = splitterChainsOf(member);
+        if (e.inA == inA && e.inAB == inAB && e.inB == inB && e.inBB == inBB)
+            return member;
+    }
+    return 0;
+}
+
+// Whether the InB paths of that member's chains are one section apart (the apart twin step's).
+constexpr bool fixedChainsApart(int member)
+{
+    const fourOutputChains e = splitterChainsOf(member);
+    const int shorter = std::min(e.inB, e.inBB);
+    return shorter >= 2 && shorter % 2 == 0 && std::max(e.inB, e.inBB) == shorter + 1;
+}
 
 // The twin step on x (through f) and y (through other), the two apart where Apart: where Poles >= 0
 // it expects chains of Poles and Theirs, without the dispatch on the counts while they hold (Held:
@@ -176,7 +207,7 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
                   "a four-output stage's expected chains");
     // the chains the twin steps expect (-1: any): a four-output stage's entry, a splitter's member's
     constexpr fourOutputChains fixed = Chains > 0  ? fixedFourOutputChains[Chains - 1]
-                                       : Poles > 0 ? fourOutputChains { Poles, Poles, Poles, Poles + 1, -1, -1 }
+                                       : Poles > 0 ? splitterChainsOf(Poles)
                                                    : fourOutputChains { -1, -1, -1, -1, -1, -1 };
     constexpr shapeInfo s = shapeInfos[Shape];
     static_assert(! Hands || (s.outB && ! s.outE), "a step hands on only outputs 0 and 1 it writes");
@@ -505,12 +536,15 @@ struct splitterTwins
     }
     // both paths revised as if their last input on slot ch had been dx larger, the same
     // operations per path as reviseLastInput
-    // HeldPoles > 0: held as the splitter's member for chains of that many poles holds them
+    // HeldPoles > 0: held as the splitter's member for fixed chains HeldPoles holds them
     template <int HeldPoles = 0>
     __attribute__((always_inline)) void revise(double dx, int ch) noexcept
     {
         if constexpr (HeldPoles > 0)
-            return a.template reviseHeldTwinAs<HeldPoles, HeldPoles + 1, fixedChainsApart(HeldPoles)>(dx, ch);
+        {
+            constexpr fourOutputChains e = splitterChainsOf(HeldPoles);
+            return a.template reviseHeldTwinAs<e.inB, e.inBB, fixedChainsApart(HeldPoles)>(dx, ch);
+        }
         if (held) [[likely]]
             return a.reviseHeldTwin(dx, ch);
         a.reviseLastInput(dx, ch);
@@ -526,16 +560,17 @@ bool drivesAreOutputs(const spicecircuit<T>& stage, const spicecircuit<T>& power
     return power.inputs[0].value == stage.outputs[0].value && power.inputs[3].value == stage.outputs[1].value;
 }
 
-// Whether a splitter's four InA and InB paths are held as its member for chains of Poles poles
+// Whether a splitter's four InA and InB paths are held as its member for fixed chains Poles
 // expects (see stageKernel's Held), and its power stage's path is a steady chain of PathPoles
 // poles for the loop's deferred revise (defersPairAs): nothing their steps or the loop's revise
 // do changes either, so a run that finds both at its start holds them throughout.
 template <typename T, int Poles, int PathPoles>
 bool loopHoldsFixed(void* splitter, void* stage) noexcept
 {
+    constexpr fourOutputChains e = splitterChainsOf(Poles);
     auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
-    return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<Poles, Poles, false>(f[SPICE_PATH_FILTER_INA_OUTB])
-           && f[SPICE_PATH_FILTER_INB_OUTA].template holdsTwinAs<Poles, Poles + 1, fixedChainsApart(Poles)>(
+    return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<e.inA, e.inAB, false>(f[SPICE_PATH_FILTER_INA_OUTB])
+           && f[SPICE_PATH_FILTER_INB_OUTA].template holdsTwinAs<e.inB, e.inBB, fixedChainsApart(Poles)>(
                f[SPICE_PATH_FILTER_INB_OUTB])
            && static_cast<spicecircuit<T>*>(stage)
                   ->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA]

@@ -162,8 +162,8 @@ fedLoopFunction fedLoopIn(const fedLoopForm (&forms)[N], kernelFn before, kernel
 }
 
 // A splitter (shape IB_A_B with the curves the loop retries) and a power stage with the loop.
-// Poles: the splitter's member for chains of that many poles (splitterFixedMember, apart as
-// fixedChainsApart makes them), 0 for any; a member's runs that find the paths held as it expects
+// Poles: the splitter's member for the fixed chains splitterChainsOf(Poles) (splitterFixedMember,
+// apart as fixedChainsApart makes them), 0 for any; a member's runs that find the paths held as it expects
 // (the power stage's a chain of the shipped amps' PathPoles) take them so, untested.
 // Lead: the row ahead of the two in a loop of three (fedPairAvx), noLoopLead for none.
 template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Curve, int Poles = 0, int PathPoles = 4,
@@ -179,6 +179,12 @@ constexpr fedLoopForm fedPair()
                          &solvesOver<T>, held, Lead> };
 }
 
+// The splitters' members for fixed chains of the shipped amps' loops beyond (P, P, P, P + 1).
+constexpr int acm900Chains = splitterMemberFor(4, 4, 4, 4);
+constexpr int lh1000Chains = splitterMemberFor(2, 1, 1, 2);
+constexpr int doridLeadChains = splitterMemberFor(5, 5, 6, 7);
+static_assert(acm900Chains > 0 && lh1000Chains > 0 && doridLeadChains > 0, "members for these chains");
+
 // The pairs the netlist amps play (each an instantiation of both bodies, so few).
 template <typename T>
 fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
@@ -193,6 +199,9 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
         fedPair<T, STAGE_CURVE, fixedChainsApart(4), 2, false, POWER_CURVE, 4>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(5), 2, false, POWER_CURVE, 5>(),
         fedPair<T, STAGE_CURVE, fixedChainsApart(7), 2, false, POWER_CURVE, 7, 7>(),
+        // and for the ACM 900's chains and the LH1000's
+        fedPair<T, STAGE_CURVE, fixedChainsApart(acm900Chains), 2, false, POWER_CURVE, acm900Chains>(),
+        fedPair<T, STAGE_CURVE, fixedChainsApart(lh1000Chains), 2, false, POWER_CURVE, lh1000Chains>(),
     };
     return fedLoopIn(forms, first, second);
 }
@@ -207,6 +216,9 @@ fedLoopFunction fedLeadPairLoopAfter(kernelFn second, kernelFn third)
     {
         static constexpr fedLoopForm forms[] = {
             fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 0, 4, Lead>(),
+            // the member for the Dorid Lead's chains, its power stage's path of 3 poles
+            fedPair<T, STAGE_CURVE, fixedChainsApart(doridLeadChains), 2, false, POWER_CURVE, doridLeadChains, 3,
+                    Lead>(),
         };
         return fedLoopIn(forms, second, third);
     }
@@ -340,21 +352,15 @@ kernelFn steppedStageMember(bool mono, int variant)
     return dspHasAvx ? stageMember<T, Shape, false, true>(mono, variant) : stageMember<T, Shape, false>(mono, variant);
 }
 
-// The splitters' members for chains of fixed counts: P poles on each InA path and P and P + 1
-// on the InB paths (the one to OutB the longer), P from 1 to splitterFixedPoles, every such
-// pairing the twin steps hold.
-constexpr int splitterFixedPoles = 7;
-
-// That P for the chains a splitter's paths settle at, else 0.
+// The splitter's member for fixed chains (1 to splitterFixedMembers, see splitterChainsOf) that
+// its paths settle at, else 0.
 template <typename T>
 int splitterPoles(const spicecircuit<T>& c)
 {
     const auto* f = c.m_model.m_pathFilters;
-    const int p = f[SPICE_PATH_FILTER_INA_OUTA].settledPoleCount();
-    const bool fixed = p >= 1 && p <= splitterFixedPoles && f[SPICE_PATH_FILTER_INA_OUTB].settledPoleCount() == p
-                       && f[SPICE_PATH_FILTER_INB_OUTA].settledPoleCount() == p
-                       && f[SPICE_PATH_FILTER_INB_OUTB].settledPoleCount() == p + 1;
-    return fixed ? p : 0;
+    return splitterMemberFor(
+        f[SPICE_PATH_FILTER_INA_OUTA].settledPoleCount(), f[SPICE_PATH_FILTER_INA_OUTB].settledPoleCount(),
+        f[SPICE_PATH_FILTER_INB_OUTA].settledPoleCount(), f[SPICE_PATH_FILTER_INB_OUTB].settledPoleCount());
 }
 
 template <typename T, bool Mono, int Variant, bool Avx, int... P>
@@ -363,17 +369,17 @@ constexpr std::array<kernelFn, sizeof...(P)> splitterPolesRow(std::integer_seque
     return { { stageStep<T, SHAPE_IB_A_B, false, Mono, Variant, fixedChainsApart(P + 1), Avx, P + 1>()... } };
 }
 
-// A splitter's member (the variants a power stage solves its loop over) for chains of `poles`
+// A splitter's member (the variants a power stage solves its loop over) for fixed chains `poles`
 // (splitterPoles); none for the other variants.
 template <typename T, bool Avx>
 kernelFn splitterFixedMember(bool mono, int variant, int poles)
 {
-    static constexpr auto seq = std::make_integer_sequence<int, splitterFixedPoles>();
+    static constexpr auto seq = std::make_integer_sequence<int, splitterFixedMembers>();
     static constexpr auto curveMono = splitterPolesRow<T, true, STAGE_CURVE, Avx>(seq);
     static constexpr auto curveStereo = splitterPolesRow<T, false, STAGE_CURVE, Avx>(seq);
     static constexpr auto sagMono = splitterPolesRow<T, true, STAGE_SAG_CURVE, Avx>(seq);
     static constexpr auto sagStereo = splitterPolesRow<T, false, STAGE_SAG_CURVE, Avx>(seq);
-    if (poles < 1 || poles > splitterFixedPoles)
+    if (poles < 1 || poles > splitterFixedMembers)
         return nullptr;
     const auto at = (size_t) (poles - 1);
     switch (variant)
