@@ -5,6 +5,7 @@
 #include "common/circuits/registration.h"
 #include "common/circuits/signal_conditioning.h"
 #include "common/circuits/circuitHost.h"
+#include "common/circuits/dsp/blockscale.h"
 #include <cmath>
 #include <utility>
 
@@ -51,11 +52,9 @@ void scaleBlock(gainRamp<T>& gain, circuitOutputPort& out, float* left, float* r
     if (gain.step == T(0))
     {
         const T g = gain.current;
-        for (int i = 0; i < count; ++i)
-            left[i] = static_cast<float>(static_cast<T>(left[i]) * g);
+        blockscale::inPlace<false>(left, count, g);
         if (right != nullptr)
-            for (int i = 0; i < count; ++i)
-                right[i] = static_cast<float>(static_cast<T>(right[i]) * g);
+            blockscale::inPlace<false>(right, count, g);
         out.set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
         return;
     }

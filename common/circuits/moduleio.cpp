@@ -1,6 +1,7 @@
 #include "common/circuits/moduleio.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/decibels.h"
+#include "common/circuits/dsp/blockscale.h"
 #include "common/circuits/registration.h"
 #include <utility>
 
@@ -84,13 +85,11 @@ void moduleinput<T>::processBlock(float* left, float* right, int count)
 {
     if (count <= 0)
         return;
-    for (int i = 0; i < count; ++i)
-        left[i] = static_cast<float>(gain * static_cast<T>(this->streamLeft[i]));
+    blockscale::into<true>(left, this->streamLeft, count, gain);
     this->streamLeft += count;
     if (right != nullptr)
     {
-        for (int i = 0; i < count; ++i)
-            right[i] = static_cast<float>(gain * static_cast<T>(this->streamRight[i]));
+        blockscale::into<true>(right, this->streamRight, count, gain);
         this->streamRight += count;
     }
     this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
@@ -162,13 +161,11 @@ blockFunction moduleoutput<T>::getBlockFunction(bool)
 template <typename T>
 void moduleoutput<T>::processBlock(float* left, float* right, int count)
 {
-    for (int i = 0; i < count; ++i)
-        this->streamLeft[i] = static_cast<float>(gain * static_cast<T>(left[i]));
+    blockscale::into<true>(this->streamLeft, left, count, gain);
     this->streamLeft += count;
     if (right != nullptr)
     {
-        for (int i = 0; i < count; ++i)
-            this->streamRight[i] = static_cast<float>(gain * static_cast<T>(right[i]));
+        blockscale::into<true>(this->streamRight, right, count, gain);
         this->streamRight += count;
     }
 }

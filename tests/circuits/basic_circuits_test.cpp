@@ -93,6 +93,66 @@ TEST(BasicGains, PreparationAppliesWithoutGlide)
         }
 }
 
+// A block at a steady gain is the per-sample call's frames, bit for bit, on either copy of the
+// block code: lengths around the vectors' widths, mono and stereo, edge inputs.
+TEST(BasicGains, ABlockAtASteadyGainIsThePerSampleFramesOnEitherCopy)
+{
+    struct row
+    {
+        const char* type;
+        const char* parameter;
+        double value;
+    };
+    const row rows[] = {
+        { "simplegain", "m_fGainCoeff", 3.0 },   // the largest inputs overflow
+        { "simplegain", "m_fGainCoeff", -0.5 },
+        { "simplegainDb", "m_fGainDb", -8.656 },
+        { "simplegainDb", "m_fGainDb", 0.0 },
+    };
+    constexpr int longest = 35;
+    rig::onEachCopy([&] {
+        for (bool d : precisions)
+            for (const auto& r : rows)
+                for (bool mono : { true, false })
+                    for (int count = 1; count <= longest; ++count)
+                    {
+                        SCOPED_TRACE(juce::String(r.type) + " " + precisionName(d) + " " + juce::String(r.value)
+                                     + (mono ? " mono " : " stereo ") + juce::String(count));
+                        auto c = rig::make(r.type, d);
+                        rig::source in;
+                        in.feed(*c, "In");
+                        c->storeParameter(r.parameter, r.value, true);
+                        rig::prepare(*c);
+                        const auto f = c->getProcessFunction(mono);
+                        float left[longest], right[longest], wantLeft[longest], wantRight[longest];
+                        for (int i = 0; i < count; ++i)
+                        {
+                            left[i] = rig::edgeSample(i, 0);
+                            right[i] = rig::edgeSample(i, 1);
+                            in.set(left[i], right[i]);
+                            const float* v = rig::step(f, *c);
+                            wantLeft[i] = v[0];
+                            wantRight[i] = v[1];
+                        }
+                        const auto block = c->getBlockFunction(mono);
+                        ASSERT_TRUE(block.isValid());
+                        block(left, mono ? nullptr : right, count);
+                        for (int i = 0; i < count; ++i)
+                        {
+                            ASSERT_TRUE(rig::sameBits(left[i], wantLeft[i]))
+                                << i << ": " << left[i] << " " << wantLeft[i];
+                            if (! mono)
+                            {
+                                ASSERT_TRUE(rig::sameBits(right[i], wantRight[i]))
+                                    << i << ": " << right[i] << " " << wantRight[i];
+                            }
+                        }
+                        EXPECT_TRUE(rig::sameBits(rig::out(*c).value[0], wantLeft[count - 1]));
+                        EXPECT_TRUE(rig::sameBits(rig::out(*c).value[1], wantRight[count - 1]));
+                    }
+    });
+}
+
 TEST(BasicGains, SwitchableGainIsUnityUnlessSelectedIsOne)
 {
     struct row { int selected; double gain; };

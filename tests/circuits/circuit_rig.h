@@ -3,7 +3,12 @@
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/decibels.h"
+#include "common/circuits/dsp/avxcopies.h"
+#include "tests/support/ci_prerequisite.h"
 #include "tests/support/juce_printers.h"
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,6 +55,46 @@ struct source
 };
 
 inline circuitOutputPort& out(II_circuit& c, int index = 0) { return *c.getOutputPin(index); }
+
+// Sample i of channel ch of a signal that reaches a scaling's edges: a NaN, the infinities,
+// signed zeros, subnormals and values whose products overflow, among ordinary ones. Fifteen
+// values, so that each meets every lane of a vector of four or eight.
+inline float edgeSample(int i, int ch)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    static const float values[] = { 0.5f,      -0.0f,  std::numeric_limits<float>::quiet_NaN(),
+                                    0.0f,      inf,    -0.75f,
+                                    1e-40f,    -inf,   3e38f,
+                                    -1.4e-45f, -3e38f, 1.17e-38f,
+                                    0.3f,      -1.0f,  2e-39f };
+    return values[(i + 4 * ch) % (int) std::size(values)];
+}
+
+inline bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Runs f on the plain copy of the block code and on its AVX copy (dspHasAvx cleared, then set;
+// restored after). A processor without AVX runs the plain copy only, which CI does not accept.
+template <typename F>
+void onEachCopy(F&& f)
+{
+    const bool had = dspHasAvx;
+    for (bool avx : { false, true })
+    {
+        if (avx && ! dspCanRunAvx)
+        {
+            if (::testsupport::runningInCi())
+                ADD_FAILURE() << "this processor cannot run the AVX copy (fails when CI=true)";
+            continue;
+        }
+        SCOPED_TRACE(avx ? "AVX copy" : "plain copy");
+        dspHasAvx = avx;
+        f();
+    }
+    dspHasAvx = had;
+}
 
 // Runs one frame and returns output port `index`.
 inline const float* step(processFunction f, II_circuit& c, int index = 0)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "tests/circuits/circuit_rig.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -161,6 +162,82 @@ TEST(ModuleIO, BlockPassesInPlaceFromInputToOutput)
             EXPECT_NEAR(r[i], r0[i], 1e-6f) << i;
         }
     }
+}
+
+// A block through the module's input or output is the per-sample calls' samples, bit for bit,
+// on either copy of the block code: lengths around the vectors' widths, mono and stereo, edge
+// inputs, gains that overflow the largest.
+TEST(ModuleIO, BlocksScaleAsThePerSampleCallsOnEitherCopy)
+{
+    constexpr int longest = 35;
+    rig::onEachCopy([&] {
+        for (bool d : precisions)
+            for (bool input : { true, false })
+                for (double db : { -8.656, 0.0, 8.656 })
+                    for (bool mono : { true, false })
+                        for (int count = 1; count <= longest; ++count)
+                        {
+                            SCOPED_TRACE(juce::String(input ? "input " : "output ") + precisionName(d) + " "
+                                         + juce::String(db) + (mono ? " mono " : " stereo ") + juce::String(count));
+                            juce::ValueTree p("circuit");
+                            p.setProperty("fCircuitGainAdjustDB", db, nullptr);
+                            auto c = rig::make(input ? "moduleinput" : "moduleoutput", d, p);
+                            rig::prepare(*c);
+                            rig::source src;
+                            if (! input)
+                                src.feed(*c, "MODULEOUTPUT");
+                            float left[longest], right[longest], wantLeft[longest], wantRight[longest];
+                            for (int i = 0; i < count; ++i)
+                            {
+                                left[i] = rig::edgeSample(i, 0);
+                                right[i] = rig::edgeSample(i, 1);
+                                wantRight[i] = 9.0f;   // mono output writes the left stream only
+                            }
+                            const auto f = c->getProcessFunction(mono);
+                            // the per-sample calls: the input's frames from the streams, the
+                            // output's into them
+                            if (input)
+                            {
+                                c->setStreamPointers(left, right);
+                                for (int i = 0; i < count; ++i)
+                                {
+                                    const float* v = rig::step(f, *c);
+                                    wantLeft[i] = v[0];
+                                    wantRight[i] = mono ? 9.0f : v[1];
+                                }
+                            }
+                            else
+                            {
+                                c->setStreamPointers(wantLeft, wantRight);
+                                for (int i = 0; i < count; ++i)
+                                {
+                                    src.set(left[i], right[i]);
+                                    f();
+                                }
+                            }
+                            float gotLeft[longest], gotRight[longest];
+                            std::fill(gotRight, gotRight + longest, 9.0f);
+                            const auto block = c->getBlockFunction(mono);
+                            ASSERT_TRUE(block.isValid());
+                            if (input)
+                            {
+                                c->setStreamPointers(left, right);
+                                block(gotLeft, mono ? nullptr : gotRight, count);
+                            }
+                            else
+                            {
+                                c->setStreamPointers(gotLeft, gotRight);
+                                block(left, mono ? nullptr : right, count);
+                            }
+                            for (int i = 0; i < count; ++i)
+                            {
+                                ASSERT_TRUE(rig::sameBits(gotLeft[i], wantLeft[i]))
+                                    << i << ": " << gotLeft[i] << " " << wantLeft[i];
+                                ASSERT_TRUE(rig::sameBits(gotRight[i], wantRight[i]))
+                                    << i << ": " << gotRight[i] << " " << wantRight[i];
+                            }
+                        }
+    });
 }
 
 TEST(ModuleIO, ParameterChangesReadTheStoredValue)
