@@ -3,6 +3,7 @@
 #include "common/engine/moduleEngineServices.h"
 #include "common/engine/levelFollower.h"
 #include "common/circuits/dsp/avxcopies.h"
+#include "common/circuits/dsp/blockflush.h"
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -518,17 +519,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             zeroMain();
     }
     for (int c = 0; c < (stereo ? 2 : 1); ++c)
-    {
-        float* x = channelOf(*main, c);
-        // (x + 0.1) - 0.1 flushes what lies far below audibility to zero; without fast-math
-        // (the build's flags) the compiler keeps both steps, so no volatile is needed and
-        // the loop runs on vectors
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float t = x[i] + 0.1f;
-            x[i] = t - 0.1f;
-        }
-    }
+        flushFarBelowAudibility(channelOf(*main, c), numSamples);
 }
 
 void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "tests/circuits/circuit_rig.h"
+#include "common/circuits/dsp/blockflush.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/nonfinite.h"
 #include <cmath>
@@ -64,6 +66,31 @@ TEST(DenormalGuard, SlowRecursionsDecayToExactZero)
         expectSlowPoleReachesZero<float>(static_cast<float>(pole));
         expectSlowPoleReachesZero<double>(pole);
     }
+}
+
+// The block flush is each sample's (x + 0.1) - 0.1, bit for bit, on either copy: lengths and
+// starts around the vectors' widths, edge inputs and values far below audibility and near it.
+TEST(BlockFlush, IsEachSamplesRoundTripThroughTheOffsetOnEitherCopy)
+{
+    constexpr int longest = 35, starts = 8;
+    const float near[] = { 1e-9f, -3e-9f, 1e-6f, -2.5e-7f, 0.1f, -0.1f, 1e-30f };
+    rig::onEachCopy([&] {
+        for (int start = 0; start < starts; ++start)
+            for (int count = 1; count <= longest; ++count)
+            {
+                SCOPED_TRACE(juce::String(start) + " " + juce::String(count));
+                float block[starts + longest], want[starts + longest];
+                for (int i = 0; i < starts + longest; ++i)
+                {
+                    block[i] = i % 3 == 2 ? near[i % std::size(near)] : rig::edgeSample(i, 0);
+                    const float t = block[i] + 0.1f;
+                    want[i] = i >= start && i < start + count ? t - 0.1f : block[i];
+                }
+                flushFarBelowAudibility(block + start, count);
+                for (int i = 0; i < starts + longest; ++i)
+                    ASSERT_TRUE(rig::sameBits(block[i], want[i])) << i << ": " << block[i] << " " << want[i];
+            }
+    });
 }
 
 // The block check before the output's clean-up: any infinity or NaN at any place (in the
