@@ -591,12 +591,20 @@ constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
 // a sample late, the loop rings at half the sample rate wherever its gain there passes 1.
 // What the loop's trials read that a run of the fused loop keeps constant while its paths are
 // held (loopHoldsFixed): the splitter's InB gains and the stage's drive gain as the trials take
-// them, the gain from the transformer to the output, the Feedback's gain and their product's size.
+// them, the gain from the transformer to the output, the Feedback's gain and their product's size;
+// and the first secant step's divisor from the loop's last gain, which the trials keep as they
+// move that gain (tested and computed each sample, it held only between such moves).
 template <typename T>
 struct loopConstants
 {
-    T a, b, drive, after, k, afterK;
+    T a, b, drive, after, k, afterK, firstDivisor;
 };
+
+template <typename T>
+__attribute__((always_inline)) inline T loopFirstDivisor(T loopSlope) noexcept
+{
+    return T(1) - std::min(loopSlope, (T) 0.5);
+}
 
 template <typename T>
 struct powerLoopStep
@@ -742,7 +750,7 @@ struct powerLoopStep
             // secant steps from the last sample's loop gain; the residual falls with d at a
             // slope of the loop gain less 1, so two or three steps reach the rounding. The first
             // mostly does, so it runs ahead of the loop.
-            T d1 = residual0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
+            T d1 = residual0 / (HeldPoles > 0 ? known->firstDivisor : loopFirstDivisor(c.m_loopSlope));
             trial best = attempt(d1, loopGains());
             if (! (std::abs(best.residual) <= tolerance)) [[unlikely]]
             {
@@ -763,6 +771,8 @@ struct powerLoopStep
                     if (! (slope < 0) || ! std::isfinite(slope))
                         break;
                     c.m_loopSlope = std::max((T) -100, T(1) + slope);
+                    if constexpr (HeldPoles > 0)
+                        known->firstDivisor = loopFirstDivisor(c.m_loopSlope);
                     if (i == 3)
                         break;
                     d0 = d1;
@@ -1004,7 +1014,8 @@ struct heldLoopRun
                                                 filtersBefore<Alg, Long>),
                  after,
                  k,
-                 std::abs(after * k) };
+                 std::abs(after * k),
+                 loopFirstDivisor(c.m_loopSlope) };
     }
     // back: fedBack as the sample before left it, in a register instead of stored and read back
     // on the loop's chain
