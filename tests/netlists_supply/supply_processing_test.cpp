@@ -617,6 +617,17 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
                             f.nodeLevel[i] = 0.25f * (float) i;
                         }
                     });
+            // and every third one last input off the level it came from, in turn that of HT2's
+            // filter (the choke, or node 1's), node 2's and node 3's: the levels each then read
+            if (block % 3 == 2)
+                for (auto* c : { one.supply.get(), two.supply.get() })
+                    withSupply(*c, [&](auto& f) {
+                        const int node = 1 + (block / 3) % 3;
+                        const float off = 0.3f + 0.01f * (float) block;
+                        if (node == 1)
+                            f.chokeFilter.x1[0] = off;
+                        f.nodeFilters[node].x1[0] = off;
+                    });
             loop(x.data(), nullptr, count, one.feed(), one.capture(), one.rows);
             for (int i = 0; i < count; ++i)
             {

@@ -48,6 +48,18 @@ public:
         return y;
     }
 
+    // processSample with the last input given, which it leaves unstored: for an owner that
+    // keeps that value elsewhere and hands x1 back once after a run.
+    T processSampleAfter(T x, T last, int ch) noexcept
+    {
+        T y = nb0 * x + nb1 * last + nb2 * x2[ch] - na1 * y1[ch] - na2 * y2[ch];
+        y = denormalGuard(y);
+        x2[ch] = last;
+        y2[ch] = y1[ch];
+        y1[ch] = y;
+        return y;
+    }
+
     // The first-order step y = fb0 x + fb1 x1 + p y1 on local copies of one channel's
     // coefficients and state, so that a block loop keeps them in registers; store() hands
     // the state back. x1 and y1 are shared with the biquad.

@@ -4,6 +4,8 @@
 #include "common/spice/netlistreport.h"
 #include <emmintrin.h>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -427,12 +429,21 @@ __attribute__((always_inline)) inline void writePins(circuitOutputPort* out, con
     storePins<K>(out, v, s);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <typename S>
+constexpr bool phasorIsOnePair = offsetof(S, mainsSin) == offsetof(S, mainsCos) + sizeof(double);
+#pragma GCC diagnostic pop
+
 // The supply's step writing pins 0 .. Pins - 1 and HT's level alone for Pins < N (finishRun
-// leaves the others as the step would have), every pin and level for N.
-template <int Pins, typename T, int N, int M>
+// leaves the others as the step would have), every pin and level for N. Chained (Pins < N
+// only): each node filter's last input is node i - 1's last level, kept by that node
+// (nodeLevel[0] or the filter before), so the step reads it there and stores it not.
+template <int Pins, bool Chained = false, typename T, int N, int M>
 __attribute__((always_inline)) inline void supplySampleWriting(standard_powersupply<T, N, M>& c) noexcept
 {
     static_assert(Pins >= 1 && Pins <= N, "at least HT's pin");
+    static_assert(! Chained || Pins < N, "finishRun hands the last inputs back");
 
     // |x|, or +0 where x is not finite: a mask instead of a branch on the integer side
     alignas(16) static const std::uint32_t magnitude[4] { 0x7fffffffu, 0u, 0u, 0u };
@@ -446,26 +457,49 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
         a = (double) x * c.loadScale * 0.25 * 0.71;
 
     // the phasor as one pair: (cos, sin) * stepCos + (sin, cos) * (-stepSin, stepSin)
-    const __m128d cs = _mm_loadh_pd(_mm_load_sd(&c.mainsCos), &c.mainsSin);
+    static_assert(phasorIsOnePair<standard_powersupply<T, N, M>>, "one load takes the phasor");
+    const __m128d cs = _mm_loadu_pd(&c.mainsCos);
     const __m128d sc = _mm_shuffle_pd(cs, cs, 1);
     const T r = (T) std::abs(_mm_cvtsd_f64(sc));
     c.mainsPhase += c.mainsStep;
     const __m128d turned = _mm_add_pd(_mm_mul_pd(cs, _mm_load_pd(c.turnCos)), _mm_mul_pd(sc, _mm_load_pd(c.turnSin)));
+    // the radius's square in both lanes (c² + s² and s² + c², the same bits), so g is one pair
     const __m128d squares = _mm_mul_pd(turned, turned);
-    const double g = 1.5 - 0.5 * (_mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)));
-    const __m128d unit = _mm_mul_pd(turned, _mm_set1_pd(g));
-    _mm_storel_pd(&c.mainsCos, unit);
-    _mm_storeh_pd(&c.mainsSin, unit);
+    const __m128d radius = _mm_add_pd(squares, _mm_shuffle_pd(squares, squares, 1));
+    const __m128d g = _mm_sub_pd(_mm_set1_pd(1.5), _mm_mul_pd(_mm_set1_pd(0.5), radius));
+    const __m128d unit = _mm_mul_pd(turned, g);
+    _mm_storeu_pd(&c.mainsCos, unit);
 
     T level[N];
-    const T u = r > c.nodeLevel[0] ? r : c.nodeLevel[0];
+    const T held = c.nodeLevel[0];
+    const T u = r > held ? r : held;
     level[0] = c.sourceFilter.processFirstOrder(u, 0);
     const T m = unitClamp(c.drainFilter.processFirstOrder(a, 0));
     level[0] = positive(level[0] - m * c.dropDepth);
     c.nodeLevel[0] = level[0];
+    T last = held;   // Chained: node i - 1's level of the step before
     for (int i = 1; i < N; ++i)
     {
-        if constexpr (M == 1)
+        if constexpr (Chained)
+        {
+            if (M == 1 && i == 1)
+            {
+                const T next = c.chokeFilter.y1[0];
+                level[i] = c.chokeFilter.processSampleAfter(level[i - 1], last, 0);
+                last = next;
+            }
+            else
+            {
+                auto& f = c.nodeFilters[i];
+                const T next = f.y1[0];
+                typename genfilter<T>::firstOrderRun run(f, 0);
+                run.x1 = last;
+                level[i] = run.step(level[i - 1]);
+                f.y1[0] = run.y1;
+                last = next;
+            }
+        }
+        else if constexpr (M == 1)
             level[i] = i == 1 ? c.chokeFilter.processSample(level[i - 1], 0)
                               : c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
         else
@@ -487,7 +521,11 @@ template <typename T, int N, int M>
 __attribute__((always_inline)) inline void finishRun(standard_powersupply<T, N, M>& c) noexcept
 {
     for (int i = 1; i < N; ++i)
-        c.nodeLevel[i] = M == 1 && i == 1 ? c.chokeFilter.y1[0] : c.nodeFilters[i].y1[0];
+    {
+        auto& f = M == 1 && i == 1 ? c.chokeFilter : c.nodeFilters[i];
+        f.x1[0] = c.nodeLevel[i - 1];
+        c.nodeLevel[i] = f.y1[0];
+    }
     constexpr int head = N < 4 ? N : 4;
     writePins<head>(c.outputs, c.nodeLevel, c.nodeVoltage, c.sagNorm);
     if constexpr (N > 4)
@@ -510,7 +548,7 @@ struct supplyLoopLead
     }
     __attribute__((always_inline)) static void headStep(void* self) noexcept
     {
-        supplySampleWriting<readPins>(*static_cast<supply*>(self));
+        supplySampleWriting<readPins, true>(*static_cast<supply*>(self));
     }
 
     template <typename Held>
@@ -518,7 +556,7 @@ struct supplyLoopLead
                                                    const float* capture, int count, Held&& held) noexcept
     {
         auto& c = *static_cast<supply*>(self);
-        if (readsOnlyHead(c, second, third, feed, capture))
+        if (readsOnlyHead(c, second, third, feed, capture) && chained(c))
         {
             held(std::integral_constant<void (*)(void*), &headStep> {});
             if (count > 0)
@@ -526,6 +564,20 @@ struct supplyLoopLead
         }
         else
             held(std::integral_constant<void (*)(void*), &step> {});
+    }
+
+    // whether every node filter's last input carries the bits of the level it came from (HT's, or
+    // the filter before's output), as every step leaves them
+    static bool chained(const supply& c) noexcept
+    {
+        for (int i = 1; i < N; ++i)
+        {
+            const auto& f = M == 1 && i == 1 ? c.chokeFilter : c.nodeFilters[i];
+            const T* from = i == 1 ? &c.nodeLevel[0] : (M == 1 && i == 2 ? c.chokeFilter.y1 : c.nodeFilters[i - 1].y1);
+            if (std::memcmp(&f.x1[0], from, sizeof(T)) != 0)
+                return false;
+        }
+        return true;
     }
 
     // whether no input of the two circuits, nor feed or capture, is a pin from readPins on
