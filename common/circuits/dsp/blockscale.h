@@ -1,10 +1,9 @@
 #pragma once
 #include "common/circuits/dsp/avxcopies.h"
 
-// A block scaled by one gain, sample by sample in T: into another block (`in` and `out` apart)
-// or in place. Each has a copy compiled for AVX, taken where dspHasAvx is set: eight floats an
-// instruction instead of four, the same products. GainFirst: the product written gain * x, as
-// the callers that write it so have it.
+// A block scaled by one gain, sample by sample in T: into another block or in place. Each has a copy compiled for AVX,
+// taken where dspHasAvx is set: eight floats an instruction instead of four, the same products. GainFirst: the product
+// written gain * x, as the callers that write it so have it.
 namespace blockscale
 {
 template <bool GainFirst, typename T>
@@ -21,22 +20,9 @@ __attribute__((always_inline)) inline void intoBody(float* out, const float* in,
 }
 
 template <bool GainFirst, typename T>
-__attribute__((always_inline)) inline void inPlaceBody(float* x, int count, T g) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        x[i] = scaledOne<GainFirst>(x[i], g);
-}
-
-template <bool GainFirst, typename T>
 __attribute__((target("avx"))) inline void intoAvx(float* out, const float* in, int count, T g) noexcept
 {
     intoBody<GainFirst>(out, in, count, g);
-}
-
-template <bool GainFirst, typename T>
-__attribute__((target("avx"))) inline void inPlaceAvx(float* x, int count, T g) noexcept
-{
-    inPlaceBody<GainFirst>(x, count, g);
 }
 
 template <bool GainFirst, typename T>
@@ -50,8 +36,6 @@ inline void into(float* out, const float* in, int count, T g) noexcept
 template <bool GainFirst, typename T>
 inline void inPlace(float* x, int count, T g) noexcept
 {
-    if (dspHasAvx)
-        return inPlaceAvx<GainFirst>(x, count, g);
-    inPlaceBody<GainFirst>(x, count, g);
+    into<GainFirst>(x, x, count, g);
 }
 }   // namespace blockscale

@@ -39,12 +39,8 @@ public:
     // Biquad step, channel 0 or 1.
     T processSample(T x, int ch) noexcept
     {
-        T y = nb0 * x + nb1 * x1[ch] + nb2 * x2[ch] - na1 * y1[ch] - na2 * y2[ch];
-        y = denormalGuard(y);
-        x2[ch] = x1[ch];
+        const T y = processSampleAfter(x, x1[ch], ch);
         x1[ch] = x;
-        y2[ch] = y1[ch];
-        y1[ch] = y;
         return y;
     }
 

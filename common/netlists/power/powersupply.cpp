@@ -621,17 +621,21 @@ fedLoopFunction standard_powersupply<T, N, M>::getFedLoop(const processFunction*
 {
     // the variants of the supplies ahead of the amps' three-row loops, in float as the plug-in plays
     // them (each a copy of the loop's two bodies); the others keep their step through its pointer
-    if constexpr (std::is_same_v<T, float> && M == 0 && N <= 5)
+    // (and those with a choke ahead of a splitter and the power stage solving its loop over it)
+    constexpr bool tail = M == 0 && N <= 5, pair = M == 1 && (N == 4 || N == 5);
+    if constexpr (std::is_same_v<T, float> && (tail || pair))
         if (count == 3 && rows[0].object == static_cast<void*>(this) && rows[0].function == &processSupplySampleAvx)
-            if (const auto loop = spicekernels::fedTailPairLoopAfter<T, supplyLoopLead<T, N, M> {}>(rows[1].function,
-                                                                                                    rows[2].function))
+        {
+            constexpr supplyLoopLead<T, N, M> lead {};
+            // each form only for its own variants (each instantiates the loops' bodies)
+            fedLoopFunction loop;
+            if constexpr (tail)
+                loop = spicekernels::fedTailPairLoopAfter<T, lead>(rows[1].function, rows[2].function);
+            else
+                loop = spicekernels::fedLeadPairLoopAfter<T, lead>(rows[1].function, rows[2].function);
+            if (loop != nullptr)
                 return loop;
-    // and those with a choke ahead of a splitter and the power stage solving its loop over it
-    if constexpr (std::is_same_v<T, float> && M == 1 && (N == 4 || N == 5))
-        if (count == 3 && rows[0].object == static_cast<void*>(this) && rows[0].function == &processSupplySampleAvx)
-            if (const auto loop = spicekernels::fedLeadPairLoopAfter<T, supplyLoopLead<T, N, M> {}>(rows[1].function,
-                                                                                                    rows[2].function))
-                return loop;
+        }
     return spicecircuit<T>::getFedLoop(rows, count);
 }
 

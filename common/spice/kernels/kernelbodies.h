@@ -1097,7 +1097,8 @@ template <auto Lead>
 constexpr bool leadRuns =
     std::is_class_v<std::remove_cv_t<decltype(Lead)>> && ! std::is_same_v<std::remove_cv_t<decltype(Lead)>, noLoopLead>;
 
-// A lead's step as its row would take it (told apart by type, as fedTailPairAvx's First).
+// A lead's step as its row would take it, told apart by type: where a function's address may be
+// interposed (the sanitizer build), its comparison with null is no constant.
 template <auto Lead>
 __attribute__((always_inline)) inline void stepLoopLead(const processFunction& head) noexcept
 {
@@ -1199,14 +1200,7 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
     void* const third = rows[2].object;
     auto lead = [&]() __attribute__((always_inline))
     {
-        // told apart by type: where a function's address may be interposed (the sanitizer
-        // build), its comparison with null is no constant
-        if constexpr (std::is_null_pointer_v<decltype(First)>)
-            first();
-        else if constexpr (std::is_class_v<decltype(First)>)
-            First.step(first.object);
-        else
-            First(first.object);
+        stepLoopLead<First>(first);
     };
     if (Hold(second, third)) [[likely]]
     {
@@ -1220,7 +1214,7 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
                     ThirdHeld(third, handed);
                 });
         };
-        if constexpr (std::is_class_v<decltype(First)>)
+        if constexpr (leadRuns<First>)
             return First.run(first.object, second, third, feed.value, capture, count, held);
         else
             return runFed(
