@@ -78,7 +78,12 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
         // the high lane's values of the two samples: samples i - 1 and i
         _mm_storeu_pd(x + i - 1, _mm_unpackhi_pd(y1, y));
     };
-    // four a turn: the histories' renaming then needs no register copies
+    // sixteen a turn, then four: the histories' renaming needs no register copies, and the
+    // loop's own count and branch come once in sixteen steps
+    for (; i + 15 < count; i += 16)
+#pragma GCC unroll 8
+        for (int k = 0; k < 16; k += 2)
+            twoSteps(i + k);
     for (; i + 3 < count; i += 4)
     {
         twoSteps(i);
@@ -248,7 +253,12 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    // four a turn: the histories' renaming then needs no register copies
+    // sixteen a turn, then four: the histories' renaming needs no register copies, and the
+    // loop's own count and branch come once in sixteen steps
+    for (; i + 15 < count; i += 16)
+#pragma GCC unroll 8
+        for (int k = 0; k < 16; k += 2)
+            stepTwoFour<P, First>(v, x, i + k, flipped);
     for (; i + 3 < count; i += 4)
     {
         stepTwoFour<P, First>(v, x, i, flipped);
