@@ -1000,18 +1000,21 @@ void jcCircuit<T>::wrapOversampledStereo(void* p)
 
 namespace
 {
-// One of the mono wrapper's filters over a stretch: on the laned histories (lane 0 down, 1
-// up) where the wrapper keeps them there, else on its own.
-template <typename T>
-void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane, double* x, int count) noexcept
+// One of the mono wrapper's filters over a stretch, pass(sections, count, histories, offset): on
+// the laned histories (lane 0 down, 1 up) where the wrapper keeps them there, else on its own
+// (an undesigned cascade runs its first, pass-through section, as its per-sample step does).
+template <typename T, typename Pass>
+__attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane,
+                                                            Pass pass) noexcept
 {
     auto& m = c.wrapperMono;
     if (! m.active)
-        return iirRunStretch(f, x, count, 0);
+        return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0],
+                    f.state[0].offset);
     double h[2 * wrapperMonoLanes::sections];
     for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
         h[j] = m.history[j][lane];
-    iirRunSections(f.sectionStorage, wrapperMonoLanes::sections, h, f.state[0].offset, x, count);
+    pass(f.sectionStorage, wrapperMonoLanes::sections, h, f.state[0].offset);
     for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
         m.history[j][lane] = h[j];
 }
@@ -1028,22 +1031,17 @@ __attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* le
     {
         const int n = std::min(chunk, count - from);
         // zero stuffing with gain 2
-        for (int i = 0; i < n; ++i)
-        {
-            v[2 * i] = static_cast<double>(2.0f * left[from + i]);
-            v[2 * i + 1] = 0.0;
-        }
-        runWrapperFilter(c, c.upFilterMono, 1, v, 2 * n);
-        for (int j = 0; j < 2 * n; ++j)
-            inner[j] = static_cast<float>(v[j]);
+        runWrapperFilter(c, c.upFilterMono, 1, [&](const iirSection* s, int sections, double* h, double& offset) {
+            iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n);
+        });
         c.privateInput[0] = inner[2 * n - 1];
         run.inner(inner, nullptr, 2 * n);
         for (int j = 0; j < 2 * n; ++j)
             v[j] = static_cast<double>(inner[j]);
-        runWrapperFilter(c, c.downFilterMono, 0, v, 2 * n);
         // decimation keeps every second filtered sample
-        for (int i = 0; i < n; ++i)
-            left[from + i] = static_cast<float>(v[2 * i + 1]);
+        runWrapperFilter(c, c.downFilterMono, 0, [&](const iirSection* s, int sections, double* h, double& offset) {
+            iirRunSectionsOddToFloats(s, sections, h, offset, v, left + from, 2 * n);
+        });
     }
     if (count > 0)
         c.outputs[0].value[0] = left[count - 1];

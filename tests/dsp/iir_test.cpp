@@ -4,6 +4,8 @@
 #include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -550,6 +552,77 @@ TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
             expectDirectFormValues<16>(order);
         expectDirectFormValues<4>(4);
         expectDirectFormValues<4>(3);
+    });
+}
+
+// The oversampling wrapper's two passes from and to floats give the values of the cascade run
+// on the wrapper's stretch of doubles (the input doubled in float and zero-stuffed, the values
+// cast to float; then every odd value kept), over stretches about the four-lane run's turns with
+// the state carried between them: for the three sections the lanes take and for others, on a
+// signal with -0 and, near its end, a float that doubled in float overflows (bit for bit).
+TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
+{
+    forEachAvxCopy([](bool) {
+        for (int order : { 6, 2, 4, 8 })
+        {
+            SCOPED_TRACE(order);
+            iirCascadeFilter<1, ellipticPrototype, 16> up, upRef, down, downRef;
+            for (auto* f : { &up, &upRef, &down, &downRef })
+                ellipticLowPassSetup(*f, order, 96000.0, 20000.0, 0.05, 0.0);
+            const int sections = up.cascade.numSections;
+            const int lengths[] = { 0, 1, 2, 3, 5, 8, 9, 17, 31, 64, 200, 255, 256 };
+            int total = 0;
+            for (int n : lengths)
+                total += n;
+            std::vector<float> in((size_t) total);
+            for (size_t i = 0; i < in.size(); ++i)
+                in[i] = 0.8f * static_cast<float>(std::sin(0.21 * static_cast<double>(i)));
+            in[40] = -0.0f;
+            in[(size_t) total - 20] = 3.0e38f;   // doubled in float: infinity
+            std::vector<float> stuffed(2 * in.size()), stuffedRef(2 * in.size());
+            std::vector<float> odd(in.size()), oddRef(in.size());
+            int at = 0;
+            for (int n : lengths)
+            {
+                const auto from = static_cast<size_t>(at);
+                iirRunStuffedToFloats(up.sectionStorage, sections, up.history[0], up.state[0].offset, in.data() + from,
+                                      stuffed.data() + 2 * from, n);
+                std::vector<double> v(2 * (size_t) n);
+                for (size_t i = 0; i < (size_t) n; ++i)
+                    v[2 * i] = static_cast<double>(2.0f * in[from + i]);
+                iirRunSections(upRef.sectionStorage, sections, upRef.history[0], upRef.state[0].offset, v.data(),
+                               2 * n);
+                for (size_t j = 0; j < v.size(); ++j)
+                    stuffedRef[2 * from + j] = static_cast<float>(v[j]);
+                // the down pass on the up pass's values
+                std::vector<double> w(stuffed.begin() + (long) (2 * from),
+                                      stuffed.begin() + (long) (2 * from + v.size()));
+                std::vector<double> wRef = w;
+                iirRunSectionsOddToFloats(down.sectionStorage, sections, down.history[0], down.state[0].offset,
+                                          w.data(), odd.data() + from, 2 * n);
+                iirRunSections(downRef.sectionStorage, sections, downRef.history[0], downRef.state[0].offset,
+                               wRef.data(), 2 * n);
+                for (size_t i = 0; i < (size_t) n; ++i)
+                    oddRef[from + i] = static_cast<float>(wRef[2 * i + 1]);
+                at += n;
+            }
+            const auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b, const char* what) {
+                for (size_t i = 0; i < a.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << what << " at " << i;
+            };
+            sameBits(stuffed, stuffedRef, "stuffed");
+            sameBits(odd, oddRef, "odd");
+            EXPECT_FALSE(std::isfinite(odd.back())) << "the overflow reaches the end";
+            for (int k = 0; k < 2 * sections; ++k)
+            {
+                EXPECT_EQ(std::bit_cast<uint64_t>(up.history[0][k]), std::bit_cast<uint64_t>(upRef.history[0][k]))
+                    << "up history " << k;
+                EXPECT_EQ(std::bit_cast<uint64_t>(down.history[0][k]), std::bit_cast<uint64_t>(downRef.history[0][k]))
+                    << "down history " << k;
+            }
+            EXPECT_EQ(up.state[0].offset, upRef.state[0].offset);
+            EXPECT_EQ(down.state[0].offset, downRef.state[0].offset);
+        }
     });
 }
 

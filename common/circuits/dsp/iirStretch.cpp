@@ -1,4 +1,5 @@
 #include "common/circuits/dsp/iirStretch.h"
+#include <algorithm>
 #include <immintrin.h>
 
 namespace
@@ -146,12 +147,89 @@ struct fourLanes
     __m256d a1, a2, b0, b1, b2, h0, h1, y, off;
 };
 
+// Where runFour reads the stretch's samples and where the last section's values go. at(i):
+// sample i; first(i), second(i): samples i and i + 1 of a pair step; put(j, v): the value of sample j, in v's low
+// element; putTwo<P>(j, first, second): those of samples j and j + 1, lane P - 1 of the two steps' values (j is even:
+// the pair steps start at sample 0's value). Samples are read and values put in their order. In place: into the stretch
+// of doubles itself.
+struct inPlace
+{
+    double* x;
+    __attribute__((always_inline, target("avx"))) __m128d at(int i) const noexcept { return _mm_load_sd(x + i); }
+    __attribute__((always_inline, target("avx"))) __m128d first(int i) const noexcept { return at(i); }
+    __attribute__((always_inline, target("avx"))) __m128d second(int i) const noexcept { return at(i + 1); }
+    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept { _mm_storel_pd(x + j, v); }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
+    {
+        if constexpr (P == 4)
+            _mm_storeu_pd(x + j, _mm256_extractf128_pd(_mm256_unpackhi_pd(first, second), 1));
+        else
+            _mm_storeu_pd(x + j, _mm256_extractf128_pd(_mm256_unpacklo_pd(first, second), 1));
+    }
+};
+
+// Each value out as a float (rounded as a cast rounds it).
+struct floatsOut
+{
+    float* out;
+    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
+    {
+        _mm_store_ss(out + j, _mm_cvtsd_ss(_mm_undefined_ps(), v));
+    }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
+    {
+        // lanes P - 1 of the two steps side by side in the high half
+        const __m256d both = P == 4 ? _mm256_unpackhi_pd(first, second) : _mm256_unpacklo_pd(first, second);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out + j), _mm256_cvtpd_ps(both));
+    }
+};
+
+// The oversampling wrapper's up pass: each float input twice over (in float) then a zero as
+// the stretch's samples, each value out as a float. Three sections only: their pair steps
+// start at an even sample.
+struct stuffedToFloats : floatsOut
+{
+    const float* next;   // the input of the next even sample
+    __attribute__((always_inline, target("avx"))) __m128d first(int) noexcept
+    {
+        return _mm_cvtss_sd(_mm_undefined_pd(), _mm_mul_ss(_mm_set_ss(2.0f), _mm_load_ss(next++)));
+    }
+    __attribute__((always_inline, target("avx"))) __m128d second(int) const noexcept { return _mm_setzero_pd(); }
+    __attribute__((always_inline, target("avx"))) __m128d at(int i) noexcept
+    {
+        return (i & 1) != 0 ? _mm_setzero_pd() : first(i);
+    }
+};
+
+// The value of every odd sample out as a float, in turn.
+struct oddToFloats
+{
+    const double* x;
+    float* next;
+    __attribute__((always_inline, target("avx"))) __m128d at(int i) const noexcept { return _mm_load_sd(x + i); }
+    __attribute__((always_inline, target("avx"))) __m128d first(int i) const noexcept { return at(i); }
+    __attribute__((always_inline, target("avx"))) __m128d second(int i) const noexcept { return at(i + 1); }
+    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
+    {
+        if ((j & 1) != 0)
+            _mm_store_ss(next++, _mm_cvtsd_ss(_mm_undefined_ps(), v));
+    }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putTwo(int, __m256d, __m256d second) noexcept
+    {
+        const int bits = _mm_extract_ps(_mm256_cvtpd_ps(second), P - 1);
+        __builtin_memcpy(next++, &bits, sizeof bits);
+    }
+};
+
 // One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
-template <int P, bool First>
-__attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, double* x, int i, int count,
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
                                                                    bool whole) noexcept
 {
-    const __m128d sample = i < count ? _mm_load_sd(x + i) : _mm_setzero_pd();
+    const __m128d sample = i < count ? io.at(i) : _mm_setzero_pd();
     // the sample in lane 0, each section's value of the step before in the lane after it
     const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(sample), 0x02);
     const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
@@ -181,28 +259,25 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
     if (i >= P - 1)
     {
         const __m128d high = _mm256_extractf128_pd(v.y, 1);
-        if constexpr (P == 4)
-            _mm_storeh_pd(x + i - 3, high);
-        else
-            _mm_storel_pd(x + i - 2, high);
+        io.put(i - P + 1, P == 4 ? _mm_unpackhi_pd(high, high) : high);
     }
 }
 
 // Two whole steps of runFour (samples i and i + 1 both inside the stretch in every lane): the
 // operations of two stepFour calls in their order. Lane 0 adds `flipped` at the first sample
 // and the offset it leaves (v.off) at the second, as two flips would.
-template <int P, bool First>
-__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, double* x, int i,
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i,
                                                                       __m256d flipped) noexcept
 {
-    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(_mm_load_sd(x + i)), 0x02);
+    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(io.first(i)), 0x02);
     const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
     __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
     if constexpr (First)
         w = _mm256_add_pd(w, flipped);
     const __m256d y =
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
-    const __m256d below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(_mm_load_sd(x + i + 1)), 0x02);
+    const __m256d below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(io.second(i)), 0x02);
     const __m256d in2 = _mm256_shuffle_pd(below2, y, 0x4);
     __m256d w2 = _mm256_sub_pd(_mm256_sub_pd(in2, _mm256_mul_pd(v.a1, w)), _mm256_mul_pd(v.a2, v.h0));
     if constexpr (First)
@@ -211,18 +286,15 @@ __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes&
     v.h1 = w;
     v.h0 = w2;
     // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
-    if constexpr (P == 4)
-        _mm_storeu_pd(x + i - 3, _mm256_extractf128_pd(_mm256_unpackhi_pd(y, v.y), 1));
-    else
-        _mm_storeu_pd(x + i - 2, _mm256_extractf128_pd(_mm256_unpacklo_pd(y, v.y), 1));
+    io.template putTwo<P>(i - P + 1, y, v.y);
 }
 
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
 // the stretch's ends a lane whose sample lies outside it keeps its histories.
-template <int P, bool First>
-__attribute__((always_inline, target("avx"))) inline void runFour(const iirSection* s, double* h, double& offset,
-                                                                  double* x, int count) noexcept
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void runFour(const iirSection* s, double* h, double& offset, IO io,
+                                                                  int count) noexcept
 {
     static_assert(P == 3 || P == 4);
     double c[5][4] {}, g[2][4] {};
@@ -249,7 +321,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     const int last = count + P - 2;
     int i = 0;
     for (; i < P - 1 && i <= last; ++i)
-        stepFour<P, First>(v, x, i, count, false);
+        stepFour<P, First>(v, io, i, count, false);
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
@@ -258,18 +330,18 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     for (; i + 15 < count; i += 16)
 #pragma GCC unroll 8
         for (int k = 0; k < 16; k += 2)
-            stepTwoFour<P, First>(v, x, i + k, flipped);
+            stepTwoFour<P, First>(v, io, i + k, flipped);
     for (; i + 3 < count; i += 4)
     {
-        stepTwoFour<P, First>(v, x, i, flipped);
-        stepTwoFour<P, First>(v, x, i + 2, flipped);
+        stepTwoFour<P, First>(v, io, i, flipped);
+        stepTwoFour<P, First>(v, io, i + 2, flipped);
     }
     for (; i + 1 < count; i += 2)
-        stepTwoFour<P, First>(v, x, i, flipped);
+        stepTwoFour<P, First>(v, io, i, flipped);
     for (; i < count; ++i)
-        stepFour<P, First>(v, x, i, count, true);
+        stepFour<P, First>(v, io, i, count, true);
     for (; i <= last; ++i)
-        stepFour<P, First>(v, x, i, count, false);
+        stepFour<P, First>(v, io, i, count, false);
     _mm256_storeu_pd(g[0], v.h0);
     _mm256_storeu_pd(g[1], v.h1);
     for (int k = 0; k < P; ++k)
@@ -290,18 +362,18 @@ __attribute__((target("avx"))) void runSectionsAvx(const iirSection* sections, i
     int k;
     if (numSections == 3)
     {
-        runFour<3, true>(sections, history, offset, x, count);
+        runFour<3, true>(sections, history, offset, inPlace { x }, count);
         k = 3;
     }
     else
     {
-        runFour<4, true>(sections, history, offset, x, count);
+        runFour<4, true>(sections, history, offset, inPlace { x }, count);
         k = 4;
     }
     for (; k + 4 <= numSections; k += 4)
-        runFour<4, false>(sections + k, history + 2 * k, offset, x, count);
+        runFour<4, false>(sections + k, history + 2 * k, offset, inPlace { x }, count);
     if (numSections - k == 3)
-        runFour<3, false>(sections + k, history + 2 * k, offset, x, count);
+        runFour<3, false>(sections + k, history + 2 * k, offset, inPlace { x }, count);
     else if (numSections - k == 2)
         runPair<false>(sections[k], sections[k + 1], history + 2 * k, offset, x, count);
     else if (numSections - k == 1)
@@ -315,4 +387,54 @@ void iirRunSections(const iirSection* sections, int numSections, double* history
     if (dspHasAvx)
         return runSectionsAvx(sections, numSections, history, offset, x, count);
     runSections(sections, numSections, history, offset, x, count);
+}
+
+namespace
+{
+__attribute__((target("avx"))) void runThreeStuffedAvx(const iirSection* sections, double* history, double& offset,
+                                                       const float* in, float* out, int n) noexcept
+{
+    runFour<3, true>(sections, history, offset, stuffedToFloats { { out }, in }, 2 * n);
+}
+
+__attribute__((target("avx"))) void runThreeOddToFloatsAvx(const iirSection* sections, double* history, double& offset,
+                                                           const double* x, float* out, int count) noexcept
+{
+    runFour<3, true>(sections, history, offset, oddToFloats { x, out }, count);
+}
+}   // namespace
+
+void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
+                           const float* in, float* out, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (dspHasAvx && numSections == 3)
+        return runThreeStuffedAvx(sections, history, offset, in, out, n);
+    constexpr int chunk = 128;
+    double v[2 * chunk];
+    for (int from = 0; from < n; from += chunk)
+    {
+        const int m = std::min(chunk, n - from);
+        for (int i = 0; i < m; ++i)
+        {
+            v[2 * i] = static_cast<double>(2.0f * in[from + i]);
+            v[2 * i + 1] = 0.0;
+        }
+        iirRunSections(sections, numSections, history, offset, v, 2 * m);
+        for (int j = 0; j < 2 * m; ++j)
+            out[2 * from + j] = static_cast<float>(v[j]);
+    }
+}
+
+void iirRunSectionsOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, double* x,
+                               float* out, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    if (dspHasAvx && numSections == 3)
+        return runThreeOddToFloatsAvx(sections, history, offset, x, out, count);
+    iirRunSections(sections, numSections, history, offset, x, count);
+    for (int j = 1; j < count; j += 2)
+        out[j / 2] = static_cast<float>(x[j]);
 }
