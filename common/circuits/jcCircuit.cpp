@@ -1025,7 +1025,6 @@ __attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* le
     auto& run = *static_cast<wrappedRun*>(p);
     auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
     constexpr int chunk = 256;   // module samples a pass
-    double v[2 * chunk];
     float inner[2 * chunk];
     for (int from = 0; from < count; from += chunk)
     {
@@ -1036,11 +1035,9 @@ __attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* le
         });
         c.privateInput[0] = inner[2 * n - 1];
         run.inner(inner, nullptr, 2 * n);
-        for (int j = 0; j < 2 * n; ++j)
-            v[j] = static_cast<double>(inner[j]);
         // decimation keeps every second filtered sample
         runWrapperFilter(c, c.downFilterMono, 0, [&](const iirSection* s, int sections, double* h, double& offset) {
-            iirRunSectionsOddToFloats(s, sections, h, offset, v, left + from, 2 * n);
+            iirRunOddToFloats(s, sections, h, offset, inner, left + from, n);
         });
     }
     if (count > 0)

@@ -557,9 +557,9 @@ TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
 
 // The oversampling wrapper's two passes from and to floats give the values of the cascade run
 // on the wrapper's stretch of doubles (the input doubled in float and zero-stuffed, the values
-// cast to float; then every odd value kept), over stretches about the four-lane run's turns with
-// the state carried between them: for the three sections the lanes take and for others, on a
-// signal with -0 and, near its end, a float that doubled in float overflows (bit for bit).
+// cast to float; then those widened again and every odd value kept), over stretches about the four-lane run's turns
+// with the state carried between them: for the three sections the lanes take and for others, on a signal with -0 and,
+// near its end, a float that doubled in float overflows (bit for bit).
 TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
 {
     forEachAvxCopy([](bool) {
@@ -595,11 +595,10 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
                 for (size_t j = 0; j < v.size(); ++j)
                     stuffedRef[2 * from + j] = static_cast<float>(v[j]);
                 // the down pass on the up pass's values
-                std::vector<double> w(stuffed.begin() + (long) (2 * from),
-                                      stuffed.begin() + (long) (2 * from + v.size()));
-                std::vector<double> wRef = w;
-                iirRunSectionsOddToFloats(down.sectionStorage, sections, down.history[0], down.state[0].offset,
-                                          w.data(), odd.data() + from, 2 * n);
+                std::vector<double> wRef(stuffed.begin() + (long) (2 * from),
+                                         stuffed.begin() + (long) (2 * from + v.size()));
+                iirRunOddToFloats(down.sectionStorage, sections, down.history[0], down.state[0].offset,
+                                  stuffed.data() + 2 * from, odd.data() + from, n);
                 iirRunSections(downRef.sectionStorage, sections, downRef.history[0], downRef.state[0].offset,
                                wRef.data(), 2 * n);
                 for (size_t i = 0; i < (size_t) n; ++i)

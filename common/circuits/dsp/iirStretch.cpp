@@ -147,17 +147,28 @@ struct fourLanes
     __m256d a1, a2, b0, b1, b2, h0, h1, y, off;
 };
 
-// Where runFour reads the stretch's samples and where the last section's values go. at(i):
-// sample i; first(i), second(i): samples i and i + 1 of a pair step; put(j, v): the value of sample j, in v's low
-// element; putTwo<P>(j, first, second): those of samples j and j + 1, lane P - 1 of the two steps' values (j is even:
-// the pair steps start at sample 0's value). Samples are read and values put in their order. In place: into the stretch
-// of doubles itself.
+// Where runFour reads the stretch's samples and where the last section's values go. at(i,
+// spare): sample i, in the low element (the high one, unread, may be spare's); first, second:
+// samples i and i + 1 of a pair step (zeroSecond: the second is +0.0); put(j, v): the value of
+// sample j, in v's low element; putTwo<P>(j, first, second): those of samples j and j + 1, lane
+// P - 1 of the two steps' values (j is even: the pair steps start at sample 0's value). Samples
+// are read and values put in their order. In place: from and into the stretch of doubles.
 struct inPlace
 {
+    static constexpr bool zeroSecond = false;
     double* x;
-    __attribute__((always_inline, target("avx"))) __m128d at(int i) const noexcept { return _mm_load_sd(x + i); }
-    __attribute__((always_inline, target("avx"))) __m128d first(int i) const noexcept { return at(i); }
-    __attribute__((always_inline, target("avx"))) __m128d second(int i) const noexcept { return at(i + 1); }
+    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d) const noexcept
+    {
+        return _mm_load_sd(x + i);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d first(int i, __m128d spare) const noexcept
+    {
+        return at(i, spare);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d second(int i, __m128d spare) const noexcept
+    {
+        return at(i + 1, spare);
+    }
     __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept { _mm_storel_pd(x + j, v); }
     template <int P>
     __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
@@ -169,10 +180,30 @@ struct inPlace
     }
 };
 
-// Each value out as a float (rounded as a cast rounds it).
-struct floatsOut
+// A float widened to double in the low element, spare's high element beside it: one conversion
+// from memory, with no dependence on the run's chain (spare is a constant's register).
+__attribute__((always_inline, target("avx"))) inline __m128d widenedInto(__m128d spare, float x) noexcept
 {
+    spare[0] = static_cast<double>(x);
+    return spare;
+}
+
+// The oversampling wrapper's up pass: each float input twice over (in float) then a zero as
+// the stretch's samples, each value out as a float (rounded as a cast rounds it). Three
+// sections only: their pair steps start at an even sample.
+struct stuffedToFloats
+{
+    static constexpr bool zeroSecond = true;
+    const float* next;   // the input of the next even sample
     float* out;
+    __attribute__((always_inline, target("avx"))) __m128d first(int, __m128d spare) noexcept
+    {
+        return widenedInto(spare, 2.0f * *next++);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) noexcept
+    {
+        return (i & 1) != 0 ? _mm_setzero_pd() : first(i, spare);
+    }
     __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
     {
         _mm_store_ss(out + j, _mm_cvtsd_ss(_mm_undefined_ps(), v));
@@ -180,37 +211,30 @@ struct floatsOut
     template <int P>
     __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
     {
-        // lanes P - 1 of the two steps side by side in the high half
-        const __m256d both = P == 4 ? _mm256_unpackhi_pd(first, second) : _mm256_unpacklo_pd(first, second);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(out + j), _mm256_cvtpd_ps(both));
+        static_assert(P == 3);
+        // lanes 2 of the two steps side by side in the high half
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out + j), _mm256_cvtpd_ps(_mm256_unpacklo_pd(first, second)));
     }
 };
 
-// The oversampling wrapper's up pass: each float input twice over (in float) then a zero as
-// the stretch's samples, each value out as a float. Three sections only: their pair steps
-// start at an even sample.
-struct stuffedToFloats : floatsOut
+// The wrapper's down pass: floats in, the value of every odd sample out as a float, in turn.
+struct floatsToOdd
 {
-    const float* next;   // the input of the next even sample
-    __attribute__((always_inline, target("avx"))) __m128d first(int) noexcept
-    {
-        return _mm_cvtss_sd(_mm_undefined_pd(), _mm_mul_ss(_mm_set_ss(2.0f), _mm_load_ss(next++)));
-    }
-    __attribute__((always_inline, target("avx"))) __m128d second(int) const noexcept { return _mm_setzero_pd(); }
-    __attribute__((always_inline, target("avx"))) __m128d at(int i) noexcept
-    {
-        return (i & 1) != 0 ? _mm_setzero_pd() : first(i);
-    }
-};
-
-// The value of every odd sample out as a float, in turn.
-struct oddToFloats
-{
-    const double* x;
+    static constexpr bool zeroSecond = false;
+    const float* in;
     float* next;
-    __attribute__((always_inline, target("avx"))) __m128d at(int i) const noexcept { return _mm_load_sd(x + i); }
-    __attribute__((always_inline, target("avx"))) __m128d first(int i) const noexcept { return at(i); }
-    __attribute__((always_inline, target("avx"))) __m128d second(int i) const noexcept { return at(i + 1); }
+    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) const noexcept
+    {
+        return widenedInto(spare, in[i]);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d first(int i, __m128d spare) const noexcept
+    {
+        return at(i, spare);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d second(int i, __m128d spare) const noexcept
+    {
+        return at(i + 1, spare);
+    }
     __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
     {
         if ((j & 1) != 0)
@@ -229,7 +253,7 @@ template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
                                                                    bool whole) noexcept
 {
-    const __m128d sample = i < count ? io.at(i) : _mm_setzero_pd();
+    const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
     // the sample in lane 0, each section's value of the step before in the lane after it
     const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(sample), 0x02);
     const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
@@ -270,14 +294,20 @@ template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i,
                                                                       __m256d flipped) noexcept
 {
-    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(io.first(i)), 0x02);
+    const __m128d spare = _mm256_castpd256_pd128(v.a1);
+    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(io.first(i, spare)), 0x02);
     const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
     __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
     if constexpr (First)
         w = _mm256_add_pd(w, flipped);
     const __m256d y =
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
-    const __m256d below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(io.second(i)), 0x02);
+    // a second sample of +0.0: the low half zeroed
+    __m256d below2;
+    if constexpr (IO::zeroSecond)
+        below2 = _mm256_permute2f128_pd(y, y, 0x08);
+    else
+        below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(io.second(i, spare)), 0x02);
     const __m256d in2 = _mm256_shuffle_pd(below2, y, 0x4);
     __m256d w2 = _mm256_sub_pd(_mm256_sub_pd(in2, _mm256_mul_pd(v.a1, w)), _mm256_mul_pd(v.a2, v.h0));
     if constexpr (First)
@@ -394,13 +424,13 @@ namespace
 __attribute__((target("avx"))) void runThreeStuffedAvx(const iirSection* sections, double* history, double& offset,
                                                        const float* in, float* out, int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, stuffedToFloats { { out }, in }, 2 * n);
+    runFour<3, true>(sections, history, offset, stuffedToFloats { in, out }, 2 * n);
 }
 
-__attribute__((target("avx"))) void runThreeOddToFloatsAvx(const iirSection* sections, double* history, double& offset,
-                                                           const double* x, float* out, int count) noexcept
+__attribute__((target("avx"))) void runThreeToOddAvx(const iirSection* sections, double* history, double& offset,
+                                                     const float* in, float* out, int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, oddToFloats { x, out }, count);
+    runFour<3, true>(sections, history, offset, floatsToOdd { in, out }, 2 * n);
 }
 }   // namespace
 
@@ -427,14 +457,22 @@ void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* 
     }
 }
 
-void iirRunSectionsOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, double* x,
-                               float* out, int count) noexcept
+void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
+                       float* out, int n) noexcept
 {
-    if (count <= 0)
+    if (n <= 0)
         return;
     if (dspHasAvx && numSections == 3)
-        return runThreeOddToFloatsAvx(sections, history, offset, x, out, count);
-    iirRunSections(sections, numSections, history, offset, x, count);
-    for (int j = 1; j < count; j += 2)
-        out[j / 2] = static_cast<float>(x[j]);
+        return runThreeToOddAvx(sections, history, offset, in, out, n);
+    constexpr int chunk = 128;
+    double v[2 * chunk];
+    for (int from = 0; from < n; from += chunk)
+    {
+        const int m = std::min(chunk, n - from);
+        for (int j = 0; j < 2 * m; ++j)
+            v[j] = static_cast<double>(in[2 * from + j]);
+        iirRunSections(sections, numSections, history, offset, v, 2 * m);
+        for (int i = 0; i < m; ++i)
+            out[from + i] = static_cast<float>(v[2 * i + 1]);
+    }
 }

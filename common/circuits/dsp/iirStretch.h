@@ -11,15 +11,15 @@
 void iirRunSections(const iirSection* sections, int numSections, double* history, double& offset, double* x,
                     int count) noexcept;
 
-// The 2x oversampling wrapper's passes with the values of iirRunSections on its stretch of
-// doubles. Stuffed: each of n floats in, times 2 (in float) and then a zero, through the
-// cascade, the 2n values out as floats. Odd to floats: count doubles in (x may be overwritten),
-// the values of the odd samples, x[1], x[3], ..., out as floats (count / 2). Three sections take
-// them from the four-lane run as they come.
+// The 2x oversampling wrapper's passes over n base-rate samples, with the values of
+// iirRunSections on its stretch of doubles. Stuffed: each of n floats in, times 2 (in float) and
+// then a zero, through the cascade, the 2n values out as floats. Odd: 2n floats in through the
+// cascade, the second value of each pair out as a float (n). Three sections take them from the
+// four-lane run as they come.
 void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
                            const float* in, float* out, int n) noexcept;
-void iirRunSectionsOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, double* x,
-                               float* out, int count) noexcept;
+void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
+                       float* out, int n) noexcept;
 
 // The same over one channel of a cascade filter (an undesigned cascade runs its first,
 // pass-through section, as its per-sample step does).
