@@ -248,6 +248,16 @@ struct floatsToOdd
     }
 };
 
+// value(k) of each of P sections (3 or 4) in lane k, 0.0 in a lane without a section.
+template <int P, class Value>
+__attribute__((always_inline, target("avx"))) inline __m256d laned(Value value) noexcept
+{
+    if constexpr (P == 4)
+        return _mm256_set_pd(value(3), value(2), value(1), value(0));
+    else
+        return _mm256_set_pd(0.0, value(2), value(1), value(0));
+}
+
 // One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
 template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
@@ -327,25 +337,14 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
                                                                   int count) noexcept
 {
     static_assert(P == 3 || P == 4);
-    double c[5][4] {}, g[2][4] {};
-    for (int k = 0; k < P; ++k)
-    {
-        c[0][k] = s[k].a1;
-        c[1][k] = s[k].a2;
-        c[2][k] = s[k].b0;
-        c[3][k] = s[k].b1;
-        c[4][k] = s[k].b2;
-        g[0][k] = h[2 * k];
-        g[1][k] = h[2 * k + 1];
-    }
     fourLanes v;
-    v.a1 = _mm256_loadu_pd(c[0]);
-    v.a2 = _mm256_loadu_pd(c[1]);
-    v.b0 = _mm256_loadu_pd(c[2]);
-    v.b1 = _mm256_loadu_pd(c[3]);
-    v.b2 = _mm256_loadu_pd(c[4]);
-    v.h0 = _mm256_loadu_pd(g[0]);
-    v.h1 = _mm256_loadu_pd(g[1]);
+    v.a1 = laned<P>([&](int k) { return s[k].a1; });
+    v.a2 = laned<P>([&](int k) { return s[k].a2; });
+    v.b0 = laned<P>([&](int k) { return s[k].b0; });
+    v.b1 = laned<P>([&](int k) { return s[k].b1; });
+    v.b2 = laned<P>([&](int k) { return s[k].b2; });
+    v.h0 = laned<P>([&](int k) { return h[2 * k]; });
+    v.h1 = laned<P>([&](int k) { return h[2 * k + 1]; });
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     const int last = count + P - 2;
@@ -372,6 +371,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
         stepFour<P, First>(v, io, i, count, true);
     for (; i <= last; ++i)
         stepFour<P, First>(v, io, i, count, false);
+    double g[2][4];
     _mm256_storeu_pd(g[0], v.h0);
     _mm256_storeu_pd(g[1], v.h1);
     for (int k = 0; k < P; ++k)
