@@ -524,46 +524,6 @@ processFunction anti_aliasing<T>::getProcessFunction(bool mono)
 
 namespace
 {
-// A stretch of floats through one channel of a steady filter, a chunk of doubles at a time.
-template <int C>
-__attribute__((always_inline)) inline void filterStretchBody(iirCascadeFilter<C>& f, float* x, int count,
-                                                             int channel) noexcept
-{
-    constexpr int chunk = 128;
-    double v[chunk];
-    for (int from = 0; from < count; from += chunk)
-    {
-        const int n = std::min(chunk, count - from);
-        for (int i = 0; i < n; ++i)
-            v[i] = static_cast<double>(x[from + i]);
-        iirRunStretch(f, v, n, channel);
-        for (int i = 0; i < n; ++i)
-            x[from + i] = static_cast<float>(v[i]);
-    }
-}
-
-template <int C>
-void filterStretchPlain(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
-{
-    filterStretchBody(f, x, count, channel);
-}
-
-// The same compiled for AVX (taken where the processor has it): the conversions four to an
-// instruction, the same values.
-template <int C>
-__attribute__((target("avx"))) void filterStretchAvx(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
-{
-    filterStretchBody(f, x, count, channel);
-}
-
-template <int C>
-void filterStretch(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
-{
-    if (dspHasAvx)
-        return filterStretchAvx(f, x, count, channel);
-    filterStretchPlain(f, x, count, channel);
-}
-
 // The per-sample function over a stretch, the input pin reading each sample's pair.
 template <typename C, void (C::*F)()>
 void stepOverStretch(C& c, float* left, float* right, int count) noexcept
@@ -596,7 +556,7 @@ void anti_aliasing<T>::processBlockMono(float* left, float*, int count)
         return this->outputs[0].set(left[count - 1], left[count - 1]);
     if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processMono>(*this, left, nullptr, count);
-    filterStretch(monoFilter, left, count, 0);
+    iirRunStretch(monoFilter, left, count, 0);
     this->outputs[0].set(left[count - 1], left[count - 1]);
 }
 
@@ -609,8 +569,8 @@ void anti_aliasing<T>::processBlockStereo(float* left, float* right, int count)
         return this->outputs[0].set(left[count - 1], right[count - 1]);
     if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processStereo>(*this, left, right, count);
-    filterStretch(stereoFilter, left, count, 0);
-    filterStretch(stereoFilter, right, count, 1);
+    iirRunStretch(stereoFilter, left, count, 0);
+    iirRunStretch(stereoFilter, right, count, 1);
     this->outputs[0].set(left[count - 1], right[count - 1]);
 }
 

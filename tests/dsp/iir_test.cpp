@@ -515,12 +515,22 @@ void expectDirectFormValues(int order)
     if (order > 0)
         ellipticLowPassSetup(stretched, order, 1.0, 0.2, 0.25, -0.8);
     std::vector<double> byStretch(x.begin(), x.end());
+    // and on the floats in place (widened as they are read, rounded as they are written)
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> floatStretched;
+    if (order > 0)
+        ellipticLowPassSetup(floatStretched, order, 1.0, 0.2, 0.25, -0.8);
+    std::vector<float> byFloatStretch = x;
     at = 0;
     for (int n : { 0, 1, 2, 3, 64, 200, 330 })
     {
         iirRunStretch(stretched, byStretch.data() + at, n, 0);
+        iirRunStretch(floatStretched, byFloatStretch.data() + at, n, 0);
         at += static_cast<size_t>(n);
     }
+    EXPECT_EQ(byFloatStretch, want);
+    EXPECT_EQ(floatStretched.state[0].offset, offset);
+    for (int k = 0; k < 2 * sections; ++k)
+        EXPECT_EQ(floatStretched.history[0][k], h[static_cast<size_t>(k)]) << "float stretch's history " << k;
     EXPECT_EQ(byStretch, wantDouble);
     EXPECT_EQ(stretched.state[0].offset, offset);
     for (int k = 0; k < 2 * sections; ++k)

@@ -1,6 +1,7 @@
 #include "common/circuits/dsp/iirStretch.h"
 #include <algorithm>
 #include <immintrin.h>
+#include <type_traits>
 
 namespace
 {
@@ -147,37 +148,16 @@ struct fourLanes
     __m256d a1, a2, b0, b1, b2, h0, h1, y, off;
 };
 
-// Where runFour reads the stretch's samples and where the last section's values go. at(i,
-// spare): sample i, in the low element (the high one, unread, may be spare's); first, second:
-// samples i and i + 1 of a pair step (zeroSecond: the second is +0.0); put(j, v): the value of
-// sample j, in v's low element; putTwo<P>(j, first, second): those of samples j and j + 1, lane
-// P - 1 of the two steps' values (j is even: the pair steps start at sample 0's value). Samples
-// are read and values put in their order. In place: from and into the stretch of doubles.
-struct inPlace
+// Where runFour reads the stretch's samples (a reader) and where the last section's values go
+// (a writer). Reader: at(i, spare): sample i in the low element (the high one, unread, may be
+// spare's); first, second: samples i and i + 1 of a pair step (zeroSecond: the second is +0.0).
+// Writer: put(j, v): the value of sample j, in v's low element; putTwo<P>(j, first, second):
+// those of samples j and j + 1, lane P - 1 of the two steps' values (j is even: the pair steps
+// start at sample 0's value). Samples are read and values put in their order, a value after its
+// sample, so a stretch may be read and written in place.
+template <class Reader, class Writer>
+struct readWrite : Reader, Writer
 {
-    static constexpr bool zeroSecond = false;
-    double* x;
-    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d) const noexcept
-    {
-        return _mm_load_sd(x + i);
-    }
-    __attribute__((always_inline, target("avx"))) __m128d first(int i, __m128d spare) const noexcept
-    {
-        return at(i, spare);
-    }
-    __attribute__((always_inline, target("avx"))) __m128d second(int i, __m128d spare) const noexcept
-    {
-        return at(i + 1, spare);
-    }
-    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept { _mm_storel_pd(x + j, v); }
-    template <int P>
-    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
-    {
-        if constexpr (P == 4)
-            _mm_storeu_pd(x + j, _mm256_extractf128_pd(_mm256_unpackhi_pd(first, second), 1));
-        else
-            _mm_storeu_pd(x + j, _mm256_extractf128_pd(_mm256_unpacklo_pd(first, second), 1));
-    }
 };
 
 // A float widened to double in the low element, spare's high element beside it: one conversion
@@ -188,44 +168,18 @@ __attribute__((always_inline, target("avx"))) inline __m128d widenedInto(__m128d
     return spare;
 }
 
-// The oversampling wrapper's up pass: each float input twice over (in float) then a zero as
-// the stretch's samples, each value out as a float (rounded as a cast rounds it). Three
-// sections only: their pair steps start at an even sample.
-struct stuffedToFloats
-{
-    static constexpr bool zeroSecond = true;
-    const float* next;   // the input of the next even sample
-    float* out;
-    __attribute__((always_inline, target("avx"))) __m128d first(int, __m128d spare) noexcept
-    {
-        return widenedInto(spare, 2.0f * *next++);
-    }
-    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) noexcept
-    {
-        return (i & 1) != 0 ? _mm_setzero_pd() : first(i, spare);
-    }
-    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
-    {
-        _mm_store_ss(out + j, _mm_cvtsd_ss(_mm_undefined_ps(), v));
-    }
-    template <int P>
-    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
-    {
-        static_assert(P == 3);
-        // lanes 2 of the two steps side by side in the high half
-        _mm_storeh_pi(reinterpret_cast<__m64*>(out + j), _mm256_cvtpd_ps(_mm256_unpacklo_pd(first, second)));
-    }
-};
-
-// The wrapper's down pass: floats in, the value of every odd sample out as a float, in turn.
-struct floatsToOdd
+// Reads a stretch of doubles, or of floats.
+template <typename S>
+struct samplesIn
 {
     static constexpr bool zeroSecond = false;
-    const float* in;
-    float* next;
+    const S* x;
     __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) const noexcept
     {
-        return widenedInto(spare, in[i]);
+        if constexpr (std::is_same_v<S, double>)
+            return _mm_load_sd(x + i);
+        else
+            return widenedInto(spare, x[i]);
     }
     __attribute__((always_inline, target("avx"))) __m128d first(int i, __m128d spare) const noexcept
     {
@@ -235,6 +189,60 @@ struct floatsToOdd
     {
         return at(i + 1, spare);
     }
+};
+
+// The oversampling wrapper's up pass: each float input twice over (in float), then a zero.
+// Three sections only: their pair steps start at an even sample.
+struct stuffedIn
+{
+    static constexpr bool zeroSecond = true;
+    const float* next;   // the input of the next even sample
+    __attribute__((always_inline, target("avx"))) __m128d first(int, __m128d spare) noexcept
+    {
+        return widenedInto(spare, 2.0f * *next++);
+    }
+    __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) noexcept
+    {
+        return (i & 1) != 0 ? _mm_setzero_pd() : first(i, spare);
+    }
+};
+
+// Writes each value into a stretch of doubles.
+struct doublesOut
+{
+    double* y;
+    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept { _mm_storel_pd(y + j, v); }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
+    {
+        if constexpr (P == 4)
+            _mm_storeu_pd(y + j, _mm256_extractf128_pd(_mm256_unpackhi_pd(first, second), 1));
+        else
+            _mm_storeu_pd(y + j, _mm256_extractf128_pd(_mm256_unpacklo_pd(first, second), 1));
+    }
+};
+
+// Writes each value as a float (rounded as a cast rounds it).
+struct floatsOut
+{
+    float* y;
+    __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
+    {
+        _mm_store_ss(y + j, _mm_cvtsd_ss(_mm_undefined_ps(), v));
+    }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putTwo(int j, __m256d first, __m256d second) noexcept
+    {
+        // lanes P - 1 of the two steps side by side in the high half
+        const __m256d both = P == 4 ? _mm256_unpackhi_pd(first, second) : _mm256_unpacklo_pd(first, second);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(y + j), _mm256_cvtpd_ps(both));
+    }
+};
+
+// The wrapper's down pass: writes the value of every odd sample as a float, in turn.
+struct oddFloatsOut
+{
+    float* next;
     __attribute__((always_inline, target("avx"))) void put(int j, __m128d v) noexcept
     {
         if ((j & 1) != 0)
@@ -247,6 +255,8 @@ struct floatsToOdd
         __builtin_memcpy(next++, &bits, sizeof bits);
     }
 };
+
+using inPlace = readWrite<samplesIn<double>, doublesOut>;
 
 // value(k) of each of P sections (3 or 4) in lane k, 0.0 in a lane without a section.
 template <int P, class Value>
@@ -384,30 +394,32 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
 }
 
 // runSections with four (or three) sections a pass where the processor has AVX.
+// Sections k on of the cascade over the stretch, four (or three) a pass.
+__attribute__((always_inline, target("avx"))) inline void runSectionsFromAvx(const iirSection* sections,
+                                                                             int numSections, int k, double* history,
+                                                                             double& offset, double* x,
+                                                                             int count) noexcept
+{
+    for (; k + 4 <= numSections; k += 4)
+        runFour<4, false>(sections + k, history + 2 * k, offset, inPlace { { x }, { x } }, count);
+    if (numSections - k == 3)
+        runFour<3, false>(sections + k, history + 2 * k, offset, inPlace { { x }, { x } }, count);
+    else if (numSections - k == 2)
+        runPair<false>(sections[k], sections[k + 1], history + 2 * k, offset, x, count);
+    else if (numSections - k == 1)
+        runOne<false>(sections[k], history + 2 * k, offset, x, count);
+}
+
+// runSections with four (or three) sections a pass where the processor has AVX.
 __attribute__((target("avx"))) void runSectionsAvx(const iirSection* sections, int numSections, double* history,
                                                    double& offset, double* x, int count) noexcept
 {
     if (count <= 0 || numSections < 3)
         return runSections(sections, numSections, history, offset, x, count);
-    int k;
     if (numSections == 3)
-    {
-        runFour<3, true>(sections, history, offset, inPlace { x }, count);
-        k = 3;
-    }
-    else
-    {
-        runFour<4, true>(sections, history, offset, inPlace { x }, count);
-        k = 4;
-    }
-    for (; k + 4 <= numSections; k += 4)
-        runFour<4, false>(sections + k, history + 2 * k, offset, inPlace { x }, count);
-    if (numSections - k == 3)
-        runFour<3, false>(sections + k, history + 2 * k, offset, inPlace { x }, count);
-    else if (numSections - k == 2)
-        runPair<false>(sections[k], sections[k + 1], history + 2 * k, offset, x, count);
-    else if (numSections - k == 1)
-        runOne<false>(sections[k], history + 2 * k, offset, x, count);
+        return runFour<3, true>(sections, history, offset, inPlace { { x }, { x } }, count);
+    runFour<4, true>(sections, history, offset, inPlace { { x }, { x } }, count);
+    runSectionsFromAvx(sections, numSections, 4, history, offset, x, count);
 }
 }   // namespace
 
@@ -424,13 +436,13 @@ namespace
 __attribute__((target("avx"))) void runThreeStuffedAvx(const iirSection* sections, double* history, double& offset,
                                                        const float* in, float* out, int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, stuffedToFloats { in, out }, 2 * n);
+    runFour<3, true>(sections, history, offset, readWrite<stuffedIn, floatsOut> { { in }, { out } }, 2 * n);
 }
 
 __attribute__((target("avx"))) void runThreeToOddAvx(const iirSection* sections, double* history, double& offset,
                                                      const float* in, float* out, int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, floatsToOdd { in, out }, 2 * n);
+    runFour<3, true>(sections, history, offset, readWrite<samplesIn<float>, oddFloatsOut> { { in }, { out } }, 2 * n);
 }
 }   // namespace
 
@@ -474,5 +486,57 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
         iirRunSections(sections, numSections, history, offset, v, 2 * m);
         for (int i = 0; i < m; ++i)
             out[from + i] = static_cast<float>(v[2 * i + 1]);
+    }
+}
+
+namespace
+{
+template <int P>
+__attribute__((target("avx"))) void runFloatsAvx(const iirSection* sections, double* history, double& offset,
+                                                 const float* in, float* out, int count) noexcept
+{
+    runFour<P, true>(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
+}
+
+constexpr int floatsChunk = 128;
+
+// More than four sections: the first four from the floats into a chunk of doubles, the others
+// there, the values out as floats.
+__attribute__((target("avx"))) void runManyFloatsAvx(const iirSection* sections, int numSections, double* history,
+                                                     double& offset, const float* in, float* out, int count) noexcept
+{
+    double v[floatsChunk];
+    for (int from = 0; from < count; from += floatsChunk)
+    {
+        const int m = std::min(floatsChunk, count - from);
+        runFour<4, true>(sections, history, offset, readWrite<samplesIn<float>, doublesOut> { { in + from }, { v } },
+                         m);
+        runSectionsFromAvx(sections, numSections, 4, history, offset, v, m);
+        for (int i = 0; i < m; ++i)
+            out[from + i] = static_cast<float>(v[i]);
+    }
+}
+}   // namespace
+
+void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
+                  float* out, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    if (dspHasAvx && numSections == 3)
+        return runFloatsAvx<3>(sections, history, offset, in, out, count);
+    if (dspHasAvx && numSections == 4)
+        return runFloatsAvx<4>(sections, history, offset, in, out, count);
+    if (dspHasAvx && numSections > 4)
+        return runManyFloatsAvx(sections, numSections, history, offset, in, out, count);
+    double v[floatsChunk];
+    for (int from = 0; from < count; from += floatsChunk)
+    {
+        const int m = std::min(floatsChunk, count - from);
+        for (int i = 0; i < m; ++i)
+            v[i] = static_cast<double>(in[from + i]);
+        iirRunSections(sections, numSections, history, offset, v, m);
+        for (int i = 0; i < m; ++i)
+            out[from + i] = static_cast<float>(v[i]);
     }
 }

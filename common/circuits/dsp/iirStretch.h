@@ -21,6 +21,11 @@ void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* 
 void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                        float* out, int n) noexcept;
 
+// iirRunSections on count floats widened to double, the values out as floats (in and out may
+// be one stretch). Three or four sections take them from the four-lane run as they come.
+void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
+                  float* out, int count) noexcept;
+
 // The same over one channel of a cascade filter (an undesigned cascade runs its first,
 // pass-through section, as its per-sample step does).
 template <int C, class P, int M>
@@ -28,4 +33,12 @@ void iirRunStretch(iirCascadeFilter<C, P, M>& f, double* x, int count, int chann
 {
     iirRunSections(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[channel],
                    f.state[channel].offset, x, count);
+}
+
+// The same on floats in place.
+template <int C, class P, int M>
+void iirRunStretch(iirCascadeFilter<C, P, M>& f, float* x, int count, int channel) noexcept
+{
+    iirRunFloats(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[channel],
+                 f.state[channel].offset, x, x, count);
 }
