@@ -310,13 +310,14 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
 // Oversampled, a member with a run runs in the mono wrapper's block function over a stretch:
 // the up filter over it, the member's run over the doubled stretch, the down filter. Sample
 // for sample that gives the values of the wrapper's per-sample function (up, member, down and
-// up, member, down), for every member of the table, with InB on InA's pair redirected too.
+// up, member, down), for every member of the table, with InB on InA's pair redirected too,
+// over runs within the wrapper's pass and across its passes.
 TEST(KernelRuns, AnOversampledRunGivesTheValuesOfTheWrapperPerSample)
 {
     using namespace kernelruns;
     // the wrapper's copy for AVX and the one without
     forEachAvxCopy([](bool) {
-        const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65 };
+        const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65, 600 };
         for (const auto& rc : runCases)
         {
             auto byRun = rc.make();
