@@ -1024,7 +1024,7 @@ __attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* le
 {
     auto& run = *static_cast<wrappedRun*>(p);
     auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
-    constexpr int chunk = 256;   // module samples a pass
+    constexpr int chunk = 512;   // module samples a pass
     float inner[2 * chunk];
     for (int from = 0; from < count; from += chunk)
     {

@@ -365,7 +365,7 @@ protected:
     // where each comes after what it reads), and the output with the circuits feeding it alone
     // run as a block after it (tailRows); sampleRun holds the rows left between, in the order
     // they run, with a feeder in the place of each block row they read.
-    static constexpr int graphStretch = 256;   // samples a step runs at once; longer blocks in parts
+    static constexpr int graphStretch = 512;   // samples a step runs at once; longer blocks in parts
     // Where a step's block input comes from: a stretch (-1 the stream), and when the source
     // runs after the reader a sample at a time, the pair before the block first.
     struct graphInput
