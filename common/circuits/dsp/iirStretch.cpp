@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <immintrin.h>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -268,12 +269,13 @@ __attribute__((always_inline, target("avx"))) inline __m256d laned(Value value) 
         return _mm256_set_pd(0.0, value(2), value(1), value(0));
 }
 
-// One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
-template <int P, bool First, class IO>
-__attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
-                                                                   bool whole) noexcept
+// One step of runFour's arithmetic on sample (lane 0's input) with the values of the step before
+// moved a lane on; Inside: sample i lies in the stretch, so lane 0's offset flips. The new
+// histories are w (h0) and v.h0 (h1), taken by the lanes that step.
+template <bool First>
+__attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
+                                                                        bool inside) noexcept
 {
-    const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
     // the sample in lane 0, each section's value of the step before in the lane after it
     const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(sample), 0x02);
     const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
@@ -281,11 +283,29 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
     if constexpr (First)
     {
         // lane 0's offset flips at each sample of the stretch, the others stay -0.0
-        if (i < count)
+        if (inside)
             v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
         w = _mm256_add_pd(w, v.off);
     }
     v.y = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
+    return w;
+}
+
+// The last section's value of step i (sample i - P + 1).
+template <int P, class IO>
+__attribute__((always_inline, target("avx"))) inline void putLast(const fourLanes& v, IO& io, int i) noexcept
+{
+    const __m128d high = _mm256_extractf128_pd(v.y, 1);
+    io.put(i - P + 1, P == 4 ? _mm_unpackhi_pd(high, high) : high);
+}
+
+// One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
+                                                                   bool whole) noexcept
+{
+    const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
+    const __m256d w = stepValues<First>(v, sample, i < count);
     if (whole)
     {
         v.h1 = v.h0;
@@ -301,10 +321,27 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
         v.h0 = _mm256_blendv_pd(v.h0, w, mask);
     }
     if (i >= P - 1)
+        putLast<P>(v, io, i);
+}
+
+// The first P - 1 steps and the last P - 1 of a stretch of at least P samples, where the lanes
+// that step are known: step t of the first (t < P - 1) steps lanes 0 to t on sample t; step t of
+// the last (sample count + t, past the stretch) steps lanes t + 1 on and puts its value.
+template <int P, bool First, bool Head, int... T, class IO>
+__attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v, IO& io, int count,
+                                                                    std::integer_sequence<int, T...>) noexcept
+{
+    const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
-        const __m128d high = _mm256_extractf128_pd(v.y, 1);
-        io.put(i - P + 1, P == 4 ? _mm_unpackhi_pd(high, high) : high);
-    }
+        constexpr int lanes = Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1);
+        const __m128d sample = Head ? io.at(t, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
+        const __m256d w = stepValues<First>(v, sample, Head);
+        v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
+        v.h0 = _mm256_blend_pd(v.h0, w, lanes);
+        if constexpr (! Head)
+            putLast<P>(v, io, count + t);
+    };
+    (step.template operator()<T>(), ...);
 }
 
 // Two whole steps of runFour (samples i and i + 1 both inside the stretch in every lane): the
@@ -358,7 +395,14 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     const int last = count + P - 2;
+    // a stretch of at least P samples knows the lanes its first and last steps take
+    const bool edgesKnown = count >= P;
     int i = 0;
+    if (edgesKnown)
+    {
+        edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, P - 1>());
+        i = P - 1;
+    }
     for (; i < P - 1 && i <= last; ++i)
         stepFour<P, First>(v, io, i, count, false);
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
@@ -379,8 +423,11 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
         stepTwoFour<P, First>(v, io, i, flipped);
     for (; i < count; ++i)
         stepFour<P, First>(v, io, i, count, true);
-    for (; i <= last; ++i)
-        stepFour<P, First>(v, io, i, count, false);
+    if (edgesKnown)
+        edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, P - 1>());
+    else
+        for (; i <= last; ++i)
+            stepFour<P, First>(v, io, i, count, false);
     double g[2][4];
     _mm256_storeu_pd(g[0], v.h0);
     _mm256_storeu_pd(g[1], v.h1);
