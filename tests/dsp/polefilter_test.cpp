@@ -1338,6 +1338,100 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
     });
 }
 
+// A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
+// a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
+// and nodes, on every chain the deferred revise takes: from a steady start and from a revise
+// already deferred, on tones and on negative zeros through nodes of negative zero (where a step
+// without a revise must leave a zero's sign as it was), with revises on most steps, every other
+// step or none; and the ordinary deferring step after the run takes the filter on as it left it.
+template <int Poles>
+void checkHeldDeferredRun()
+{
+    struct signalCase
+    {
+        const char* name;
+        bool negativeZeros;
+    };
+    const signalCase signals[] = { { "tones", false }, { "negative zeros", true } };
+    const int reviseEvery[] = { 1, 2, 1000 };   // a revise after step i where i % k != k - 1
+    for (const bool startDeferred : { false, true })
+        for (const auto& [name, negativeZeros] : signals)
+            for (const int k : reviseEvery)
+            {
+                SCOPED_TRACE(testing::Message() << Poles << " poles, " << name << ", a revise on " << k - 1 << " of "
+                                                << k << " steps" << (startDeferred ? ", a revise deferred first" : ""));
+                auto held = std::make_unique<pf>();
+                setChain(held->blocks[pf::activeBlock], Poles);
+                held->refreshDispatch();
+                auto inPlace = std::make_unique<pf>(*held);
+                if (negativeZeros)
+                    for (pf* f : { held.get(), inPlace.get() })
+                        for (int j = 0; j < pf::maxNodes; ++j)
+                            for (int ch = 0; ch < pf::channelSlots; ++ch)
+                                f->history()[j].z1[ch] = f->history()[j].z2[ch] = -0.0;
+                auto input = [&](int i, int lane) { return negativeZeros ? -0.0 : twinToneA(i, lane); };
+                auto change = [&](int i, int lane) {
+                    return negativeZeros ? -0.0 : (lane == 0 ? 0.25 * std::cos(0.3 * i) : -0.4 * std::sin(0.2 * i));
+                };
+                if (startDeferred)
+                {
+                    double x0 = 0.3, x1 = -0.2, y0 = x0, y1 = x1, d0 = 0.1, d1 = -0.05, e0 = d0, e1 = d1;
+                    held->processPairDeferring(x0, x1);
+                    held->reviseLastInputPairDeferred(d0, d1);
+                    inPlace->processPair(y0, y1, 0);
+                    inPlace->reviseLastInputPair(e0, e1, 0);
+                }
+                ASSERT_TRUE(held->defersPairAs<Poles>());
+                held->holdDeferredAs<Poles>();
+                for (int i = 0; i < 40; ++i)
+                {
+                    double x0 = input(i, 0), x1 = input(i, 1), y0 = x0, y1 = x1;
+                    held->processPairHeldDeferredAs<Poles>(x0, x1);
+                    inPlace->processPair(y0, y1, 0);
+                    ASSERT_TRUE(sameBits(x0, y0) && sameBits(x1, y1)) << i << ": " << x0 << ", " << x1;
+                    if (i % k == k - 1)
+                    {
+                        held->clearHeldDeferred();
+                        continue;
+                    }
+                    double d0 = change(i, 0), d1 = change(i, 1), e0 = d0, e1 = d1;
+                    held->reviseLastInputPairHeldDeferred(d0, d1);
+                    inPlace->reviseLastInputPair(e0, e1, 0);
+                    ASSERT_TRUE(sameBits(d0, e0) && sameBits(d1, e1)) << i;
+                }
+                // the nodes as the run left them (a copy's, which settles its deferred revise), then
+                // after steps of the ordinary deferring form
+                auto sameNodes = [](pf got, pf want) {
+                    const auto *g = got.history(), *w = want.history();
+                    for (int j = 0; j < pf::maxNodes; ++j)
+                        for (int ch = 0; ch < pf::channelSlots; ++ch)
+                            if (! sameBits(g[j].z1[ch], w[j].z1[ch]) || ! sameBits(g[j].z2[ch], w[j].z2[ch]))
+                                return ::testing::AssertionFailure()
+                                       << "node " << j << " ch " << ch << ": " << g[j].z1[ch] << ", " << g[j].z2[ch];
+                    return ::testing::AssertionSuccess();
+                };
+                ASSERT_TRUE(sameNodes(*held, *inPlace)) << "after the run";
+                for (int i = 40; i < 44; ++i)
+                {
+                    double x0 = input(i, 0), x1 = input(i, 1), y0 = x0, y1 = x1;
+                    held->processPairDeferring(x0, x1);
+                    inPlace->processPair(y0, y1, 0);
+                    ASSERT_TRUE(sameBits(x0, y0) && sameBits(x1, y1)) << i;
+                }
+                ASSERT_TRUE(sameNodes(*held, *inPlace)) << "after the ordinary steps";
+            }
+}
+
+TEST(polefilter, AHeldDeferredRunGivesTheBitsOfThePairStepsAndRevisesInPlace)
+{
+    // chains of 1 to 8 poles, every one the deferred revise takes
+    []<int... P>(std::integer_sequence<int, P...>)
+    {
+        (checkHeldDeferredRun<P + 1>(), ...);
+    }
+    (std::make_integer_sequence<int, 8>());
+}
+
 // A stable chain of `poles` poles whose coefficients differ with `which`, so that a lane taking
 // another filter's values shows; a first-order section's unused terms are set, never read.
 template <typename F>

@@ -365,28 +365,36 @@ public:
         static_assert(Poles >= 1 && Poles <= 2 * twinSections, "a chain the deferred revise takes");
         return steadyPoles == Poles || steadyPoles == deferredPoles + Poles;
     }
-    // processPairDeferring and reviseLastInputPairDeferred for a caller that has found
-    // defersPairAs<Poles> true: the same operations without the dispatch on the count.
+    // processPairDeferring and reviseLastInputPairDeferred for a run that has found
+    // defersPairAs<Poles> true and revises nearly every step: the same operations without the
+    // dispatch on the count, and from holdDeferredAs at the run's start the revise always deferred,
+    // lanes of -0 where a step takes none (clearHeldDeferred: adding -0 gives every value back bit
+    // for bit, -0 too), so that no step tests or sets steadyPoles.
     template <int Poles>
-    __attribute__((always_inline)) void processPairDeferringAs(T& x0, T& x1) noexcept
+    __attribute__((always_inline)) void holdDeferredAs() noexcept
     {
-        assert(defersPairAs<Poles>() && pairCopyMatches());
+        assert(defersPairAs<Poles>());
+        if (steadyPoles == Poles)
+            clearHeldDeferred();
+        steadyPoles = deferredPoles + Poles;
+    }
+    template <int Poles>
+    __attribute__((always_inline)) void processPairHeldDeferredAs(T& x0, T& x1) noexcept
+    {
+        assert(steadyPoles == deferredPoles + Poles && pairCopyMatches());
         const widePair l { { { blocks[activeBlock], activeHistory, 0 } }, wide };
-        const pair x =
-            steadyPoles == Poles ? runChain(l, Poles, pair { x0, x1 }) : runDeferred<Poles>(l, pair { x0, x1 });
+        const pair x = runChain(deferredPair { l, deferred }, Poles, pair { x0, x1 });
         x0 = x[0];
         x1 = x[1];
     }
-    template <int Poles>
-    __attribute__((always_inline)) void reviseLastInputPairDeferredAs(T& dx0, T& dx1) noexcept
+    __attribute__((always_inline)) void reviseLastInputPairHeldDeferred(T& dx0, T& dx1) noexcept
     {
-        assert(steadyPoles == Poles);
         const pair du = pair { dx0, dx1 } * wide.gain;
         deferred = du;
-        steadyPoles = deferredPoles + Poles;
         dx0 = du[0];
         dx1 = du[1];
     }
+    __attribute__((always_inline)) void clearHeldDeferred() noexcept { deferred = pair { -T(0), -T(0) }; }
     // Whether this filter's twin step (either form) holds this filter and `other` side by side:
     // then both gains are the held copy's and reviseHeldTwin revises both, so that a loop that
     // reads the one and makes the other tests the holding once.

@@ -687,6 +687,8 @@ struct powerLoopStep
                 writeOut(s.outputs[0], ch, Mono, (float) s.m_loopArgs[ch][2]);
                 writeOut(s.outputs[1], ch, Mono, (float) s.m_loopArgs[ch][3]);
             }
+            if constexpr (Mono && HeldPoles > 0)
+                path.clearHeldDeferred();
             return out;
         };
         if (! (std::abs(residual0) > tolerance))
@@ -790,7 +792,7 @@ struct powerLoopStep
             writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
             double px = (double) best.plus, py = (double) best.minus;
             if constexpr (Mono && HeldPoles > 0)
-                path.template reviseLastInputPairDeferredAs<PathPoles>(px, py);
+                path.reviseLastInputPairHeldDeferred(px, py);
             else if constexpr (Mono)
                 path.reviseLastInputPairDeferred(px, py);
             else
@@ -899,7 +901,7 @@ __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* 
         }
         // the loop revises this step whenever it solves; mono, the revise waits for the next step
         if constexpr (Loop && Mono && HeldPoles > 0)
-            path.template processPairDeferringAs<PathPoles>(p, q);
+            path.template processPairHeldDeferredAs<PathPoles>(p, q);
         else if constexpr (Loop && Mono)
             path.processPairDeferring(p, q);
         else if constexpr (HeldPoles > 0)
@@ -997,14 +999,16 @@ struct heldLoopRun
     {
         return static_cast<spicecircuit<T>*>(stage)->outputs[1].value[0];
     }
-    // (and the splitter's weight as its steps leave it, once for the run: its member has no sag)
+    // (and the splitter's weight as its steps leave it, once for the run: its member has no sag;
+    // the stage's path's revise deferred throughout: holdDeferredAs)
     static loopConstants<T> known(void* splitter, void* stage) noexcept
     {
         static_assert(Variant == STAGE_CURVE, "a member without sag");
         static_cast<spicecircuit<T>*>(splitter)->m_loopWeight = T(-1);
         auto& c = *static_cast<spicecircuit<T>*>(stage);
         const auto& twin = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
-        const auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        path.template holdDeferredAs<PathPoles>();
         using step = powerLoopStep<T>;
         const T after = step::template afterGain<Long>(c, filtersBetweenFrom<Alg, Long>, chainLength<Long>);
         const T k = c.m_transformerGain * c.m_feedbackGain;
