@@ -265,6 +265,34 @@ public:
         x = r[0];
         y = r[1];
     }
+    // processTwinHeld and reviseHeldTwinAs (not apart) for a run that revises nearly every step:
+    // the revise kept (in deferred, which a twin holder's steps never take otherwise) and added
+    // where the next step reads each node, so that the nodes are loaded and stored once; lanes of
+    // -0 where a step takes none (clearHeldTwinRevise, also at the run's start: adding -0 gives
+    // every value back bit for bit), and made on the nodes at the run's end (settleHeldTwinRevise).
+    template <int Poles, int Theirs>
+    __attribute__((always_inline)) void processTwinHeldDeferred(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        constexpr int code = twinCode(Poles, Theirs, false);
+        static_assert(code >= 0, "a pairing the twin step holds");
+        assert((holdsTwinAs<Poles, Theirs, false>(other)));
+        const pair r = runHeldTwins(twinHeldDeferred { { { held, ch }, twin }, deferred }, code, pair { x, y });
+        x = r[0];
+        y = r[1];
+    }
+    template <int Poles, int Theirs>
+    __attribute__((always_inline)) void reviseHeldTwinDeferredAs(T dx) noexcept
+    {
+        static_assert(twinCode(Poles, Theirs, false) > 0, "a pairing the twin step holds");
+        deferred = pair { dx, dx } * twin.gain;
+    }
+    __attribute__((always_inline)) void clearHeldTwinRevise() noexcept { deferred = pair { -T(0), -T(0) }; }
+    template <int Poles, int Theirs>
+    void settleHeldTwinRevise(int ch) noexcept
+    {
+        reviseHeldCode<twinCode(Poles, Theirs, false)>(ch, deferred);
+        clearHeldTwinRevise();
+    }
     // processTwin (apart: processTwinApart) out of line, on a pair of values: the expecting
     // step's rare case, which would otherwise take registers and stack on every step
     __attribute__((noinline)) typename lanePair<T>::type
@@ -881,6 +909,11 @@ private:
         const guardConstants& guard() const noexcept { return c.guard; }
     };
     twinCopy twin {};
+    struct twinHeldDeferred : twinHeld
+    {
+        pair d;
+        pair z1(int j) const noexcept { return twinHeld::z1(j) + d; }
+    };
     // Copies both filters' coefficients and, for steady twins that the step (apart or not)
     // runs, holds their first nodes side by side, unless either is linked to a third filter
     // (then the two process calls, as for twins that are not steady).

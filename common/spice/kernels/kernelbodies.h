@@ -259,7 +259,11 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB)
+        if constexpr (Leaves && ! Apart)
+            // the fused loop's held run defers the loop's revise of these two (heldLoopDefersTwin)
+            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeldDeferred<fixed.inB, fixed.inBB>(
+                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+        else if constexpr (s.inB && s.outB)
             twinStepFor<fixed.inB, fixed.inBB, Held, Apart>(f[SPICE_PATH_FILTER_INB_OUTA],
                                                             f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
 
@@ -536,14 +540,18 @@ struct splitterTwins
     }
     // both paths revised as if their last input on slot ch had been dx larger, the same
     // operations per path as reviseLastInput
-    // HeldPoles > 0: held as the splitter's member for fixed chains HeldPoles holds them
-    template <int HeldPoles = 0>
+    // HeldPoles > 0: held as the splitter's member for fixed chains HeldPoles holds them (Defers:
+    // the revise deferred, heldLoopDefersTwin)
+    template <int HeldPoles = 0, bool Defers = false>
     __attribute__((always_inline)) void revise(double dx, int ch) noexcept
     {
         if constexpr (HeldPoles > 0)
         {
             constexpr fourOutputChains e = splitterChainsOf(HeldPoles);
-            return a.template reviseHeldTwinAs<e.inB, e.inBB, fixedChainsApart(HeldPoles)>(dx, ch);
+            if constexpr (Defers)
+                return a.template reviseHeldTwinDeferredAs<e.inB, e.inBB>(dx);
+            else
+                return a.template reviseHeldTwinAs<e.inB, e.inBB, fixedChainsApart(HeldPoles)>(dx, ch);
         }
         if (held) [[likely]]
             return a.reviseHeldTwin(dx, ch);
@@ -582,6 +590,10 @@ bool loopHoldsFixed(void* splitter, void* stage) noexcept
 // loop arguments, in registers (float, the form the shipped amps play).
 template <typename T, int HeldPoles>
 constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
+// Whether such a run defers the loop's revise of the splitter's InB paths to their next step
+// (processTwinHeldDeferred): where it hands the outputs on and the paths are not apart.
+template <typename T, int HeldPoles>
+constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles> && ! fixedChainsApart(HeldPoles);
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
@@ -689,6 +701,8 @@ struct powerLoopStep
             }
             if constexpr (Mono && HeldPoles > 0)
                 path.clearHeldDeferred();
+            if constexpr (heldLoopDefersTwin<T, HeldPoles>)
+                sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].clearHeldTwinRevise();
             return out;
         };
         if (! (std::abs(residual0) > tolerance))
@@ -787,7 +801,7 @@ struct powerLoopStep
             }
 
             // every step of both circuits as if it had taken the solved Feedback
-            twins.template revise<HeldPoles>((double) best.d, ch);
+            twins.template revise<HeldPoles, heldLoopDefersTwin<T, HeldPoles>>((double) best.d, ch);
             writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
             writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
             double px = (double) best.plus, py = (double) best.minus;
@@ -1009,6 +1023,10 @@ struct heldLoopRun
         const auto& twin = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
         path.template holdDeferredAs<PathPoles>();
+        if constexpr (heldLoopDefersTwin<T, Poles>)
+            static_cast<spicecircuit<T>*>(splitter)
+                ->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]
+                .clearHeldTwinRevise();
         using step = powerLoopStep<T>;
         const T after = step::template afterGain<Long>(c, filtersBetweenFrom<Alg, Long>, chainLength<Long>);
         const T k = c.m_transformerGain * c.m_feedbackGain;
@@ -1020,6 +1038,15 @@ struct heldLoopRun
                  k,
                  std::abs(after * k),
                  loopFirstDivisor(c.m_loopSlope) };
+    }
+    // the splitter's InB paths' revise, deferred through the run, made on their nodes
+    static void leave(void* splitter) noexcept
+    {
+        constexpr fourOutputChains e = splitterChainsOf(Poles);
+        if constexpr (heldLoopDefersTwin<T, Poles>)
+            static_cast<spicecircuit<T>*>(splitter)
+                ->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]
+                .template settleHeldTwinRevise<e.inB, e.inBB>(0);
     }
     // back: fedBack as the sample before left it, in a register instead of stored and read back
     // on the loop's chain
@@ -1167,6 +1194,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         Held::second(second, first, known);
                         back = Held::fedBack(second);
                     });
+                Held::leave(first);
             };
             if constexpr (leadRuns<Lead>)
                 return Lead.run(head.object, first, second, feed.value, capture, count, held);
