@@ -265,32 +265,34 @@ public:
         x = r[0];
         y = r[1];
     }
-    // processTwinHeld and reviseHeldTwinAs (not apart) for a run that revises nearly every step:
+    // processTwinHeld and reviseHeldTwinAs for a run that revises nearly every step:
     // the revise kept (in deferred, which a twin holder's steps never take otherwise) and added
     // where the next step reads each node, so that the nodes are loaded and stored once; lanes of
     // -0 where a step takes none (clearHeldTwinRevise, also at the run's start: adding -0 gives
     // every value back bit for bit), and made on the nodes at the run's end (settleHeldTwinRevise).
-    template <int Poles, int Theirs>
+    template <int Poles, int Theirs, bool Apart>
     __attribute__((always_inline)) void processTwinHeldDeferred(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
-        constexpr int code = twinCode(Poles, Theirs, false);
-        static_assert(code >= 0, "a pairing the twin step holds");
-        assert((holdsTwinAs<Poles, Theirs, false>(other)));
-        const pair r = runHeldTwins(twinHeldDeferred { { { held, ch }, twin }, deferred }, code, pair { x, y });
+        constexpr int code = twinCode(Poles, Theirs, Apart);
+        static_assert(Apart ? code < -1 : code >= 0, "a pairing the twin step holds");
+        assert((holdsTwinAs<Poles, Theirs, Apart>(other)));
+        const twinHeldDeferred l { { { held, ch }, twin }, deferred };
+        const pair r = Apart ? runApartTwins(l, code, pair { x, y }) : runHeldTwins(l, code, pair { x, y });
         x = r[0];
         y = r[1];
     }
-    template <int Poles, int Theirs>
+    template <int Poles, int Theirs, bool Apart>
     __attribute__((always_inline)) void reviseHeldTwinDeferredAs(T dx) noexcept
     {
-        static_assert(twinCode(Poles, Theirs, false) > 0, "a pairing the twin step holds");
+        constexpr int code = twinCode(Poles, Theirs, Apart);
+        static_assert(Apart ? code < -1 : code > 0, "a pairing the twin step holds");
         deferred = pair { dx, dx } * twin.gain;
     }
     __attribute__((always_inline)) void clearHeldTwinRevise() noexcept { deferred = pair { -T(0), -T(0) }; }
-    template <int Poles, int Theirs>
+    template <int Poles, int Theirs, bool Apart>
     void settleHeldTwinRevise(int ch) noexcept
     {
-        reviseHeldCode<twinCode(Poles, Theirs, false)>(ch, deferred);
+        reviseHeldCode<twinCode(Poles, Theirs, Apart)>(ch, deferred);
         clearHeldTwinRevise();
     }
     // processTwin (apart: processTwinApart) out of line, on a pair of values: the expecting
@@ -1160,11 +1162,12 @@ private:
     template <int Sections, int OddLane, typename L>
     __attribute__((always_inline)) static pair runUneven(const L& l, pair u) noexcept;
     // The apart step's chains (twinCopy::poles below -1) at the caller.
-    __attribute__((always_inline)) static pair runApartTwins(const twinHeld& l, int poles, pair x) noexcept;
+    template <typename L>
+    __attribute__((always_inline)) static pair runApartTwins(const L& l, int poles, pair x) noexcept;
     // From u: Pairs pole pairs in both lanes, which end the shorter chain, then the longer
     // one's first-order section in lane LongLane alone, as its own chain's step runs it.
-    template <int Pairs, int LongLane>
-    __attribute__((always_inline)) static pair runApart(const twinHeld& l, pair u) noexcept;
+    template <int Pairs, int LongLane, typename L>
+    __attribute__((always_inline)) static pair runApart(const L& l, pair u) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
@@ -1424,7 +1427,8 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runUnev
 }
 
 template <typename T, int S, int N>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApartTwins(const twinHeld& l, int poles,
+template <typename L>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApartTwins(const L& l, int poles,
                                                                                        pair x) noexcept
 {
     const pair u = x * l.gain();
@@ -1441,8 +1445,8 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApar
 }
 
 template <typename T, int S, int N>
-template <int Pairs, int LongLane>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApart(const twinHeld& l, pair u) noexcept
+template <int Pairs, int LongLane, typename L>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApart(const L& l, pair u) noexcept
 {
     // the shorter chain's output node is the longer one's last input, and both shift it alike
     pair y = runScaled(l, 2 * Pairs, u);

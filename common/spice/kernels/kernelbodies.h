@@ -259,9 +259,9 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (Leaves && ! Apart)
+        if constexpr (Leaves)
             // the fused loop's held run defers the loop's revise of these two (heldLoopDefersTwin)
-            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeldDeferred<fixed.inB, fixed.inBB>(
+            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeldDeferred<fixed.inB, fixed.inBB, Apart>(
                 f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
         else if constexpr (s.inB && s.outB)
             twinStepFor<fixed.inB, fixed.inBB, Held, Apart>(f[SPICE_PATH_FILTER_INB_OUTA],
@@ -549,7 +549,7 @@ struct splitterTwins
         {
             constexpr fourOutputChains e = splitterChainsOf(HeldPoles);
             if constexpr (Defers)
-                return a.template reviseHeldTwinDeferredAs<e.inB, e.inBB>(dx);
+                return a.template reviseHeldTwinDeferredAs<e.inB, e.inBB, fixedChainsApart(HeldPoles)>(dx);
             else
                 return a.template reviseHeldTwinAs<e.inB, e.inBB, fixedChainsApart(HeldPoles)>(dx, ch);
         }
@@ -591,9 +591,9 @@ bool loopHoldsFixed(void* splitter, void* stage) noexcept
 template <typename T, int HeldPoles>
 constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
 // Whether such a run defers the loop's revise of the splitter's InB paths to their next step
-// (processTwinHeldDeferred): where it hands the outputs on and the paths are not apart.
+// (processTwinHeldDeferred): where it hands the outputs on.
 template <typename T, int HeldPoles>
-constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles> && ! fixedChainsApart(HeldPoles);
+constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
@@ -1046,7 +1046,7 @@ struct heldLoopRun
         if constexpr (heldLoopDefersTwin<T, Poles>)
             static_cast<spicecircuit<T>*>(splitter)
                 ->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]
-                .template settleHeldTwinRevise<e.inB, e.inBB>(0);
+                .template settleHeldTwinRevise<e.inB, e.inBB, Apart>(0);
     }
     // back: fedBack as the sample before left it, in a register instead of stored and read back
     // on the loop's chain
