@@ -1422,6 +1422,74 @@ void checkHeldDeferredRun()
             }
 }
 
+// A run of held twin steps whose revises wait for the next step (processTwinHeldDeferred, a step
+// without a revise clearing it, the rest made on the nodes at the run's end) gives the bits of
+// single steps and revises on copies, on the pairings the twin step holds side by side (equal
+// section counts, one ending in a first-order section or not) and apart, with revises on most
+// steps, every other step or none; and the ordinary twin step after the run takes both filters on
+// as it left them.
+template <int Poles, int Theirs, bool Apart>
+void checkHeldTwinDeferredRun()
+{
+    const int reviseEvery[] = { 1, 2, 1000 };   // a revise after step i where i % k != k - 1
+    for (const int k : reviseEvery)
+    {
+        SCOPED_TRACE(testing::Message() << Poles << " and " << Theirs << " poles" << (Apart ? ", apart" : "")
+                                        << ", a revise on " << k - 1 << " of " << k << " steps");
+        pf a, b, other;
+        setTwinChainsOf(a, b, other, Poles, Theirs);
+        pf aAlone(a), bAlone(b);
+        auto twinStep = [&](int i) {
+            double x = twinToneA(i, 0), y = twinToneB(i, 0);
+            if (Apart)
+                a.processTwinApart(b, x, y, 0);
+            else
+                a.processTwin(b, x, y, 0);
+            const double xAlone = aAlone.process(twinToneA(i, 0), 0), yAlone = bAlone.process(twinToneB(i, 0), 0);
+            return sameBits(x, xAlone) && sameBits(y, yAlone);
+        };
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(twinStep(i)) << i;
+        ASSERT_TRUE((a.holdsTwinAs<Poles, Theirs, Apart>(b))) << "the twin step holds the pairing";
+        a.clearHeldTwinRevise();
+        for (int i = 5; i < 45; ++i)
+        {
+            double x = twinToneA(i, 0), y = twinToneB(i, 0);
+            a.processTwinHeldDeferred<Poles, Theirs, Apart>(b, x, y, 0);
+            const double xAlone = aAlone.process(twinToneA(i, 0), 0), yAlone = bAlone.process(twinToneB(i, 0), 0);
+            ASSERT_TRUE(sameBits(x, xAlone) && sameBits(y, yAlone)) << i;
+            if (i % k == k - 1)
+            {
+                a.clearHeldTwinRevise();
+                continue;
+            }
+            const double d = 0.3 * std::sin(0.7 * i);
+            a.reviseHeldTwinDeferredAs<Poles, Theirs, Apart>(d);
+            aAlone.reviseLastInput(d, 0);
+            bAlone.reviseLastInput(d, 0);
+        }
+        a.settleHeldTwinRevise<Poles, Theirs, Apart>(0);
+        for (int i = 45; i < 49; ++i)
+            ASSERT_TRUE(twinStep(i)) << i;
+        ASSERT_TRUE(sameHistories(a, aAlone));
+        ASSERT_TRUE(sameHistories(b, bAlone));
+    }
+}
+
+TEST(polefilter, HeldTwinStepsWithTheirRevisesDeferredGiveTheBitsOfSingleSteps)
+{
+    checkHeldTwinDeferredRun<1, 1, false>();
+    checkHeldTwinDeferredRun<1, 2, false>();
+    checkHeldTwinDeferredRun<3, 4, false>();
+    checkHeldTwinDeferredRun<4, 3, false>();
+    checkHeldTwinDeferredRun<4, 4, false>();
+    checkHeldTwinDeferredRun<5, 6, false>();
+    checkHeldTwinDeferredRun<7, 8, false>();
+    checkHeldTwinDeferredRun<2, 3, true>();
+    checkHeldTwinDeferredRun<4, 5, true>();
+    checkHeldTwinDeferredRun<7, 6, true>();
+}
+
 TEST(polefilter, AHeldDeferredRunGivesTheBitsOfThePairStepsAndRevisesInPlace)
 {
     // chains of 1 to 8 poles, every one the deferred revise takes
