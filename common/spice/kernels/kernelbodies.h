@@ -1313,50 +1313,57 @@ __attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, d
     return curveMeanOver(curve, lo, hi, curve.findSegment((T) lo), curve.findSegment((T) hi));
 }
 
+// segmentMean(c, halfC1, 0, b) for b a finite number from +0 up (a path from the segment's
+// knot): the products with that 0 are +0s that add nothing to the sums they join, so the same
+// mean without them.
+template <typename V>
+__attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1, V b) noexcept
+{
+    const V bb = b * b;
+    return c[0] + halfC1 * b + c[2] * bb / 3.0 + c[3] * b * bb * 0.25;
+}
+
 // The segment a run's last curve input lies in, as findSegment bounds it (open beyond the end
-// knots), with its knot and coefficients in double: a step from that input to one inside the
-// same bounds is curveMeanAlong's one-segment mean, taken here without its two searches and
-// loads, and a step out of them finds its far end by walking from the held segment (the
-// segments between are summed anyway) instead of two searches from the top. Empty (segment -1,
-// NaN bounds, holding nothing) until taken, and for a table of fewer than two knots. The open
-// bounds stop short of the infinities, so that an input held is a finite number.
+// knots), with its knot and coefficients in double, each on four lanes alike: lane 0 for one
+// mean, all four for means on four steps at once (each lane the same operations on the same
+// values, so the same means). A step from that input to one inside the same bounds is
+// curveMeanAlong's one-segment mean, taken here without its two searches and loads, and a
+// step out of them finds its far end by walking from the held segment (the segments between
+// are summed anyway) instead of two searches from the top. Empty (segment -1, NaN bounds,
+// holding nothing) until taken, and for a table of fewer than two knots. The open bounds stop
+// short of the infinities, so that an input held is a finite number.
 template <typename T>
 struct heldSegment
 {
-    T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
-    int s = -1;
-    double k0 = 0.0, c[4] {}, halfC1 = 0.0;   // halfC1: c[1] * 0.5, as segmentMean takes it
+    typedef double four __attribute__((vector_size(32)));
+    typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
 
-    bool holds(T x) const noexcept { return from <= x && ! (x >= hi); }
+    fourT from = splat(std::numeric_limits<T>::quiet_NaN()), hi = splat(std::numeric_limits<T>::quiet_NaN());
+    four k0 {}, c[4] {}, halfC1 {};   // halfC1: c[1] * 0.5, as segmentMean takes it
+    int s = -1;
+
+    bool holds(T x) const noexcept { return from[0] <= x && ! (x >= hi[0]); }
+
+    // holds on each lane, as bits 0 to 3
+    __attribute__((always_inline)) int hold(fourT x) const noexcept
+    {
+        // not below from (a NaN x passes, and fails below hi), below hi (NaN where nothing is held)
+        return laneBits(~(x < from) & (x < hi));
+    }
 
     // curveMeanAlong(curve, before, x) for before and x in the held segment
     __attribute__((always_inline)) double heldMean(double before, double x) const noexcept
     {
-        return segmentMean(c, halfC1, std::min(before, x) - k0, std::max(before, x) - k0);
+        return meanOn0(std::min(before, x) - k0[0], std::max(before, x) - k0[0]);
     }
 
-    // The held segment on four lanes, for heldMean on four steps at once: each lane the same
-    // operations on the same values, so the same means.
-    typedef double four __attribute__((vector_size(32)));
-    typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
-    struct lanes
+    // heldMean on four steps at once
+    __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
     {
-        fourT from, hi;
-        four k0, c[4], halfC1;
-
-        // holds on each lane, as bits 0 to 3
-        __attribute__((always_inline)) int hold(fourT x) const noexcept
-        {
-            return laneBits((from <= x) & (x < hi));   // hi is NaN only where from is
-        }
-
-        __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
-        {
-            // std::min(before, x) and std::max(before, x), as heldMean takes them
-            const four lo = x < before ? x : before, up = before < x ? x : before;
-            return segmentMean(c, halfC1, lo - k0, up - k0);
-        }
-    };
+        // std::min(before, x) and std::max(before, x), as heldMean takes them
+        const four lo = x < before ? x : before, up = before < x ? x : before;
+        return segmentMean(c, halfC1, lo - k0, up - k0);
+    }
 
     // a comparison of fourT lanes as bits 0 to 3
     template <typename M>
@@ -1382,116 +1389,138 @@ struct heldSegment
     // a vector's lanes widened to double, lane by lane (the form GCC makes one conversion of)
     __attribute__((always_inline)) static four widened(fourT v) noexcept { return four { v[0], v[1], v[2], v[3] }; }
 
-    __attribute__((always_inline)) lanes onLanes() const noexcept
+    // curveMeanAlong(curve, before, x) where before lies in the held segment and x does not; the
+    // segment of x held after it. False, with nothing changed, for x not a finite number: the
+    // bounds tell those apart where x leaves for an end segment, or nothing is held.
+    template <int N>
+    __attribute__((always_inline)) bool leave(alut<T, N>& curve, double before, T x, double& mean) noexcept
     {
-        return {
-            splat(from), splat(hi), splat(k0), { splat(c[0]), splat(c[1]), splat(c[2]), splat(c[3]) }, splat(halfC1)
-        };
+        const T* const knots = curve.knotRow();
+        const double xd = (double) x;
+        if (x >= hi[0])   // NaN bounds: nothing held
+        {
+            // findSegment's segment for x, the last knot at or below it (past the end segment's
+            // knot, that segment), then the mean from before to the held segment's end, the
+            // segments between whole (summed in the walk's steps of four, and after them), and
+            // from x's knot to x
+            const int last = curve.getKnotCount() - 2;
+            const bool toLast = x >= knots[last];
+            if (toLast && ! (x <= std::numeric_limits<T>::max()))
+                return false;
+            const double end = (double) hi[0];   // not the last segment: its knot above
+            double sum = (end - before) * meanOn0(before - k0[0], end - k0[0]);
+            int r = s + 1;
+            for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
+                sum = sum + curve.segmentArea(r) + curve.segmentArea(r + 1) + curve.segmentArea(r + 2)
+                      + curve.segmentArea(r + 3);
+            const int k = toLast ? last : steppedUp(knots, r, x);
+            for (; r < k; ++r)
+                sum += curve.segmentArea(r);
+            take(curve, k, false, toLast);
+            const double b = xd - k0[0];
+            sum += b * meanOn0FromKnot(b);
+            mean = sum / (xd - before);
+            return true;
+        }
+        if (x < from[0])
+        {
+            // as above, from x to its segment's end, the segments between, and from the held
+            // segment's knot to before (taken first, while it is held)
+            const int q = s;
+            const double b = before - k0[0];
+            const double upper = b * meanOn0FromKnot(b);
+            auto across = [&](int k, bool toFirst) __attribute__((always_inline))
+            {
+                take(curve, k, toFirst, false);
+                const double end = (double) hi[0];
+                double sum = (end - xd) * meanOn0(xd - k0[0], end - k0[0]);
+                for (int j = k + 1; j < q; ++j)
+                    sum += curve.segmentArea(j);
+                sum += upper;
+                mean = sum / (before - xd);
+            };
+            if (x < knots[1])
+            {
+                if (! (x >= std::numeric_limits<T>::lowest()))
+                    return false;
+                across(0, true);
+            }
+            else
+                across(walkDown(knots, q, x), false);
+            return true;
+        }
+        if (! std::isfinite(xd))
+            return false;
+        mean = curveMeanAlong(curve, before, xd);
+        if (curve.getKnotCount() >= 2)
+        {
+            const int k = curve.findSegment(x);
+            take(curve, k, k == 0, k == curve.getKnotCount() - 2);
+        }
+        return true;
     }
 
-    template <int N>
-    __attribute__((always_inline)) void takeSegment(alut<T, N>& curve, int k) noexcept
+private:
+    // segmentMean on lane 0
+    __attribute__((always_inline)) double meanOn0(double a, double b) const noexcept
     {
+        const double c0[4] { c[0][0], c[1][0], c[2][0], c[3][0] };
+        return segmentMean(c0, halfC1[0], a, b);
+    }
+    __attribute__((always_inline)) double meanOn0FromKnot(double b) const noexcept
+    {
+        const double c0[4] { c[0][0], c[1][0], c[2][0], c[3][0] };
+        return segmentMeanFromKnot(c0, halfC1[0], b);
+    }
+
+    // (double) v on four lanes: a float's lanes made before they are widened (one broadcast and
+    // one conversion; GCC otherwise widens it four times and gathers the lanes)
+    __attribute__((always_inline)) static four splatWidened(T v) noexcept
+    {
+        if constexpr (sizeof(T) == sizeof(float))
+        {
+            fourT lanes = splat(v);
+            asm("" : "+x"(lanes));
+            return widened(lanes);
+        }
+        else
+            return splat((double) v);
+    }
+
+    // segment k, open below where it is the first and above where it is the last
+    template <int N>
+    __attribute__((always_inline)) void take(const alut<T, N>& curve, int k, bool first, bool last) noexcept
+    {
+        const T* const knots = curve.knotRow();
         s = k;
-        from = k > 0 ? curve.knotAt(k) : std::numeric_limits<T>::lowest();
-        hi = k < curve.getKnotCount() - 2 ? curve.knotAt(k + 1) : std::numeric_limits<T>::infinity();
-        k0 = (double) curve.knotAt(k);
+        const T knot = knots[k];
+        from = splat(first ? std::numeric_limits<T>::lowest() : knot);
+        hi = splat(last ? std::numeric_limits<T>::infinity() : knots[k + 1]);
+        k0 = splatWidened(knot);
         const T* a = curve.coefficientsAt(k);
         for (int i = 0; i < 4; ++i)
-            c[i] = (double) a[i];
+            c[i] = splatWidened(a[i]);
         halfC1 = c[1] * 0.5;
     }
 
-    // curveMeanOver(curve, lo, hi, p.s, q.s) for p.s < q.s, the two ends' knots and coefficients
-    // as held (the same values it converts from the table)
-    template <int N>
-    __attribute__((always_inline)) static double meanAcross(const alut<T, N>& curve, const heldSegment& p, double lo,
-                                                            const heldSegment& q, double hi) noexcept
+    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of four
+    // while the fourth knot down lies above x (the knots rise), then up from the one below (0 at
+    // the bottom, at or below x too). x is a number: below is not at or above.
+    static int walkDown(const T* knots, int h, T x) noexcept
     {
-        const double end = (double) p.hi;   // p is not the last segment: its knot above
-        double sum = (end - lo) * segmentMean(p.c, p.halfC1, lo - p.k0, end - p.k0);
-        for (int k = p.s + 1; k < q.s; ++k)
-            sum += curve.segmentArea(k);
-        sum += (hi - q.k0) * segmentMean(q.c, q.halfC1, 0.0, hi - q.k0);
-        return sum / (hi - lo);
+        int r = h - 4;
+        while (r > 0 && ! (x >= knots[r]))
+            r -= 4;
+        return steppedUp(knots, r > 0 ? r : 0, x);
     }
 
-    // curveMeanAlong(curve, before, x) where before lies in the held segment; the segment of x
-    // held after it
-    template <int N>
-    __attribute__((always_inline)) double meanAlong(alut<T, N>& curve, double before, T x) noexcept
+    // The last knot at or below x of r to r + 3, knot r at or below x: steps of two and one with
+    // no branch. Up from a knot below the last segment's, the table's last knot and the +inf
+    // after it lie above x, so they read no further than the table.
+    static int steppedUp(const T* knots, int r, T x) noexcept
     {
-        const double xd = (double) x;
-        if (holds(x)) [[likely]]
-            return heldMean(before, xd);
-        // findSegment's segment for x, the last knot at or below it, walked to from before's;
-        // past the end segment's knot it is that segment, so the walk needs no bound. The walk
-        // tests four knots at a time while all four lie inside the end knots (the knots rise,
-        // so those it passes are the lanes before the first that stops it), then one by one.
-        int k = s;
-        double mean;
-        heldSegment next;
-        const T* const knots = curve.knotRow();
-        const fourT xs = splat(x);
-        if (k >= 0 && x >= hi)
-        {
-            const int last = curve.getKnotCount() - 2;
-            if (x >= curve.knotAt(last))
-                k = last;
-            else
-            {
-                for (; k + 4 <= last; k += 4)
-                {
-                    fourT four;
-                    __builtin_memcpy(&four, knots + k + 1, sizeof four);
-                    const int passed = laneBits(four <= xs);
-                    if (passed != 15)
-                    {
-                        k += __builtin_ctz(~passed);
-                        goto walkedUp;
-                    }
-                }
-                while (x >= curve.knotAt(k + 1))
-                    ++k;
-            }
-        walkedUp:
-            next.takeSegment(curve, k);
-            mean = meanAcross(curve, *this, before, next, xd);
-        }
-        else if (k >= 0 && x < from)
-        {
-            if (x < curve.knotAt(1))
-                k = 0;
-            else
-            {
-                for (; k >= 3; k -= 4)
-                {
-                    fourT four;
-                    __builtin_memcpy(&four, knots + k - 3, sizeof four);
-                    // the knots above x: the last lanes
-                    const int above = laneBits(xs < four);
-                    if (above != 15)
-                    {
-                        k -= 4 - __builtin_ctz(above | 16);
-                        goto walkedDown;
-                    }
-                }
-                while (x < curve.knotAt(k))
-                    --k;
-            }
-        walkedDown:
-            next.takeSegment(curve, k);
-            mean = meanAcross(curve, next, xd, *this, before);
-        }
-        else
-        {
-            mean = curveMeanAlong(curve, before, xd);
-            if (curve.getKnotCount() < 2)
-                return mean;
-            next.takeSegment(curve, curve.findSegment(x));
-        }
-        *this = next;
-        return mean;
+        r += 2 * (int) (x >= knots[r + 2]);
+        return r + (int) (x >= knots[r + 1]);
     }
 };
 

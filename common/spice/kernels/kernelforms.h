@@ -507,35 +507,47 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             for (int i = 0; i < n; ++i)
                 v[i] = (double) x[from + i];
             fA.processRun(v, n, ch);
-            // Primed: known primed, as every sample after the first is
-            auto one = [&]<bool Primed>(int i) __attribute__((always_inline))
+            float* const y = x + from;
+            auto put = [&](std::ptrdiff_t i, T A) __attribute__((always_inline))
             {
-                const T a = (T) v[i];
-                T A;
-                // held implies finite: the common case takes one test
-                if ((Primed || primed) && held.holds(a)) [[likely]]
-                {
-                    A = (T) held.heldMean(before, (double) a);
-                    before = (double) a;
-                }
-                else if ((! Primed && ! primed) || ! std::isfinite((double) a))
-                {
-                    A = m.m_curveA.evaluate(a);
-                    before = std::isfinite((double) a) ? (double) a : 0.0;
-                    held = {};
-                }
-                else
-                {
-                    A = (T) held.meanAlong(m.m_curveA, before, a);
-                    before = (double) a;
-                }
-                primed = true;
                 if constexpr (OutC)
                     w[i] = (double) A;
                 else
-                    x[from + i] = (float) A;
+                    y[i] = (float) A;
             };
-            int i = 0;
+            // not primed, or a value that is not a finite number: the curve's value
+            auto restart = [&](T a) __attribute__((always_inline))
+            {
+                before = std::isfinite((double) a) ? (double) a : 0.0;
+                held = {};
+                primed = true;
+                return m.m_curveA.evaluate(a);
+            };
+            // primed, a not held
+            auto leave = [&](T a) __attribute__((always_inline))
+            {
+                double mean;
+                if (held.leave(m.m_curveA, before, a, mean)) [[likely]]
+                {
+                    before = (double) a;
+                    return (T) mean;
+                }
+                return restart(a);
+            };
+            // Primed: known primed, as every sample after the first is
+            auto one = [&]<bool Primed>(std::ptrdiff_t i) __attribute__((always_inline))
+            {
+                const T a = (T) v[i];
+                // held implies finite: the common case takes one test
+                if ((Primed || primed) && held.holds(a)) [[likely]]
+                {
+                    put(i, (T) held.heldMean(before, (double) a));
+                    before = (double) a;
+                }
+                else
+                    put(i, Primed || primed ? leave(a) : restart(a));
+            };
+            std::ptrdiff_t i = 0;   // as wide as an address: no widening per step
             if (! primed && n > 0)
                 one.template operator()<false>(i++);
             // four steps at a time while all four inputs lie in the held segment: their means
@@ -544,17 +556,16 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             // alone and the steps after it again, so only the values before it stand. Then the
             // stretch's last few one by one.
             using held4 = heldSegment<T>;
-            auto lanes = held.onLanes();
             typename held4::four last = held4::splat(before);   // lane 3: the input before the next four
-            int taken = i;   // before is the input before this step (after it, a held input)
-            for (; i + 4 <= n;)
+            std::ptrdiff_t taken = i;   // before is the input before this step (after it, a held input)
+            for (; i <= n - 4;)
             {
                 typename held4::four in;
                 __builtin_memcpy(&in, v + i, sizeof in);
                 const auto aT = __builtin_convertvector(in, typename held4::fourT);
                 const auto a = held4::widened(aT);
-                const int hit = lanes.hold(aT);
-                const auto mean = lanes.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
+                const int hit = held.hold(aT);
+                const auto mean = held.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
                 if constexpr (OutC)
                 {
                     const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
@@ -564,7 +575,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 {
                     typedef float fourFloats __attribute__((vector_size(16)));
                     const auto out = __builtin_convertvector(mean, fourFloats);
-                    __builtin_memcpy(x + from + i, &out, sizeof out);
+                    __builtin_memcpy(y + i, &out, sizeof out);
                 }
                 if (hit == 15) [[likely]]
                 {
@@ -575,9 +586,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 i += __builtin_ctz(~hit);
                 if (i > taken)
                     before = (double) (T) v[i - 1];
-                one.template operator()<true>(i++);
-                taken = i;
-                lanes = held.onLanes();
+                put(i, leave((T) v[i]));
+                taken = ++i;
                 last = held4::splat(before);
             }
             if (i > taken)
