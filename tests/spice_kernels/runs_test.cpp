@@ -732,9 +732,10 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
 // one-segment mean from it while the next input stays inside (four inputs at a time where all
 // four do) and walks from it to the next input's segment when it leaves: sample for sample and
 // bit for bit the means of the per-sample step, which searches both ends every time, wherever
-// the input moves (creeping over knots, sitting on one, jumping many segments, leaving at any
-// lane of four for one sample or more, beyond the end knots, through values that are not
-// numbers and the two zeros) and on a curve of one segment, in runs that end at every lane, in
+// the input moves (creeping over knots, sitting on one, jumping many segments or each count of
+// them, leaving at any lane of four for one sample or more, onto the knots by the end knots and
+// beyond them, through values that are not numbers and the two zeros) and on a curve of one
+// segment and on a full table, in runs that end at every lane, in
 // both copies, on one channel and two. The path is a plain gain of 1, so the drive is what the
 // curve reads; the right channel reads the drive further on.
 TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverItsInputMoves)
@@ -777,6 +778,31 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
               const float in[] = { -0.0f, 0.0f, 0.1f, -0.0f, -0.0f, 0.2f, 0.0f, 0.0f, 0.05f, -0.0f, 0.0f };
               return in[i % std::size(in)];
           } },
+        // from the segment at 0.5 up by each count of segments to thirteen and back down, onto
+        // a knot or inside a segment: walks that end at each step of their steps of four
+        { "stepping up and down by each count of segments",
+          [](int i) {
+              const int step = i / 2, d = 1 + step % 13;
+              const float inside = (step / 13) % 2 == 0 ? 0.0f : 0.1f;
+              return i % 2 == 0 ? 0.6f : 0.5f + 0.25f * (float) d + inside;
+          } },
+        // from the middle to each of the ten knots up to the last segment's (of the soft curve,
+        // then of the full table) and down to the mirror of it, on them or halfway on, then back
+        // up and to the middle: walks from either end or the middle that end by the end knots
+        { "onto the knots by the end knots, from the middle and from the far end",
+          [](int i) {
+              const int at = i % 4, j = (i / 4) % 10;
+              const float base = (i / 80) % 2 == 0 ? 12.5f : 29.5f;
+              const float high = base + 0.25f * (float) j + ((i / 40) % 2 == 0 ? 0.0f : 0.125f);
+              return at == 0 ? 0.3f : (at == 2 ? -high : high);
+          } },
+        // a middle segment left for each infinity, a NaN and -0, and found again after them
+        { "infinities, NaN and -0 after inputs in the middle segments",
+          [=](int i) {
+              const float odd[] = { -inf, inf, nan, -0.0f };
+              const int at = i % 7;
+              return at == 3 ? odd[(i / 7) % std::size(odd)] : 0.4f + 0.3f * (float) at;
+          } },
         // the end segments are open: an infinity after an input held there is not held
         { "infinities, the largest finite numbers and -0 after inputs beyond the end knots",
           [=](int i) {
@@ -799,9 +825,22 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
           [](alut<float, 256>& c) {
               ASSERT_NE(fitTransferCurve(c, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
           } },
+        // as many knots as a table takes (the walks' last reads end at its last entry), spaced
+        // as the soft curve's from -31.5 to 32
+        { "a full table",
+          [](alut<float, 256>& c) {
+              std::vector<double> x, y;
+              for (int i = -126; i <= 128; ++i)
+              {
+                  x.push_back(i * 0.25);
+                  y.push_back(3.0 * std::tanh(i * 0.25 / 3.0));
+              }
+              ASSERT_NE(fitTransferCurve(c, x, y, 0x08, 0.0f, nullptr), 1);
+              ASSERT_EQ(c.getKnotCount(), 255);
+          } },
     };
     // around the four-input turns as well as the stretch's
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9 };
     forEachAvxCopy([&](bool avx) {
         for (const auto& curve : curves)
             for (bool outC : { false, true })
@@ -825,7 +864,7 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
                         const auto step = bySample->getProcessFunction(mono);
                         const int channels = mono ? 1 : 2;
                         int at = 0;
-                        for (int k = 0; k < 30; ++k)
+                        for (int k = 0; k < 45; ++k)
                         {
                             const int n = runs[k % std::size(runs)];
                             std::vector<float> io[2], want[2];

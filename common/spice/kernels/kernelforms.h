@@ -586,8 +586,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 i += __builtin_ctz(~hit);
                 if (i > taken)
                     before = (double) (T) v[i - 1];
-                put(i, leave((T) v[i]));
-                taken = ++i;
+                // the steps that leave in a row one by one (the next four would leave at once)
+                do
+                {
+                    put(i, leave((T) v[i]));
+                    ++i;
+                } while (i < n && ! held.holds((T) v[i]));
+                taken = i;
                 last = held4::splat(before);
             }
             if (i > taken)
