@@ -48,12 +48,13 @@ void setLine(alut<T, 256>& curve, double slope, double offset)
     ASSERT_NE(fitTransferCurve(curve, x, y, 0x10, 0.0f, nullptr), 1);
 }
 
-// A soft curve y = limit tanh(x / limit), Akima-fitted.
+// A soft curve y = limit tanh(x / limit), Akima-fitted on knots a quarter apart from
+// first / 4 to last / 4.
 template <typename T>
-void setSoftCurve(alut<T, 256>& curve, double limit = 3.0)
+void setSoftCurve(alut<T, 256>& curve, double limit = 3.0, int first = -60, int last = 60)
 {
     std::vector<double> x, y;
-    for (int i = -60; i <= 60; ++i)
+    for (int i = first; i <= last; ++i)
     {
         x.push_back(i * 0.25);
         y.push_back(limit * std::tanh(i * 0.25 / limit));

@@ -40,9 +40,10 @@ void glideTo(spicepathfilter& f, double hz, double gain, int frames)
 
 using circuitMaker = std::function<std::unique_ptr<builtModel<float>>()>;
 
-std::unique_ptr<builtModel<float>> stage(bool outC, bool slew, bool acOnly, bool oversampled)
+template <typename T = float>
+std::unique_ptr<builtModel<T>> stage(bool outC, bool slew, bool acOnly, bool oversampled)
 {
-    auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, outC, false, false));
+    auto c = makeModel<T>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, outC, false, false));
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC], 5000.0, 0.7);
     setSoftCurve(c->m_model.m_curveA);
@@ -735,8 +736,8 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
 // the input moves (creeping over knots, sitting on one, jumping many segments or each count of
 // them, leaving at any lane of four for one sample or more, onto the knots by the end knots and
 // beyond them, through values that are not numbers and the two zeros) and on a curve of one
-// segment and on a full table, in runs that end at every lane, in
-// both copies, on one channel and two. The path is a plain gain of 1, so the drive is what the
+// segment and on a full table, in runs that end at every lane, in both copies, on one channel
+// and two, in float and in double. The path is a plain gain of 1, so the drive is what the
 // curve reads; the right channel reads the drive further on.
 TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverItsInputMoves)
 {
@@ -817,89 +818,92 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
     struct curveOf
     {
         const char* what;
-        std::function<void(alut<float, 256>&)> fit;
+        int first, last;   // setSoftCurve's knots, or none for a line of one segment
+        int knots;
     };
     const curveOf curves[] = {
-        { "soft curve", [](alut<float, 256>& c) { setSoftCurve(c); } },
-        { "one segment",
-          [](alut<float, 256>& c) {
-              ASSERT_NE(fitTransferCurve(c, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
-          } },
-        // as many knots as a table takes (the walks' last reads end at its last entry), spaced
-        // as the soft curve's from -31.5 to 32
-        { "a full table",
-          [](alut<float, 256>& c) {
-              std::vector<double> x, y;
-              for (int i = -126; i <= 128; ++i)
-              {
-                  x.push_back(i * 0.25);
-                  y.push_back(3.0 * std::tanh(i * 0.25 / 3.0));
-              }
-              ASSERT_NE(fitTransferCurve(c, x, y, 0x08, 0.0f, nullptr), 1);
-              ASSERT_EQ(c.getKnotCount(), 255);
-          } },
+        { "soft curve", -60, 60, 121 },
+        { "one segment", 0, 0, 2 },
+        // as many knots as a table takes (the walks' last reads end at its last entry)
+        { "a full table", -126, 128, 255 },
+    };
+    const auto fit = [](auto& table, const curveOf& curve) {
+        if (curve.last > curve.first)
+            setSoftCurve(table, 3.0, curve.first, curve.last);
+        else
+            ASSERT_NE(fitTransferCurve(table, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
     };
     // around the four-input turns as well as the stretch's
     const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9 };
-    forEachAvxCopy([&](bool avx) {
-        for (const auto& curve : curves)
-            for (bool outC : { false, true })
-                for (bool mono : { true, false })
-                    for (const auto& d : drives)
-                    {
-                        const juce::String what = juce::String(curve.what) + (outC ? " OutC, " : " OutA, ")
-                                                  + (mono ? "mono, " : "stereo, ") + (avx ? "AVX, " : "") + d.what;
-                        auto byRun = stage(outC, false, false, true);
-                        auto bySample = stage(outC, false, false, true);
-                        for (auto* c : { byRun.get(), bySample.get() })
+    const auto inPrecision = [&]<typename T>(const char* precision) {
+        forEachAvxCopy([&](bool avx) {
+            for (const auto& curve : curves)
+                for (bool outC : { false, true })
+                    for (bool mono : { true, false })
+                        for (const auto& d : drives)
                         {
-                            setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
-                            curve.fit(c->m_model.m_curveA);
-                        }
-                        testInputs runPins, samplePins;
-                        runPins.wire(*byRun);
-                        samplePins.wire(*bySample);
-                        const auto run = byRun->getBlockFunction(mono);
-                        ASSERT_TRUE(run.isValid()) << what;
-                        const auto step = bySample->getProcessFunction(mono);
-                        const int channels = mono ? 1 : 2;
-                        int at = 0;
-                        for (int k = 0; k < 45; ++k)
-                        {
-                            const int n = runs[k % std::size(runs)];
-                            std::vector<float> io[2], want[2];
-                            for (int ch = 0; ch < 2; ++ch)
+                            const juce::String what = juce::String(precision) + curve.what
+                                                      + (outC ? " OutC, " : " OutA, ") + (mono ? "mono, " : "stereo, ")
+                                                      + (avx ? "AVX, " : "") + d.what;
+                            auto byRun = stage<T>(outC, false, false, true);
+                            auto bySample = stage<T>(outC, false, false, true);
+                            for (auto* c : { byRun.get(), bySample.get() })
                             {
-                                io[ch].resize((size_t) n);
-                                want[ch].resize((size_t) n);
+                                setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
+                                fit(c->m_model.m_curveA, curve);
+                                ASSERT_EQ(c->m_model.m_curveA.getKnotCount(), curve.knots) << what;
                             }
-                            for (int i = 0; i < n; ++i)
+                            testInputs runPins, samplePins;
+                            runPins.wire(*byRun);
+                            samplePins.wire(*bySample);
+                            const auto run = byRun->getBlockFunction(mono);
+                            ASSERT_TRUE(run.isValid()) << what;
+                            const auto step = bySample->getProcessFunction(mono);
+                            const int channels = mono ? 1 : 2;
+                            int at = 0;
+                            for (int k = 0; k < 45; ++k)
                             {
+                                const int n = runs[k % std::size(runs)];
+                                std::vector<float> io[2], want[2];
                                 for (int ch = 0; ch < 2; ++ch)
-                                    io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
-                                samplePins.pins[0][0] = io[0][(size_t) i];
-                                samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
-                                step();
-                                for (int ch = 0; ch < 2; ++ch)
-                                    want[ch][(size_t) i] = bySample->outputs[0].value[ch];
-                            }
-                            run(io[0].data(), mono ? nullptr : io[1].data(), n);
-                            for (int ch = 0; ch < channels; ++ch)
+                                {
+                                    io[ch].resize((size_t) n);
+                                    want[ch].resize((size_t) n);
+                                }
                                 for (int i = 0; i < n; ++i)
                                 {
-                                    const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
-                                    // a value that is not a number passes as one, whichever NaN;
-                                    // any other bit for bit (-0 is not 0)
-                                    if (std::isnan(wanted))
-                                        ASSERT_TRUE(std::isnan(got)) << what << " channel " << ch << " at " << at + i;
-                                    else
-                                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got),
-                                                  std::bit_cast<std::uint32_t>(wanted))
-                                            << what << " channel " << ch << " at " << at + i << ": " << got << " for "
-                                            << wanted;
+                                    for (int ch = 0; ch < 2; ++ch)
+                                        io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
+                                    samplePins.pins[0][0] = io[0][(size_t) i];
+                                    samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
+                                    step();
+                                    for (int ch = 0; ch < 2; ++ch)
+                                        want[ch][(size_t) i] = bySample->outputs[0].value[ch];
                                 }
-                            at += n;
+                                run(io[0].data(), mono ? nullptr : io[1].data(), n);
+                                for (int ch = 0; ch < channels; ++ch)
+                                    for (int i = 0; i < n; ++i)
+                                    {
+                                        const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
+                                        // a value that is not a number passes as one, whichever NaN;
+                                        // any other bit for bit (-0 is not 0)
+                                        if (std::isnan(wanted))
+                                            ASSERT_TRUE(std::isnan(got))
+                                                << what << " channel " << ch << " at " << at + i;
+                                        else
+                                            ASSERT_EQ(std::bit_cast<std::uint32_t>(got),
+                                                      std::bit_cast<std::uint32_t>(wanted))
+                                                << what << " channel " << ch << " at " << at + i << ": " << got
+                                                << " for " << wanted;
+                                    }
+                                at += n;
+                            }
                         }
-                    }
-    });
+        });
+    };
+    // the double stage's run too, on the same drives (its output is a float as the float one's)
+    inPrecision.template operator()<float>("");
+    if (HasFatalFailure())
+        return;
+    inPrecision.template operator()<double>("double, ");
 }
