@@ -1514,13 +1514,17 @@ private:
         return steppedUp(knots, r > 0 ? r : 0, x);
     }
 
-    // The last knot at or below x of r to r + 3, knot r at or below x: steps of two and one with
-    // no branch. Up from a knot below the last segment's, the table's last knot and the +inf
-    // after it lie above x, so they read no further than the table.
+    // The last knot at or below x of r to r + 3, knot r at or below x: steps of two and one, as
+    // branches (taken without them, each step's knot waits on the step before, and the new
+    // segment's loads on both). Up from a knot below the last segment's, the table's last knot
+    // and the +inf after it lie above x, so they read no further than the table.
     static int steppedUp(const T* knots, int r, T x) noexcept
     {
-        r += 2 * (int) (x >= knots[r + 2]);
-        return r + (int) (x >= knots[r + 1]);
+        if (x >= knots[r + 2])
+            r += 2;
+        if (x >= knots[r + 1])
+            ++r;
+        return r;
     }
 };
 
