@@ -1409,6 +1409,8 @@ struct heldSegment
                 return false;
             const double end = (double) hi[0];   // not the last segment: its knot above
             double sum = (end - before) * meanOn0(before - k0[0], end - k0[0]);
+            // steps of four while the fourth knot on is at or below x (the knots rise, so the four
+            // segments from r are crossed whole), then of two and one
             int r = s + 1;
             for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
                 sum = sum + curve.segmentArea(r) + curve.segmentArea(r + 1) + curve.segmentArea(r + 2)
