@@ -493,6 +493,26 @@ __attribute__((target("avx"))) void runThreeToOddAvx(const iirSection* sections,
 }
 }   // namespace
 
+namespace
+{
+// The passes from and to floats without the four-lane run: a stretch of count doubles, a chunk
+// at a time (Chunk even, so that pairs stay whole), filled from the input (fill(v, from, m)),
+// run by iirRunSections and given out (drain(v, from, m)).
+template <int Chunk, typename Fill, typename Drain>
+void runBuffered(const iirSection* sections, int numSections, double* history, double& offset, int count, Fill fill,
+                 Drain drain) noexcept
+{
+    double v[Chunk];
+    for (int from = 0; from < count; from += Chunk)
+    {
+        const int m = std::min(Chunk, count - from);
+        fill(v, from, m);
+        iirRunSections(sections, numSections, history, offset, v, m);
+        drain(v, from, m);
+    }
+}
+}   // namespace
+
 void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
                            const float* in, float* out, int n) noexcept
 {
@@ -500,20 +520,19 @@ void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* 
         return;
     if (dspHasAvx && numSections == 3)
         return runThreeStuffedAvx(sections, history, offset, in, out, n);
-    constexpr int chunk = 128;
-    double v[2 * chunk];
-    for (int from = 0; from < n; from += chunk)
-    {
-        const int m = std::min(chunk, n - from);
-        for (int i = 0; i < m; ++i)
-        {
-            v[2 * i] = static_cast<double>(2.0f * in[from + i]);
-            v[2 * i + 1] = 0.0;
-        }
-        iirRunSections(sections, numSections, history, offset, v, 2 * m);
-        for (int j = 0; j < 2 * m; ++j)
-            out[2 * from + j] = static_cast<float>(v[j]);
-    }
+    runBuffered<256>(
+        sections, numSections, history, offset, 2 * n,
+        [&](double* v, int from, int m) {
+            for (int j = 0; j < m; j += 2)
+            {
+                v[j] = static_cast<double>(2.0f * in[(from + j) / 2]);
+                v[j + 1] = 0.0;
+            }
+        },
+        [&](const double* v, int from, int m) {
+            for (int j = 0; j < m; ++j)
+                out[from + j] = static_cast<float>(v[j]);
+        });
 }
 
 void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
@@ -523,17 +542,16 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
         return;
     if (dspHasAvx && numSections == 3)
         return runThreeToOddAvx(sections, history, offset, in, out, n);
-    constexpr int chunk = 128;
-    double v[2 * chunk];
-    for (int from = 0; from < n; from += chunk)
-    {
-        const int m = std::min(chunk, n - from);
-        for (int j = 0; j < 2 * m; ++j)
-            v[j] = static_cast<double>(in[2 * from + j]);
-        iirRunSections(sections, numSections, history, offset, v, 2 * m);
-        for (int i = 0; i < m; ++i)
-            out[from + i] = static_cast<float>(v[2 * i + 1]);
-    }
+    runBuffered<256>(
+        sections, numSections, history, offset, 2 * n,
+        [&](double* v, int from, int m) {
+            for (int j = 0; j < m; ++j)
+                v[j] = static_cast<double>(in[from + j]);
+        },
+        [&](const double* v, int from, int m) {
+            for (int j = 1; j < m; j += 2)
+                out[(from + j) / 2] = static_cast<float>(v[j]);
+        });
 }
 
 namespace
@@ -576,14 +594,14 @@ void iirRunFloats(const iirSection* sections, int numSections, double* history, 
         return runFloatsAvx<4>(sections, history, offset, in, out, count);
     if (dspHasAvx && numSections > 4)
         return runManyFloatsAvx(sections, numSections, history, offset, in, out, count);
-    double v[floatsChunk];
-    for (int from = 0; from < count; from += floatsChunk)
-    {
-        const int m = std::min(floatsChunk, count - from);
-        for (int i = 0; i < m; ++i)
-            v[i] = static_cast<double>(in[from + i]);
-        iirRunSections(sections, numSections, history, offset, v, m);
-        for (int i = 0; i < m; ++i)
-            out[from + i] = static_cast<float>(v[i]);
-    }
+    runBuffered<floatsChunk>(
+        sections, numSections, history, offset, count,
+        [&](double* v, int from, int m) {
+            for (int i = 0; i < m; ++i)
+                v[i] = static_cast<double>(in[from + i]);
+        },
+        [&](const double* v, int from, int m) {
+            for (int i = 0; i < m; ++i)
+                out[from + i] = static_cast<float>(v[i]);
+        });
 }
