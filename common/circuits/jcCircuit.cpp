@@ -1019,8 +1019,11 @@ __attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iir
         m.history[j][lane] = h[j];
 }
 
+// The mono wrapper over a stretch: the up filter's pass from the stretch zero-stuffed, the inner
+// run over the doubled stretch, the down filter's pass keeping every second value (each pass
+// takes the processor's fastest form itself).
 template <typename T>
-__attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* left, int count)
+void runOversampledMono(void* p, float* left, float*, int count)
 {
     auto& run = *static_cast<wrappedRun*>(p);
     auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
@@ -1044,20 +1047,6 @@ __attribute__((always_inline)) inline void oversampledMonoRun(void* p, float* le
         c.outputs[0].value[0] = left[count - 1];
 }
 
-template <typename T>
-void runOversampledMono(void* p, float* left, float*, int count)
-{
-    oversampledMonoRun<T>(p, left, count);
-}
-
-// The same compiled for AVX (taken where the processor has it): the conversions four to an
-// instruction, the same values.
-template <typename T>
-__attribute__((target("avx"))) void runOversampledMonoAvx(void* p, float* left, float*, int count)
-{
-    oversampledMonoRun<T>(p, left, count);
-}
-
 // The record is written only where the function is given: a plan still running the row's
 // last function reads it whole until then.
 template <typename T>
@@ -1070,7 +1059,7 @@ blockFunction wrappedBlockFor(jcCircuit<T>& c, wrappedRun& run, bool mono)
         return {};
     run.circuit = &c;
     run.inner = inner;
-    return { &run, dspHasAvx ? &runOversampledMonoAvx<T> : &runOversampledMono<T> };
+    return { &run, &runOversampledMono<T> };
 }
 }   // namespace
 
