@@ -202,6 +202,10 @@ struct stuffedIn
     {
         return widenedInto(spare, 2.0f * *next++);
     }
+    __attribute__((always_inline, target("avx"))) __m128d second(int, __m128d) const noexcept
+    {
+        return _mm_setzero_pd();
+    }
     __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) noexcept
     {
         return (i & 1) != 0 ? _mm_setzero_pd() : first(i, spare);
@@ -266,29 +270,53 @@ __attribute__((always_inline, target("avx"))) inline __m256d laned(Value value) 
     if constexpr (P == 4)
         return _mm256_set_pd(value(3), value(2), value(1), value(0));
     else
-        return _mm256_set_pd(0.0, value(2), value(1), value(0));
+    {
+        // the zero opaque to the compiler, whose own zeroing of the high element is a register move
+        // (vmovq between registers) that valgrind, which counts the benchmark's instructions, cannot
+        // decode
+        __m128d zero = _mm_setzero_pd();
+        asm("" : "+x"(zero));
+        const __m128d high = _mm_unpacklo_pd(_mm_set1_pd(value(2)), zero);
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set_pd(value(1), value(0))), high, 1);
+    }
 }
 
-// One step of runFour's arithmetic on sample (lane 0's input) with the values of the step before
-// moved a lane on; Inside: sample i lies in the stretch, so lane 0's offset flips. The new
-// histories are w (h0) and v.h0 (h1), taken by the lanes that step.
+// One step's arithmetic on the lanes: lane 0 takes sample (+0.0 where ZeroSample), lane k the
+// value of lane k - 1 in before (the step before's values), with histories h0 and h1; First:
+// lane 0 adds off (the other lanes' -0.0 change nothing). The new h0 (w) and the step's values.
+struct laneValues
+{
+    __m256d w, y;
+};
+template <bool First, bool ZeroSample = false>
+__attribute__((always_inline, target("avx"))) inline laneValues
+laneStep(const fourLanes& v, __m256d before, __m128d sample, __m256d h0, __m256d h1, __m256d off) noexcept
+{
+    // the sample in lane 0, each section's value of the step before in the lane after it (a zero
+    // sample: the low half zeroed)
+    const __m256d below = ZeroSample ? _mm256_permute2f128_pd(before, before, 0x08)
+                                     : _mm256_permute2f128_pd(before, _mm256_castpd128_pd256(sample), 0x02);
+    const __m256d in = _mm256_shuffle_pd(below, before, 0x4);
+    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
+    if constexpr (First)
+        w = _mm256_add_pd(w, off);
+    return { w,
+             _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)) };
+}
+
+// One step of runFour's arithmetic on sample; inside: sample i lies in the stretch, so lane 0's
+// offset flips first. The new histories are the returned w (h0) and v.h0 (h1), taken by the
+// lanes that step.
 template <bool First>
 __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
                                                                         bool inside) noexcept
 {
-    // the sample in lane 0, each section's value of the step before in the lane after it
-    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(sample), 0x02);
-    const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
-    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
-    if constexpr (First)
-    {
-        // lane 0's offset flips at each sample of the stretch, the others stay -0.0
-        if (inside)
-            v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-        w = _mm256_add_pd(w, v.off);
-    }
-    v.y = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
-    return w;
+    // lane 0's offset flips at each sample of the stretch, the others stay -0.0
+    if (First && inside)
+        v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    const laneValues s = laneStep<First>(v, v.y, sample, v.h0, v.h1, v.off);
+    v.y = s.y;
+    return s.w;
 }
 
 // The last section's value of step i (sample i - P + 1).
@@ -352,28 +380,13 @@ __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes&
                                                                       __m256d flipped) noexcept
 {
     const __m128d spare = _mm256_castpd256_pd128(v.a1);
-    const __m256d below = _mm256_permute2f128_pd(v.y, _mm256_castpd128_pd256(io.first(i, spare)), 0x02);
-    const __m256d in = _mm256_shuffle_pd(below, v.y, 0x4);
-    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, v.h0)), _mm256_mul_pd(v.a2, v.h1));
-    if constexpr (First)
-        w = _mm256_add_pd(w, flipped);
-    const __m256d y =
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, v.h0)), _mm256_mul_pd(v.b2, v.h1));
-    // a second sample of +0.0: the low half zeroed
-    __m256d below2;
-    if constexpr (IO::zeroSecond)
-        below2 = _mm256_permute2f128_pd(y, y, 0x08);
-    else
-        below2 = _mm256_permute2f128_pd(y, _mm256_castpd128_pd256(io.second(i, spare)), 0x02);
-    const __m256d in2 = _mm256_shuffle_pd(below2, y, 0x4);
-    __m256d w2 = _mm256_sub_pd(_mm256_sub_pd(in2, _mm256_mul_pd(v.a1, w)), _mm256_mul_pd(v.a2, v.h0));
-    if constexpr (First)
-        w2 = _mm256_add_pd(w2, v.off);
-    v.y = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w2), _mm256_mul_pd(v.b1, w)), _mm256_mul_pd(v.b2, v.h0));
-    v.h1 = w;
-    v.h0 = w2;
+    const laneValues s = laneStep<First>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped);
+    const laneValues t = laneStep<First, IO::zeroSecond>(v, s.y, io.second(i, spare), s.w, v.h0, v.off);
+    v.y = t.y;
+    v.h1 = s.w;
+    v.h0 = t.w;
     // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
-    io.template putTwo<P>(i - P + 1, y, v.y);
+    io.template putTwo<P>(i - P + 1, s.y, v.y);
 }
 
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
@@ -440,7 +453,6 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
         offset = _mm256_cvtsd_f64(v.off);
 }
 
-// runSections with four (or three) sections a pass where the processor has AVX.
 // Sections k on of the cascade over the stretch, four (or three) a pass.
 __attribute__((always_inline, target("avx"))) inline void runSectionsFromAvx(const iirSection* sections,
                                                                              int numSections, int k, double* history,
