@@ -124,6 +124,25 @@ struct circuitOutputPort
 using fedLoopFunction = void (*)(float* left, float* right, int count, circuitOutputPort& feed, const float* capture,
                                  const processFunction* rows) noexcept;
 
+// A row of that loop which sets a block row's output pin from its stretch, one sample a call, in
+// the row's place. Its step is inline, so that a loop which knows a row is a feeder (its function
+// is &loopFeeder::step) takes the body in place of the call.
+struct loopFeeder
+{
+    circuitOutputPort* port = nullptr;
+    int stretch = -1, step = -1, out = 0;
+    const float* l = nullptr;
+    const float* r = nullptr;
+    int at = 0;
+
+    static void feed(void* p) noexcept
+    {
+        auto& f = *static_cast<loopFeeder*>(p);
+        f.port->set(f.l[f.at], f.r[f.at]);
+        ++f.at;
+    }
+};
+
 struct parameterMapEntry
 {
     juce::String circuitPath;

@@ -387,14 +387,7 @@ protected:
         bool plain = false;                // a block form in the stream, nothing copied or kept
     };
     // Sets a block row's output pin from its stretch, one sample per call, in the row's place.
-    struct graphFeeder
-    {
-        circuitOutputPort* port = nullptr;
-        int stretch = -1, step = -1, out = 0;
-        const float* l = nullptr;
-        const float* r = nullptr;
-        int at = 0;
-    };
+    using graphFeeder = loopFeeder;
     struct blockPlan
     {
         int rows = 0;

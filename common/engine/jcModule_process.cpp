@@ -909,11 +909,6 @@ void jcModule::planGraph(blockPlan& plan) const noexcept
 
         // the loop: each row in its place, a feeder in the place of a step it reads
         int m = 0, f = 0;
-        void (*const feedOne)(void*) = [](void* p) {
-            auto* feeder = static_cast<graphFeeder*>(p);
-            feeder->port->set(feeder->l[feeder->at], feeder->r[feeder->at]);
-            ++feeder->at;
-        };
         // the pairs before the part: kept for a late step and for a feeder left in its place
         bool keepBefore[maxCircuits][2] {};
         for (int k = 0; k < steps; ++k)
@@ -929,7 +924,7 @@ void jcModule::planGraph(blockPlan& plan) const noexcept
             plan.feeder[s][f].out = slot;
             if (inPlace)
                 keepBefore[i][slot] = true;
-            plan.sampleRun[s][m++] = processFunction { &plan.feeder[s][f], feedOne };
+            plan.sampleRun[s][m++] = processFunction { &plan.feeder[s][f], &loopFeeder::feed };
             ++f;
         };
         // a feeder that no loop row before its place reads may as well run first

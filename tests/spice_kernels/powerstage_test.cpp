@@ -1447,9 +1447,34 @@ struct splitterAndStage
         span(s.c->m_loopWeight);
         span(lead.out);
         span(lead.n);
+        span(feederPin.value);
     }
     // the loop as the module runs it without the pair's form
     void perSample(float* x, int count) { rowsPerSample(feed, rows, rowCount, captured, x, count); }
+    // the first row a module's loop feeder instead, setting the pair the lead row set from a stretch
+    // (refeed: the stretch of each run)
+    loopFeeder feeder;
+    circuitOutputPort feederPin;
+    std::vector<float> fedL, fedR;
+    void feedFromStretch()
+    {
+        feeder.port = &feederPin;
+        p->inputs[1].value = feederPin.value;
+        rows[0] = { &feeder, &loopFeeder::feed };
+    }
+    void refeed(int n, int count)
+    {
+        fedL.resize((size_t) count);
+        fedR.resize((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            fedL[(size_t) i] = (float) (0.4 * std::sin(0.029 * (n + i)));
+            fedR[(size_t) i] = (float) (0.5 + 0.3 * std::sin(0.013 * (n + i)));
+        }
+        feeder.l = fedL.data();
+        feeder.r = fedR.data();
+        feeder.at = 0;
+    }
 };
 }   // namespace
 
@@ -1465,8 +1490,8 @@ struct splitterAndStage
 // InB or the splitter's output captured), over another (the function then calls the rows) or over none. Any other pair
 // of steps has no such form. The same for the pairs the shipped amps play behind a first row: the
 // member for any chains apart and the one for the Dorid Lead's chains (the first row through its
-// pointer), and those for chains of 3 and 4 poles before a stage with the sag curve (the first row's body inline, the
-// form a supply takes).
+// pointer, and a module's loop feeder there, its body inline), and those for chains of 3 and 4 poles before a stage
+// with the sag curve (the first row's body inline, the form a supply takes).
 template <typename T>
 void checkLoopWithItsSplitter()
 {
@@ -1482,6 +1507,7 @@ void checkLoopWithItsSplitter()
         bool led, leadInline, sag;
         // InA to OutA, InA to OutB, InB to OutA, InB to OutB
         std::vector<chainLengths> lengths;
+        bool feeder = false;   // the first row a module's loop feeder
     };
     const loopShape shapes[] = {
         // the members for any chains, not apart ({ 2, 2, 2, 2 }, { 2, 2, 3, 4 }) and apart
@@ -1504,6 +1530,7 @@ void checkLoopWithItsSplitter()
         // the member for any chains apart and the Dorid Lead's
         { "behind a first row through its pointer", true, false, false, { { 3, 3, 2, 3 }, { 5, 5, 6, 7 } } },
         { "behind a first row inline, the stage with sag", true, true, true, { { 3, 3, 3, 4 }, { 4, 4, 4, 5 } } },
+        { "behind a loop feeder", true, false, false, { { 3, 3, 2, 3 }, { 5, 5, 6, 7 } }, true },
     };
     // the InA paths' new designs before a block (its chains' poles beyond InA's, a ramp's
     // samples): in a glide while the InB paths are held, at once (new numbers), and of chains
@@ -1541,7 +1568,7 @@ void checkLoopWithItsSplitter()
         { loopOver::another, loopWiring::asAModule, "over another splitter" },
         { loopOver::none, loopWiring::asAModule, "with no partner" }
     };
-    for (const auto& [shapeName, led, leadInline, sag, lengths] : shapes)
+    for (const auto& [shapeName, led, leadInline, sag, lengths, feeder] : shapes)
         for (const auto& [partner, wiring, over] : partners)
         {
             int solved = 0;   // samples after which the loop took a secant step
@@ -1560,12 +1587,21 @@ void checkLoopWithItsSplitter()
                             for (splitterAndStage<T>* r : { &one, &two })
                                 ASSERT_TRUE(designStagePath(*r->p, chains.first, 0));
                         }
+                        if (feeder)
+                            for (splitterAndStage<T>* r : { &one, &two })
+                                r->feedFromStretch();
                         const fedLoopFunction loop =
                             leadInline ? spicekernels::fedLeadPairLoopAfter<T, &leadRow::step>(one.rows[1].function,
                                                                                                one.rows[2].function)
                             : led      ? fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] })
                                        : fedLoopOf(*one.p, { one.rows[0], one.rows[1] });
                         ASSERT_NE(loop, nullptr);
+                        if (feeder && std::is_same_v<T, float>)
+                        {
+                            EXPECT_NE(loop,
+                                      spicekernels::fedLeadPairLoop<T>(one.rows[1].function, one.rows[2].function))
+                                << "the feeder's body not inline";
+                        }
                         if (led)
                         {
                             ASSERT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
@@ -1626,6 +1662,9 @@ void checkLoopWithItsSplitter()
                             // in two runs: the state's check below gives the paths' histories back, so
                             // the second run is the one that starts with them held as the first left them
                             const int split = std::min(count, block % 4 + 1);
+                            if (feeder)
+                                for (splitterAndStage<T>* r : { &one, &two })
+                                    r->refeed(n, count);
                             loop(x.data(), nullptr, split, one.feed, one.captured, one.rows);
                             if (count > split)
                                 one.s.c->m_loopWeight = (T) 0.3;
@@ -1693,6 +1732,34 @@ struct stageAndPowerStage
         rows[1] = s.step;
         rows[2] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
     }
+    // the first row a module's loop feeder instead, setting the pair the lead row set from a stretch
+    // (refeed: the stretch of each run)
+    loopFeeder feeder;
+    circuitOutputPort feederPin;
+    std::vector<float> fedL, fedR;
+    void feedFromStretch()
+    {
+        feeder.port = &feederPin;
+        for (auto* in : { &s.c->inputs[1], &p->inputs[1] })
+            if (in->value == lead.out)
+                in->value = feederPin.value;
+        rows[0] = { &feeder, &loopFeeder::feed };
+    }
+    void refeed(int n, int count)
+    {
+        fedL.resize((size_t) count);
+        fedR.resize((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            fedL[(size_t) i] = (float) (0.4 * std::sin(0.029 * (n + i)));
+            fedR[(size_t) i] = (float) (0.5 + 0.3 * std::sin(0.013 * (n + i)));
+        }
+        feeder.l = fedL.data();
+        feeder.r = fedR.data();
+        feeder.at = 0;
+    }
+    // what the power stage reads its sag from
+    float* leadPair() { return rows[0].object == &feeder ? feederPin.value : lead.out; }
     ::testing::AssertionResult designPowerPath(int poles, double gain, int rampSamples)
     {
         auto& path = p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -1709,6 +1776,7 @@ struct stageAndPowerStage
         powerStageValues(*p, span);
         stageValues(s, span);
         span(lead.out);
+        span(feederPin.value);
     }
     // the loop as the module runs it without the form in one function
     void perSample(float* x, int count) { rowsPerSample(feed, rows, 3, p->outputs[0].value, x, count); }
@@ -1732,8 +1800,8 @@ struct stageAndPowerStage
 // to the power stage's only where they are its inputs), on signals that
 // reach the curves' ends, the floor, signed zeros, infinities and NaN, the stream finite but for
 // NaN's. The four-output stage's member for any chains, a power stage of another curve, or the
-// rows in another order, have no such form. Both with the first row through its pointer and with
-// its body inline, the form its owner may take.
+// rows in another order, have no such form. With the first row through its pointer, with its body
+// inline (the form its owner may take), and with a module's loop feeder first (its body inline).
 template <typename T>
 void checkLoopOfAStageAndAPowerStage()
 {
@@ -1808,21 +1876,37 @@ void checkLoopOfAStageAndAPowerStage()
                                             { rewired, "the power stage's InA_neg on the lead row and back", {}, 3 } };
         for (const auto& o : others)
             changes.push_back({ crossfade, o.name, o.counts });
-        for (const bool leadInline : { false, true })
+        struct firstRow
+        {
+            bool leadInline, feeder;
+            const char* name;
+        };
+        const firstRow firstRows[] = { { false, false, "" },
+                                       { true, false, ", the lead row's body inline" },
+                                       { false, true, ", the first row a loop feeder" } };
+        for (const auto& [leadInline, feeder, firstName] : firstRows)
             for (const auto& [kind, name, other, input] : changes)
                 for (const auto& sig : loopSignals)
                 {
-                    SCOPED_TRACE(testing::Message() << pairName << ", " << sig.name << ", " << name
-                                                    << (kind == crossfade ? " to chains not expected" : "")
-                                                    << (leadInline ? ", the lead row's body inline" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << pairName << ", " << sig.name << ", " << name
+                                 << (kind == crossfade ? " to chains not expected" : "") << firstName);
                     stageAndPowerStage<T> one(counts, fourOutputs, sag, pathPoles),
                         two(counts, fourOutputs, sag, pathPoles);
+                    if (feeder)
+                        for (stageAndPowerStage<T>* r : { &one, &two })
+                            r->feedFromStretch();
                     // the form a first row's owner takes with its body inline (as a supply does)
                     const fedLoopFunction loop =
                         leadInline ? spicekernels::fedTailPairLoopAfter<T, &leadRow::step>(one.rows[1].function,
                                                                                            one.rows[2].function)
                                    : fedLoopOf(*one.p, { one.rows[0], one.rows[1], one.rows[2] });
                     ASSERT_NE(loop, nullptr);
+                    if (feeder && std::is_same_v<T, float>)
+                    {
+                        EXPECT_NE(loop, spicekernels::fedTailPairLoop<T>(one.rows[1].function, one.rows[2].function))
+                            << "the feeder's body not inline";
+                    }
                     EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[2], two.rows[1] }), nullptr)
                         << "the rows the other way round";
                     EXPECT_EQ(fedLoopOf(*two.p, { two.rows[0], two.rows[1], one.rows[2] }), nullptr)
@@ -1857,13 +1941,16 @@ void checkLoopOfAStageAndAPowerStage()
                             // the stage's output no longer the power stage's input, then again
                             if (kind == rewired && (block == 9 || block == 14))
                                 r->p->inputs[input].value =
-                                    block == 9 ? r->lead.out : r->s.c->outputs[input == 0 ? 0 : 1].value;
+                                    block == 9 ? r->leadPair() : r->s.c->outputs[input == 0 ? 0 : 1].value;
                         }
                         const bool afterCrossfade =
                             (kind == crossfade || kind == powerPath) && (block == 5 || block == 13);
                         const int count = afterCrossfade ? pastCrossfade : loopRuns[block % std::size(loopRuns)];
                         for (int i = 0; i < count; ++i)
                             x[(size_t) i] = y[(size_t) i] = sig.at(n + i);
+                        if (feeder)
+                            for (stageAndPowerStage<T>* r : { &one, &two })
+                                r->refeed(n, count);
                         loop(x.data(), nullptr, count, one.feed, one.p->outputs[0].value, one.rows);
                         two.perSample(y.data(), count);
                         for (int i = 0; i < count; ++i)

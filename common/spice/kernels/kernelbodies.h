@@ -1128,6 +1128,18 @@ template <auto Lead>
 constexpr bool leadRuns =
     std::is_class_v<std::remove_cv_t<decltype(Lead)>> && ! std::is_same_v<std::remove_cv_t<decltype(Lead)>, noLoopLead>;
 
+// The lead of a fed loop whose first row is a module's loop feeder: its body inline.
+struct feederLoopLead
+{
+    __attribute__((always_inline)) static void step(void* feeder) noexcept { loopFeeder::feed(feeder); }
+    template <typename Held>
+    __attribute__((always_inline)) static void run(void*, void*, void*, const float*, const float*, int,
+                                                   Held&& held) noexcept
+    {
+        held(std::integral_constant<void (*)(void*), &step> {});
+    }
+};
+
 // A lead's step as its row would take it, told apart by type: where a function's address may be
 // interposed (the sanitizer build), its comparison with null is no constant.
 template <auto Lead>

@@ -207,12 +207,14 @@ fedLoopFunction fedPairLoop(kernelFn first, kernelFn second)
 }
 
 // The pairs the netlist amps play as the last two rows of a loop of three, after a first row
-// whose body is Lead (nullptr: any first row, through its pointer; see fedPairAvx). A circuit
-// whose step heads such loops (a supply) instantiates this with its body where that is visible.
+// whose body is Lead (nullptr: any first row, through its pointer; feederLoopLead: a module's
+// loop feeder; see fedPairAvx). A circuit whose step heads such loops (a supply) instantiates
+// this with its body where that is visible.
 template <typename T, auto Lead>
 fedLoopFunction fedLeadPairLoopAfter(kernelFn second, kernelFn third)
 {
-    if constexpr (std::is_null_pointer_v<decltype(Lead)>)
+    if constexpr (std::is_null_pointer_v<
+                      decltype(Lead)> || std::is_same_v<std::remove_cv_t<decltype(Lead)>, feederLoopLead>)
     {
         static constexpr fedLoopForm forms[] = {
             fedPair<T, STAGE_CURVE, true, 2, false, POWER_CURVE, 0, 4, Lead>(),
@@ -287,6 +289,19 @@ template <typename T>
 fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third)
 {
     return fedTailPairLoopAfter<T, nullptr>(second, third);
+}
+
+template <typename T>
+fedLoopFunction fedFeederLoop(kernelFn second, kernelFn third)
+{
+    // in float, as the plug-in plays them (each form a copy of the loop's bodies)
+    if constexpr (std::is_same_v<T, float>)
+    {
+        if (const auto tail = fedTailPairLoopAfter<T, feederLoopLead {}>(second, third))
+            return tail;
+        return fedLeadPairLoopAfter<T, feederLoopLead {}>(second, third);
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- path networks

@@ -62,6 +62,11 @@ fedLoopFunction fedTailPairLoop(kernelFn second, kernelFn third);
 template <typename T>
 fedLoopFunction fedLeadPairLoop(kernelFn second, kernelFn third);
 
+// fedTailPairLoop's or else fedLeadPairLoop's function where the first row is a module's loop
+// feeder (loopFeeder::feed), its body inline; null where neither pair is there.
+template <typename T>
+fedLoopFunction fedFeederLoop(kernelFn second, kernelFn third);
+
 // The stereo default: both samples of input pin 0 to output pin 0.
 template <typename T>
 kernelFn bypassStep();

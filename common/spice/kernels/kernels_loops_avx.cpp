@@ -15,4 +15,5 @@ using partReal = TW_KERNEL_REAL;
 template fedLoopFunction fedPairLoop<partReal>(kernelFn, kernelFn);
 template fedLoopFunction fedTailPairLoop<partReal>(kernelFn, kernelFn);
 template fedLoopFunction fedLeadPairLoop<partReal>(kernelFn, kernelFn);
+template fedLoopFunction fedFeederLoop<partReal>(kernelFn, kernelFn);
 }   // namespace spicekernels

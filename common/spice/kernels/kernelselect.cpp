@@ -258,6 +258,9 @@ fedLoopFunction resolveFedLoop(const processFunction* rows, int count) noexcept
         return spicekernels::fedPairLoop<T>(rows[0].function, rows[1].function);
     if (count == 3)
     {
+        if (rows[0].function == &loopFeeder::feed)
+            if (const auto fed = spicekernels::fedFeederLoop<T>(rows[1].function, rows[2].function))
+                return fed;
         if (const auto tail = spicekernels::fedTailPairLoop<T>(rows[1].function, rows[2].function))
             return tail;
         return spicekernels::fedLeadPairLoop<T>(rows[1].function, rows[2].function);
