@@ -1338,6 +1338,93 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
     });
 }
 
+// A run on a standing input (every sample of a stretch the same bits, as an undriven pin gives a
+// path) against the per-sample calls: every output bit and every history bit, from silence and
+// from a phrase's history, on zeros of both signs, on a level the chain settles to (stretches of
+// it before and after it stands, one sample long too), on values at the sections' denormal floor,
+// infinity and, last, NaN (a NaN for a NaN); chains of every length the piped runs take and
+// longer, both precisions.
+template <typename T>
+void checkRunOnAStandingInput()
+{
+    using F = polefilter<T, 24>;
+    const T floor = polefilterFloor<T>;
+    struct stretch
+    {
+        T value;
+        int count;
+    };
+    const T nan = std::numeric_limits<T>::quiet_NaN(), inf = std::numeric_limits<T>::infinity();
+    std::vector<stretch> stretches = { { T(0), 64 }, { T(0), 9 }, { -T(0), 20 }, { T(0), 1 } };
+    for (int i = 0; i < 30; ++i)   // long enough to stand at the level's fixed point
+        stretches.push_back({ T(0.3), i % 3 == 0 ? 1 : 100 + i });
+    for (const stretch more :
+         { stretch { T(0.5) * floor, 50 }, stretch { -T(0), 400 }, stretch { T(0), 400 }, stretch { T(0), 3 },
+           stretch { inf, 7 }, stretch { T(1), 5 }, stretch { nan, 9 }, stretch { nan, 12 } })
+        stretches.push_back(more);
+    for (int poles : { 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 20 })
+        for (const bool fromPhrase : { false, true })
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles" + (fromPhrase ? ", from a phrase" : ", from silence"));
+            auto runs = std::make_unique<F>();
+            auto& b = runs->blocks[F::activeBlock];
+            b.numPoles = poles;
+            b.numSections = (poles + 1) / 2;
+            b.gain = T(0.8);
+            for (int s = 0; s < b.numSections; ++s)
+            {
+                const double r = 0.6 - 0.02 * s, theta = 0.9 + 0.3 * s;
+                T* k = b.k[s];
+                if (2 * s + 1 == poles)
+                {
+                    k[0] = T(-0.4);
+                    k[2] = T(0.7);
+                    k[1] = k[3] = T(7);   // not a first-order term: never read
+                    continue;
+                }
+                k[3] = T(2.0 * r * std::cos(theta));
+                k[2] = T(-r * r);
+                k[1] = T(-1.2);
+                k[0] = T(0.5);
+            }
+            runs->refreshDispatch();
+            if (fromPhrase)
+                for (int i = 0; i < 40; ++i)
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                        runs->process(T(std::sin(0.2 * (ch + 1) * i)), ch);
+            auto calls = std::make_unique<F>(*runs);
+            int at = 0;
+            for (const auto& [value, count] : stretches)
+                for (int ch = 0; ch < F::channelSlots; ++ch)
+                {
+                    std::vector<T> x((size_t) count, value), expected((size_t) count);
+                    for (int i = 0; i < count; ++i)
+                        expected[(size_t) i] = calls->process(value, ch);
+                    runs->processConstantRun(x.data(), count, ch);
+                    // a NaN stays a NaN (the piped runs may give it another sign)
+                    const auto same = [](T a, T e) { return sameBits(a, e) || (std::isnan(a) && std::isnan(e)); };
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_TRUE(same(x[(size_t) i], expected[(size_t) i]))
+                            << "sample " << at + i << " ch " << ch << " on " << value << ": " << x[(size_t) i]
+                            << " against " << expected[(size_t) i];
+                    const auto *got = runs->history(), *want = calls->history();
+                    for (int j = 0; j < F::maxNodes; ++j)
+                        ASSERT_TRUE(same(got[j].z1[ch], want[j].z1[ch]) && same(got[j].z2[ch], want[j].z2[ch]))
+                            << "node " << j << " ch " << ch << " after sample " << at + count;
+                    if (ch == F::channelSlots - 1)
+                        at += count;
+                }
+        }
+}
+
+TEST(polefilter, ARunOnAStandingInputGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunOnAStandingInput<double>();
+        checkRunOnAStandingInput<float>();
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise

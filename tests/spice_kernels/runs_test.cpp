@@ -237,11 +237,16 @@ const runCase runCases[] = {
     { "diode gate", gate },
 };
 
-// A plucked-string-like drive: a decaying tone with a click, loud enough for the curves.
+// A plucked-string-like drive: a decaying tone with a click, loud enough for the curves, after
+// silence (where the paths stand at rest, and a run reaches the note from it).
 float driven[2] { 0.25f, -0.5f };
+constexpr int silentLead = 300;
 
 float drive(int n, int ch)
 {
+    if (n < silentLead)
+        return 0.0f;
+    n -= silentLead;
     const double t = (double) n / rate;
     const double v = 4.0 * std::exp(-3.0 * t) * std::sin(2.0 * pi * (ch == 0 ? 196.0 : 247.0) * t)
                      + ((n % 997) == 0 ? 2.5 : 0.0) + 0.3 * std::sin(2.0 * pi * 7100.0 * t);
@@ -397,8 +402,8 @@ TEST(KernelRuns, AMergingStageWithoutACurveKeepsItsSumsInDouble)
             std::vector<float> l((size_t) n), r((size_t) n);
             for (int i = 0; i < n; ++i)
             {
-                l[(size_t) i] = drive(i, 0);
-                r[(size_t) i] = drive(i, 1);
+                l[(size_t) i] = drive(silentLead + i, 0);
+                r[(size_t) i] = drive(silentLead + i, 1);
             }
             std::vector<float> runL = l, runR = r;
             run(runL.data(), mono ? nullptr : runR.data(), n);

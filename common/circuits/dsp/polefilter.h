@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -122,6 +123,35 @@ public:
     // the coefficients and the slot's histories in locals, read and written once; a ramp or
     // crossfade takes its calls one at a time until it ends.
     __attribute__((noinline)) void processRun(T* x, int count, int ch) noexcept;
+    // processRun on a stretch whose count samples all have x[0]'s bits (an input that stands):
+    // where one step of the steady chain on that sample leaves every node of slot ch as it found
+    // it (the chain stands at the input's fixed point), each later step gives the same value and
+    // changes nothing, so the stretch takes that step's value throughout; else processRun.
+    void processConstantRun(T* x, int count, int ch) noexcept
+    {
+        if (count <= 0)
+            return;
+        if ((unsigned) (steadyPoles - 1) >= (unsigned) unrolledPoles)
+            return processRun(x, count, ch);
+        const int nodes = blocks[activeBlock].numSections + 1;
+        nodeHistory before[maxNodes];
+        for (int j = 0; j < nodes; ++j)
+        {
+            before[j].z1[0] = activeHistory[j].z1[ch];
+            before[j].z2[0] = activeHistory[j].z2[ch];
+        }
+        const T y = process(x[0], ch);
+        bool stands = true;
+        for (int j = 0; j < nodes; ++j)
+            stands = stands && std::memcmp(&before[j].z1[0], &activeHistory[j].z1[ch], sizeof(T)) == 0
+                     && std::memcmp(&before[j].z2[0], &activeHistory[j].z2[ch], sizeof(T)) == 0;
+        if (! stands)
+        {
+            x[0] = y;
+            return processRun(x + 1, count - 1, ch);
+        }
+        std::fill(x, x + count, y);
+    }
     bool isSteady() const noexcept { return steadyPoles >= 0; }
     // processRun of four filters on slot ch at once, filter j from in[j] into out[j] (which may
     // be in[j]): where all four are steady chains of the same section count (one to four, any of

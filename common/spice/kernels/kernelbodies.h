@@ -1920,6 +1920,18 @@ __attribute__((always_inline)) inline void loadStretch(const spicecircuit<T>& c,
     }
 }
 
+// InB's stretch from loadStretch through path f: InB on its port's own pair (neither the side
+// stretch nor input 0's) stands over the stretch, which the filter's run on a standing input takes.
+template <typename T, bool SideIn>
+__attribute__((always_inline)) inline void runInBPath(const spicecircuit<T>& c, spicepathfilter& f, double* b, int n,
+                                                      int ch)
+{
+    if (! SideIn && c.inputs[1].value != c.inputs[0].value)
+        f.processConstantRun(b, n, ch);
+    else
+        f.processRun(b, n, ch);
+}
+
 // The paths from InA (stretch a) and InB (stretch b) to OutA and OutB over one channel's
 // stretch, one lane each, where their chains have one section count: aA and bA are stepped in
 // place, aB and bB take the paths to OutB. False, having run nothing, for any other case.
@@ -1963,7 +1975,7 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             loadStretch<T, s.inB, SideIn>(c, io, side, ch, from, n, a[ch], b[ch]);
             fA.processRun(a[ch], n, ch);
             if constexpr (s.inB)
-                fB.processRun(b[ch], n, ch);
+                runInBPath<T, SideIn>(c, fB, b[ch], n, ch);
         }
         if constexpr (Mono && Variant == STAGE_CURVE)
         {
@@ -2230,12 +2242,12 @@ void networkSideRun(void* self, float* left, float* right, const float* sideInLe
             }
             fAA.processRun(aA[ch], n, ch);
             if constexpr (InB)
-                fBA.processRun(bA[ch], n, ch);
+                runInBPath<T, SideIn>(c, fBA, bA[ch], n, ch);
             if constexpr (OutB)
             {
                 fAB.processRun(aB[ch], n, ch);
                 if constexpr (InB)
-                    fBB.processRun(bB[ch], n, ch);
+                    runInBPath<T, SideIn>(c, fBB, bB[ch], n, ch);
             }
         }
         for (int ch = 0; ch < channels; ++ch)
