@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -562,6 +563,94 @@ TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
             expectDirectFormValues<16>(order);
         expectDirectFormValues<4>(4);
         expectDirectFormValues<4>(3);
+    });
+}
+
+// The run on floats (widened as read, rounded as written) gives the values of the per-sample
+// form on the doubles, bit for bit (NaN for NaN), and leaves its histories and offset: over
+// stretches of every length up to 40 and about the runs' turns with the state carried between
+// them, for the six sections one pass takes and for other counts, on signals with -0, values
+// whose outputs overflow the float, infinity and NaN.
+TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
+{
+    enum class signal
+    {
+        plain,
+        huge,
+        infinite,
+        notANumber
+    };
+    struct runCase
+    {
+        int order;
+        signal kind;
+        std::vector<int> lengths;
+    };
+    std::vector<int> upTo40;
+    for (int n = 1; n <= 40; ++n)
+        upTo40.push_back(n);
+    const std::vector<int> turns = { 6, 7, 5, 21, 22, 23, 37, 38, 0, 6, 64, 128, 300, 1, 4, 9 };
+    const std::vector<runCase> cases = {
+        { 12, signal::plain, upTo40 }, { 12, signal::plain, turns },    { 11, signal::plain, upTo40 },
+        { 12, signal::huge, turns },   { 12, signal::infinite, turns }, { 12, signal::notANumber, turns },
+        { 10, signal::plain, upTo40 }, { 14, signal::plain, upTo40 },   { 8, signal::plain, turns },
+        { 6, signal::plain, turns },   { 16, signal::huge, turns },     { 11, signal::huge, upTo40 },
+    };
+    const auto sameValue = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    forEachAvxCopy([&](bool) {
+        for (const runCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
+                                            << " first length " << c.lengths.front());
+            iirCascadeFilter<1, ellipticPrototype, 16> run, stepped;
+            for (auto* f : { &run, &stepped })
+                ellipticLowPassSetup(*f, c.order, 96000.0, 20000.0, 0.05, 0.0);
+            const int sections = run.cascade.numSections;
+            int total = 0;
+            for (int n : c.lengths)
+                total += n;
+            std::vector<float> x((size_t) total);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] =
+                    0.9f * static_cast<float>(std::sin(0.41 * static_cast<double>(i))) + ((i % 29 == 3) ? 1.0f : 0.0f);
+            for (size_t i = 0; i < x.size(); i += 17)
+                x[i] = -0.0f;
+            if (c.kind == signal::huge)
+                for (size_t i = 0; i < x.size(); ++i)
+                    x[i] = x[i] >= 0.0f ? 3.0e38f : -3.0e38f;
+            const size_t late = x.size() - std::min<size_t>(x.size(), 45);
+            if (c.kind == signal::infinite)
+                x[late] = -std::numeric_limits<float>::infinity();
+            if (c.kind == signal::notANumber)
+                x[late] = std::numeric_limits<float>::quiet_NaN();
+            std::vector<float> got = x, want = x;
+            for (size_t i = 0; i < x.size(); ++i)
+            {
+                double v = x[i];
+                iirStep(stepped, v, 0);
+                want[i] = static_cast<float>(v);
+            }
+            int at = 0;
+            for (int n : c.lengths)
+            {
+                iirRunStretch(run, got.data() + at, n, 0);
+                at += n;
+            }
+            size_t same = 0;
+            while (same < x.size() && sameValue(got[same], want[same]))
+                ++same;
+            EXPECT_EQ(same, x.size()) << "the first value apart";
+            for (int k = 0; k < 2 * sections; ++k)
+                EXPECT_TRUE(sameValue(run.history[0][k], stepped.history[0][k])) << "history " << k;
+            EXPECT_EQ(std::bit_cast<uint64_t>(run.state[0].offset), std::bit_cast<uint64_t>(stepped.state[0].offset));
+            if (c.kind == signal::huge)
+                EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](float v) { return std::isinf(v); }))
+                    << "an output past the float's range";
+            if (c.kind == signal::infinite || c.kind == signal::notANumber)
+                EXPECT_TRUE(std::isnan(got.back())) << "the NaN reaches the end";
+        }
     });
 }
 

@@ -242,6 +242,11 @@ struct floatsOut
         const __m256d both = P == 4 ? _mm256_unpackhi_pd(first, second) : _mm256_unpacklo_pd(first, second);
         _mm_storeh_pi(reinterpret_cast<__m64*>(y + j), _mm256_cvtpd_ps(both));
     }
+    // the high elements of first and second, the values of samples j and j + 1
+    __attribute__((always_inline, target("avx"))) void putHighs(int j, __m128d first, __m128d second) noexcept
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(y + j), _mm_cvtpd_ps(_mm_unpackhi_pd(first, second)));
+    }
 };
 
 // The wrapper's down pass: writes the value of every odd sample as a float, in turn.
@@ -575,6 +580,152 @@ __attribute__((target("avx"))) void runFloatsAvx(const iirSection* sections, dou
     runFour<P, true>(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
 }
 
+// Sections 4 and 5 of a six-section run in the two lanes of a vector beside the four-lane run's
+// vector: lane 0 takes lane 3's value of the step before, lane 1 lane 0's.
+struct twoLanes
+{
+    __m128d a1, a2, b0, b1, b2, h0, h1, y;
+};
+
+struct pairValues
+{
+    __m128d w, y;
+};
+
+// One step's arithmetic on the two lanes, before4 and before2 the step before's values of the
+// four lanes and the two: runOne's operations in its order.
+__attribute__((always_inline, target("avx"))) inline pairValues
+pairStep(const twoLanes& u, __m256d before4, __m128d before2, __m128d h0, __m128d h1) noexcept
+{
+    const __m128d in = _mm_shuffle_pd(_mm256_extractf128_pd(before4, 1), before2, 1);
+    const __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(u.a1, h0)), _mm_mul_pd(u.a2, h1));
+    return { w, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w), _mm_mul_pd(u.b1, h0)), _mm_mul_pd(u.b2, h1)) };
+}
+
+// One step of runSix on sample i (+0.0 outside the stretch): lane k (0 to 5) on sample i - k,
+// the lanes in masks Four (lanes 0 to 3) and Two (lanes 4 and 5) taking their new histories.
+template <int Four, int Two, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepSix(fourLanes& v, twoLanes& u, IO& io, int i,
+                                                                  bool inside) noexcept
+{
+    const __m128d sample = inside ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
+    if (inside)
+        v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    const laneValues s = laneStep<true>(v, v.y, sample, v.h0, v.h1, v.off);
+    const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
+    v.y = s.y;
+    u.y = p.y;
+    if constexpr (Four == 15)
+    {
+        v.h1 = v.h0;
+        v.h0 = s.w;
+    }
+    else if constexpr (Four != 0)
+    {
+        v.h1 = _mm256_blend_pd(v.h1, v.h0, Four);
+        v.h0 = _mm256_blend_pd(v.h0, s.w, Four);
+    }
+    if constexpr (Two == 3)
+    {
+        u.h1 = u.h0;
+        u.h0 = p.w;
+    }
+    else if constexpr (Two != 0)
+    {
+        u.h1 = _mm_blend_pd(u.h1, u.h0, Two);
+        u.h0 = _mm_blend_pd(u.h0, p.w, Two);
+    }
+    if constexpr ((Two & 2) != 0)
+        io.put(i - 5, _mm_unpackhi_pd(p.y, p.y));
+}
+
+// The first five steps of a stretch of at least six samples (step t on sample t, lanes 0 to t
+// stepping) or the last five (step count + t, lanes t + 1 on).
+template <bool Head, int... T, class IO>
+__attribute__((always_inline, target("avx"))) inline void edgeSix(fourLanes& v, twoLanes& u, IO& io, int count,
+                                                                  std::integer_sequence<int, T...>) noexcept
+{
+    const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
+    {
+        constexpr int lanes = Head ? (2 << t) - 1 : 63 & ~((2 << t) - 1);
+        stepSix<(lanes & 15), (lanes >> 4)>(v, u, io, Head ? t : count + t, Head);
+    };
+    (step.template operator()<T>(), ...);
+}
+
+// Six sections over a stretch of at least six samples in one pass, the first four in the lanes
+// of an AVX vector as runFour takes them and the last two in a vector beside it (section k one
+// sample behind section k - 1): each lane takes runOne's operations in its order.
+template <class IO>
+__attribute__((always_inline, target("avx"))) inline void runSix(const iirSection* s, double* h, double& offset, IO io,
+                                                                 int count) noexcept
+{
+    fourLanes v;
+    v.a1 = laned<4>([&](int k) { return s[k].a1; });
+    v.a2 = laned<4>([&](int k) { return s[k].a2; });
+    v.b0 = laned<4>([&](int k) { return s[k].b0; });
+    v.b1 = laned<4>([&](int k) { return s[k].b1; });
+    v.b2 = laned<4>([&](int k) { return s[k].b2; });
+    v.h0 = laned<4>([&](int k) { return h[2 * k]; });
+    v.h1 = laned<4>([&](int k) { return h[2 * k + 1]; });
+    v.y = _mm256_setzero_pd();
+    v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
+    twoLanes u;
+    u.a1 = _mm_set_pd(s[5].a1, s[4].a1);
+    u.a2 = _mm_set_pd(s[5].a2, s[4].a2);
+    u.b0 = _mm_set_pd(s[5].b0, s[4].b0);
+    u.b1 = _mm_set_pd(s[5].b1, s[4].b1);
+    u.b2 = _mm_set_pd(s[5].b2, s[4].b2);
+    u.h0 = _mm_set_pd(h[10], h[8]);
+    u.h1 = _mm_set_pd(h[11], h[9]);
+    u.y = _mm_setzero_pd();
+    edgeSix<true>(v, u, io, count, std::make_integer_sequence<int, 5>());
+    int i = 5;
+    const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    // two steps of every lane (samples i and i + 1 inside): lane 0 adds flipped, then the
+    // offset it leaves, as two flips would
+    const auto twoSteps = [&](int i) __attribute__((always_inline, target("avx")))
+    {
+        const __m128d spare = _mm256_castpd256_pd128(v.a1);
+        const laneValues a = laneStep<true>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped);
+        const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
+        const laneValues b = laneStep<true>(v, a.y, io.second(i, spare), a.w, v.h0, v.off);
+        const pairValues q = pairStep(u, a.y, p.y, p.w, u.h0);
+        v.y = b.y;
+        v.h1 = a.w;
+        v.h0 = b.w;
+        u.y = q.y;
+        u.h1 = p.w;
+        u.h0 = q.w;
+        io.putHighs(i - 5, p.y, q.y);
+    };
+    for (; i + 15 < count; i += 16)
+#pragma GCC unroll 8
+        for (int k = 0; k < 16; k += 2)
+            twoSteps(i + k);
+    for (; i + 3 < count; i += 4)
+    {
+        twoSteps(i);
+        twoSteps(i + 2);
+    }
+    for (; i + 1 < count; i += 2)
+        twoSteps(i);
+    if (i < count)
+        stepSix<15, 3>(v, u, io, i, true);
+    edgeSix<false>(v, u, io, count, std::make_integer_sequence<int, 5>());
+    double g[2][4];
+    _mm256_storeu_pd(g[0], v.h0);
+    _mm256_storeu_pd(g[1], v.h1);
+    for (int k = 0; k < 4; ++k)
+    {
+        h[2 * k] = g[0][k];
+        h[2 * k + 1] = g[1][k];
+    }
+    _mm_storeu_pd(h + 8, _mm_unpacklo_pd(u.h0, u.h1));
+    _mm_storeu_pd(h + 10, _mm_unpackhi_pd(u.h0, u.h1));
+    offset = _mm256_cvtsd_f64(v.off);
+}
+
 constexpr int floatsChunk = 128;
 
 // More than four sections: the first four from the floats into a chunk of doubles, the others
@@ -593,6 +744,12 @@ __attribute__((target("avx"))) void runManyFloatsAvx(const iirSection* sections,
             out[from + i] = static_cast<float>(v[i]);
     }
 }
+
+__attribute__((target("avx"))) void runSixFloatsAvx(const iirSection* sections, double* history, double& offset,
+                                                    const float* in, float* out, int count) noexcept
+{
+    runSix(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
+}
 }   // namespace
 
 void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
@@ -604,6 +761,8 @@ void iirRunFloats(const iirSection* sections, int numSections, double* history, 
         return runFloatsAvx<3>(sections, history, offset, in, out, count);
     if (dspHasAvx && numSections == 4)
         return runFloatsAvx<4>(sections, history, offset, in, out, count);
+    if (dspHasAvx && numSections == 6 && count >= 6)
+        return runSixFloatsAvx(sections, history, offset, in, out, count);
     if (dspHasAvx && numSections > 4)
         return runManyFloatsAvx(sections, numSections, history, offset, in, out, count);
     runBuffered<floatsChunk>(

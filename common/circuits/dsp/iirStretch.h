@@ -22,7 +22,8 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
                        float* out, int n) noexcept;
 
 // iirRunSections on count floats widened to double, the values out as floats (in and out may
-// be one stretch). Three or four sections take them from the four-lane run as they come.
+// be one stretch). Three or four sections take them from the four-lane run as they come, six
+// (over at least six samples) from it and a two-lane run beside it in one pass.
 void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                   float* out, int count) noexcept;
 
