@@ -669,7 +669,7 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
             for (auto* f : { &up, &upRef, &down, &downRef })
                 ellipticLowPassSetup(*f, order, 96000.0, 20000.0, 0.05, 0.0);
             const int sections = up.cascade.numSections;
-            const int lengths[] = { 0, 1, 2, 3, 5, 8, 9, 17, 31, 64, 200, 255, 256 };
+            const int lengths[] = { 0, 1, 2, 3, 5, 8, 9, 10, 11, 17, 31, 64, 200, 255, 256 };
             int total = 0;
             for (int n : lengths)
                 total += n;

@@ -174,7 +174,14 @@ template <typename S>
 struct samplesIn
 {
     static constexpr bool zeroSecond = false;
+    static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
     const S* x;
+    // samples i to i + 3 (floats)
+    __attribute__((always_inline, target("avx"))) __m256d
+    widened(int i) const noexcept requires std::is_same_v<S, float>
+    {
+        return _mm256_cvtps_pd(_mm_loadu_ps(x + i));
+    }
     __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) const noexcept
     {
         if constexpr (std::is_same_v<S, double>)
@@ -197,7 +204,15 @@ struct samplesIn
 struct stuffedIn
 {
     static constexpr bool zeroSecond = true;
+    static constexpr int wideSteps = 8;
     const float* next;   // the input of the next even sample
+    // the doubled inputs of the next four even samples
+    __attribute__((always_inline, target("avx"))) __m256d widened(int) noexcept
+    {
+        const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_loadu_ps(next));
+        next += 4;
+        return _mm256_cvtps_pd(doubled);
+    }
     __attribute__((always_inline, target("avx"))) __m128d first(int, __m128d spare) noexcept
     {
         return widenedInto(spare, 2.0f * *next++);
@@ -293,20 +308,40 @@ struct laneValues
 {
     __m256d w, y;
 };
-template <bool First, bool ZeroSample = false>
+// The sample is element Pick of samples.
+template <bool First, bool ZeroSample = false, int Pick = 0>
 __attribute__((always_inline, target("avx"))) inline laneValues
-laneStep(const fourLanes& v, __m256d before, __m128d sample, __m256d h0, __m256d h1, __m256d off) noexcept
+laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256d h1, __m256d off) noexcept
 {
     // the sample in lane 0, each section's value of the step before in the lane after it (a zero
     // sample: the low half zeroed)
     const __m256d below = ZeroSample ? _mm256_permute2f128_pd(before, before, 0x08)
-                                     : _mm256_permute2f128_pd(before, _mm256_castpd128_pd256(sample), 0x02);
-    const __m256d in = _mm256_shuffle_pd(below, before, 0x4);
+                                     : _mm256_permute2f128_pd(before, samples, Pick >= 2 ? 0x03 : 0x02);
+    const __m256d in = _mm256_shuffle_pd(below, before, 0x4 | (Pick & 1));
     __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
     if constexpr (First)
         w = _mm256_add_pd(w, off);
     return { w,
              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)) };
+}
+template <bool First, bool ZeroSample = false>
+__attribute__((always_inline, target("avx"))) inline laneValues
+laneStep(const fourLanes& v, __m256d before, __m128d sample, __m256d h0, __m256d h1, __m256d off) noexcept
+{
+    return laneStep<First, ZeroSample>(v, before, _mm256_castpd128_pd256(sample), h0, h1, off);
+}
+
+// The samples of wideSteps steps from i widened at once (four floats a conversion) where the
+// reader has it: pair step j of them takes element firstPick(j) and then secondPick(j).
+template <class IO>
+constexpr int firstPick(int j) noexcept
+{
+    return IO::zeroSecond ? j : 2 * j;
+}
+template <class IO>
+constexpr int secondPick(int j) noexcept
+{
+    return 2 * j + 1;
 }
 
 // One step of runFour's arithmetic on sample; inside: sample i lies in the stretch, so lane 0's
@@ -380,18 +415,51 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
 // Two whole steps of runFour (samples i and i + 1 both inside the stretch in every lane): the
 // operations of two stepFour calls in their order. Lane 0 adds `flipped` at the first sample
 // and the offset it leaves (v.off) at the second, as two flips would.
-template <int P, bool First, class IO>
-__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i,
-                                                                      __m256d flipped) noexcept
+// (The samples: elements A of a and B of b.)
+template <int P, bool First, int A, int B, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i, __m256d flipped,
+                                                                      __m256d a, __m256d b) noexcept
 {
-    const __m128d spare = _mm256_castpd256_pd128(v.a1);
-    const laneValues s = laneStep<First>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped);
-    const laneValues t = laneStep<First, IO::zeroSecond>(v, s.y, io.second(i, spare), s.w, v.h0, v.off);
+    const laneValues s = laneStep<First, false, A>(v, v.y, a, v.h0, v.h1, flipped);
+    const laneValues t = laneStep<First, IO::zeroSecond, B>(v, s.y, b, s.w, v.h0, v.off);
     v.y = t.y;
     v.h1 = s.w;
     v.h0 = t.w;
     // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
     io.template putTwo<P>(i - P + 1, s.y, v.y);
+}
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i,
+                                                                      __m256d flipped) noexcept
+{
+    const __m128d spare = _mm256_castpd256_pd128(v.a1);
+    stepTwoFour<P, First, 0, 0>(v, io, i, flipped, _mm256_castpd128_pd256(io.first(i, spare)),
+                                _mm256_castpd128_pd256(io.second(i, spare)));
+}
+
+// Sixteen whole steps from i, step<A, B>(k, x) for the pair from k on elements A and B of x
+// (A -1: the pair reads its own samples): widened wideSteps at once where the reader has it.
+template <class IO, class Step, int... R>
+__attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, int i, Step step,
+                                                                       std::integer_sequence<int, R...>) noexcept
+{
+    if constexpr (IO::wideSteps == 0)
+        (step.template operator()<-1, -1>(i + 2 * R, _mm256_setzero_pd()), ...);
+    else
+    {
+        const auto wide = [&]<int... J>(int from, std::integer_sequence<int, J...>)
+            __attribute__((always_inline, target("avx")))
+        {
+            const __m256d x = io.widened(from);
+            (step.template operator()<firstPick<IO>(J), secondPick<IO>(J)>(from + 2 * J, x), ...);
+        };
+        constexpr int reads = 16 / IO::wideSteps;
+        [&]<int... W>(std::integer_sequence<int, W...>) __attribute__((always_inline, target("avx")))
+        {
+            (wide(i + W * IO::wideSteps, std::make_integer_sequence<int, IO::wideSteps / 2>()), ...);
+        }
+        (std::make_integer_sequence<int, reads>());
+    }
 }
 
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
@@ -428,10 +496,15 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     // sixteen a turn, then four: the histories' renaming needs no register copies, and the
     // loop's own count and branch come once in sixteen steps
+    const auto pair = [&]<int A, int B>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+    {
+        if constexpr (A < 0)
+            stepTwoFour<P, First>(v, io, k, flipped);
+        else
+            stepTwoFour<P, First, A, B>(v, io, k, flipped, x, x);
+    };
     for (; i + 15 < count; i += 16)
-#pragma GCC unroll 8
-        for (int k = 0; k < 16; k += 2)
-            stepTwoFour<P, First>(v, io, i + k, flipped);
+        sixteenSteps(io, i, pair, std::make_integer_sequence<int, 8>());
     for (; i + 3 < count; i += 4)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
@@ -684,12 +757,14 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     // two steps of every lane (samples i and i + 1 inside): lane 0 adds flipped, then the
     // offset it leaves, as two flips would
-    const auto twoSteps = [&](int i) __attribute__((always_inline, target("avx")))
+    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))
     {
         const __m128d spare = _mm256_castpd256_pd128(v.a1);
-        const laneValues a = laneStep<true>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped);
+        const laneValues a = A < 0 ? laneStep<true>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped)
+                                   : laneStep<true, false, (A < 0 ? 0 : A)>(v, v.y, x, v.h0, v.h1, flipped);
         const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
-        const laneValues b = laneStep<true>(v, a.y, io.second(i, spare), a.w, v.h0, v.off);
+        const laneValues b = B < 0 ? laneStep<true>(v, a.y, io.second(i, spare), a.w, v.h0, v.off)
+                                   : laneStep<true, false, (B < 0 ? 0 : B)>(v, a.y, x, a.w, v.h0, v.off);
         const pairValues q = pairStep(u, a.y, p.y, p.w, u.h0);
         v.y = b.y;
         v.h1 = a.w;
@@ -699,10 +774,12 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
         u.h0 = q.w;
         io.putHighs(i - 5, p.y, q.y);
     };
+    const auto twoSteps = [&](int i) __attribute__((always_inline, target("avx")))
+    {
+        pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
+    };
     for (; i + 15 < count; i += 16)
-#pragma GCC unroll 8
-        for (int k = 0; k < 16; k += 2)
-            twoSteps(i + k);
+        sixteenSteps(io, i, pair, std::make_integer_sequence<int, 8>());
     for (; i + 3 < count; i += 4)
     {
         twoSteps(i);
