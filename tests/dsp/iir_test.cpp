@@ -738,7 +738,7 @@ TEST(iirCascade, DoubledAndHalvedRunsGiveTheValuesOfTheBufferedOnes)
             for (auto* f : { &up, &down, &upWant, &downWant })
                 ellipticLowPassSetup(*f, order, 1.0, 0.25, 0.25, -0.8);
             int at = 0;
-            for (int n : { 1, 2, 3, 4, 5, 63, 64, 65, 1, 128, 129, 2, 256 })
+            for (int n : { 1, 2, 3, 4, 5, 63, 64, 65, 1, 128, 129, 2, 256, 8, 9, 10, 11, 12, 16, 17 })
             {
                 std::vector<float> in(static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i)

@@ -408,14 +408,21 @@ private:
                 h0 = w2;
             };
             // four a turn: the values of samples i - 1 to i + 2 written together
-            for (; i + 3 < count; i += 4)
+            auto fourSteps = [&](int i) __attribute__((always_inline))
             {
                 __m128d firstA, firstB;
                 turn(i, firstA);
                 const __m128d yA = y;
                 turn(i + 2, firstB);
                 io.putFour(i - 1, firstA, yA, firstB, y);
-            }
+            };
+            // sixteen a turn first: the loop's own count and branch once in sixteen samples
+            for (; i + 15 < count; i += 16)
+#pragma GCC unroll 4
+                for (int k = 0; k < 16; k += 4)
+                    fourSteps(i + k);
+            for (; i + 3 < count; i += 4)
+                fourSteps(i);
             for (; i + 1 < count; i += 2)
             {
                 __m128d first;

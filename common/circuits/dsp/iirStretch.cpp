@@ -56,7 +56,8 @@ __attribute__((always_inline)) inline void runPair(const iirSection& s, const ii
     const __m128d a1 = _mm_set_pd(t.a1, s.a1), a2 = _mm_set_pd(t.a2, s.a2);
     const __m128d b0 = _mm_set_pd(t.b0, s.b0), b1 = _mm_set_pd(t.b1, s.b1), b2 = _mm_set_pd(t.b2, s.b2);
     __m128d h0 = _mm_set_pd(h[2], w0), h1 = _mm_set_pd(h[3], h[0]);
-    __m128d y = _mm_set_sd(y0);
+    // (the high lane is never read; zeroing it took a register move valgrind cannot decode)
+    __m128d y = _mm_set1_pd(y0);
     // the low lane's offset flips each sample, the high lane's stays -0.0
     __m128d off = _mm_set_pd(-0.0, o);
     const __m128d flip = _mm_set_pd(0.0, -0.0);
