@@ -155,8 +155,8 @@ struct fourLanes
 // spare's); first, second: samples i and i + 1 of a pair step (zeroSecond: the second is +0.0).
 // Writer: put(j, v): the value of sample j, in v's low element; putTwo<P>(j, first, second):
 // those of samples j and j + 1, lane P - 1 of the two steps' values (j is even: the pair steps
-// start at sample 0's value). Samples are read and values put in their order, a value after its
-// sample, so a stretch may be read and written in place.
+// start at sample 0's value); putFour<P>(j, ...) the same of four steps. Samples are read and values put in their
+// order, a value after its sample, so a stretch may be read and written in place.
 template <class Reader, class Writer>
 struct readWrite : Reader, Writer
 {
@@ -241,6 +241,13 @@ struct doublesOut
         else
             _mm_storeu_pd(y + j, _mm256_extractf128_pd(_mm256_unpacklo_pd(first, second), 1));
     }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putFour(int j, __m256d a, __m256d b, __m256d c,
+                                                               __m256d d) noexcept
+    {
+        putTwo<P>(j, a, b);
+        putTwo<P>(j + 2, c, d);
+    }
 };
 
 // Writes each value as a float (rounded as a cast rounds it).
@@ -258,10 +265,27 @@ struct floatsOut
         const __m256d both = P == 4 ? _mm256_unpackhi_pd(first, second) : _mm256_unpacklo_pd(first, second);
         _mm_storeh_pi(reinterpret_cast<__m64*>(y + j), _mm256_cvtpd_ps(both));
     }
+    // those of samples j to j + 3 (j even), lane P - 1 of four steps' values
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putFour(int j, __m256d a, __m256d b, __m256d c,
+                                                               __m256d d) noexcept
+    {
+        const __m256d ab = P == 4 ? _mm256_unpackhi_pd(a, b) : _mm256_unpacklo_pd(a, b);
+        const __m256d cd = P == 4 ? _mm256_unpackhi_pd(c, d) : _mm256_unpacklo_pd(c, d);
+        _mm_storeu_ps(y + j, _mm256_cvtpd_ps(_mm256_permute2f128_pd(ab, cd, 0x31)));
+    }
     // the high elements of first and second, the values of samples j and j + 1
     __attribute__((always_inline, target("avx"))) void putHighs(int j, __m128d first, __m128d second) noexcept
     {
         _mm_storel_pi(reinterpret_cast<__m64*>(y + j), _mm_cvtpd_ps(_mm_unpackhi_pd(first, second)));
+    }
+    // and of four, samples j to j + 3
+    __attribute__((always_inline, target("avx"))) void putHighs(int j, __m128d a, __m128d b, __m128d c,
+                                                                __m128d d) noexcept
+    {
+        const __m256d all =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_unpackhi_pd(a, b)), _mm_unpackhi_pd(c, d), 1);
+        _mm_storeu_ps(y + j, _mm256_cvtpd_ps(all));
     }
 };
 
@@ -279,6 +303,14 @@ struct oddFloatsOut
     {
         const int bits = _mm_extract_ps(_mm256_cvtpd_ps(second), P - 1);
         __builtin_memcpy(next++, &bits, sizeof bits);
+    }
+    template <int P>
+    __attribute__((always_inline, target("avx"))) void putFour(int, __m256d, __m256d b, __m256d, __m256d d) noexcept
+    {
+        // lanes P - 1 of the two odd samples' values side by side in the high half
+        const __m256d both = P == 4 ? _mm256_unpackhi_pd(b, d) : _mm256_unpacklo_pd(b, d);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(next), _mm256_cvtpd_ps(both));
+        next += 2;
     }
 };
 
@@ -416,48 +448,56 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
 // Two whole steps of runFour (samples i and i + 1 both inside the stretch in every lane): the
 // operations of two stepFour calls in their order. Lane 0 adds `flipped` at the first sample
 // and the offset it leaves (v.off) at the second, as two flips would.
-// (The samples: elements A of a and B of b.)
-template <int P, bool First, int A, int B, class IO>
-__attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i, __m256d flipped,
-                                                                      __m256d a, __m256d b) noexcept
+// (The samples: elements A of a and B of b, A -1: read from io; the two steps' values.)
+struct twoValues
 {
-    const laneValues s = laneStep<First, false, A>(v, v.y, a, v.h0, v.h1, flipped);
-    const laneValues t = laneStep<First, IO::zeroSecond, B>(v, s.y, b, s.w, v.h0, v.off);
+    __m256d first, second;
+};
+template <int P, bool First, int A, int B, class IO>
+__attribute__((always_inline, target("avx"))) inline twoValues stepTwoValues(fourLanes& v, IO& io, int i,
+                                                                             __m256d flipped, __m256d x) noexcept
+{
+    const __m128d spare = _mm256_castpd256_pd128(v.a1);
+    const __m256d a = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
+    const laneValues s = laneStep<First, false, (A < 0 ? 0 : A)>(v, v.y, a, v.h0, v.h1, flipped);
+    const __m256d b = A < 0 ? _mm256_castpd128_pd256(io.second(i, spare)) : x;
+    const laneValues t = laneStep<First, IO::zeroSecond, (B < 0 ? 0 : B)>(v, s.y, b, s.w, v.h0, v.off);
     v.y = t.y;
     v.h1 = s.w;
     v.h0 = t.w;
-    // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
-    io.template putTwo<P>(i - P + 1, s.y, v.y);
+    return { s.y, t.y };
 }
 template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes& v, IO& io, int i,
                                                                       __m256d flipped) noexcept
 {
-    const __m128d spare = _mm256_castpd256_pd128(v.a1);
-    stepTwoFour<P, First, 0, 0>(v, io, i, flipped, _mm256_castpd128_pd256(io.first(i, spare)),
-                                _mm256_castpd128_pd256(io.second(i, spare)));
+    const twoValues y = stepTwoValues<P, First, -1, -1>(v, io, i, flipped, _mm256_setzero_pd());
+    // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
+    io.template putTwo<P>(i - P + 1, y.first, y.second);
 }
 
-// Sixteen whole steps from i, step<A, B>(k, x) for the pair from k on elements A and B of x
-// (A -1: the pair reads its own samples): widened wideSteps at once where the reader has it.
+// Sixteen whole steps from i, step<A, B, C, D>(k, x) for the four from k on elements A to D of x
+// (-1: the steps read their own samples): widened wideSteps at once where the reader has it.
 template <class IO, class Step, int... R>
 __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, int i, Step step,
                                                                        std::integer_sequence<int, R...>) noexcept
 {
     if constexpr (IO::wideSteps == 0)
-        (step.template operator()<-1, -1>(i + 2 * R, _mm256_setzero_pd()), ...);
+        (step.template operator()<-1, -1, -1, -1>(i + 4 * R, _mm256_setzero_pd()), ...);
     else
     {
         const auto wide = [&]<int... J>(int from, std::integer_sequence<int, J...>)
             __attribute__((always_inline, target("avx")))
         {
             const __m256d x = io.widened(from);
-            (step.template operator()<firstPick<IO>(J), secondPick<IO>(J)>(from + 2 * J, x), ...);
+            (step.template operator()<firstPick<IO>(2 * J), secondPick<IO>(2 * J), firstPick<IO>(2 * J + 1),
+                                      secondPick<IO>(2 * J + 1)>(from + 4 * J, x),
+             ...);
         };
         constexpr int reads = 16 / IO::wideSteps;
         [&]<int... W>(std::integer_sequence<int, W...>) __attribute__((always_inline, target("avx")))
         {
-            (wide(i + W * IO::wideSteps, std::make_integer_sequence<int, IO::wideSteps / 2>()), ...);
+            (wide(i + W * IO::wideSteps, std::make_integer_sequence<int, IO::wideSteps / 4>()), ...);
         }
         (std::make_integer_sequence<int, reads>());
     }
@@ -497,15 +537,15 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     // sixteen a turn, then four: the histories' renaming needs no register copies, and the
     // loop's own count and branch come once in sixteen steps
-    const auto pair = [&]<int A, int B>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+    // four steps, their values put together
+    const auto four = [&]<int A, int B, int C, int D>(int k, __m256d x) __attribute__((always_inline, target("avx")))
     {
-        if constexpr (A < 0)
-            stepTwoFour<P, First>(v, io, k, flipped);
-        else
-            stepTwoFour<P, First, A, B>(v, io, k, flipped, x, x);
+        const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
+        const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
+        io.template putFour<P>(k - P + 1, y.first, y.second, z.first, z.second);
     };
     for (; i + 15 < count; i += 16)
-        sixteenSteps(io, i, pair, std::make_integer_sequence<int, 8>());
+        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     for (; i + 3 < count; i += 4)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
@@ -758,7 +798,11 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     // two steps of every lane (samples i and i + 1 inside): lane 0 adds flipped, then the
     // offset it leaves, as two flips would
-    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))
+    struct twoHighs
+    {
+        __m128d first, second;
+    };
+    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))->twoHighs
     {
         const __m128d spare = _mm256_castpd256_pd128(v.a1);
         const laneValues a = A < 0 ? laneStep<true>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped)
@@ -773,14 +817,21 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
         u.y = q.y;
         u.h1 = p.w;
         u.h0 = q.w;
-        io.putHighs(i - 5, p.y, q.y);
+        return { p.y, q.y };
     };
     const auto twoSteps = [&](int i) __attribute__((always_inline, target("avx")))
     {
-        pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
+        const twoHighs y = pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
+        io.putHighs(i - 5, y.first, y.second);
+    };
+    const auto four = [&]<int A, int B, int C, int D>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+    {
+        const twoHighs y = pair.template operator()<A, B>(k, x);
+        const twoHighs z = pair.template operator()<C, D>(k + 2, x);
+        io.putHighs(k - 5, y.first, y.second, z.first, z.second);
     };
     for (; i + 15 < count; i += 16)
-        sixteenSteps(io, i, pair, std::make_integer_sequence<int, 8>());
+        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     for (; i + 3 < count; i += 4)
     {
         twoSteps(i);
