@@ -1,6 +1,7 @@
 #pragma once
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <type_traits>
+#include <utility>
 #include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/dsp/butterworthPrototype.h"
 #include "common/circuits/dsp/chebyshevPrototype.h"
@@ -298,6 +299,20 @@ private:
         {
             return _mm_cvtss_sd(y, _mm_load_ss(in + half(i)));
         }
+        // the inputs of sixteen samples (eight turns) widened four at once: turn k's two are
+        // in[k] and in[k + 1] from the cursor, each quarter's two turns elements 0, 1 and 1, 0
+        template <class Quarter>
+        __attribute__((target("avx"))) void sixteen(int, Quarter quarter) noexcept
+        {
+            const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(pairs)), b = _mm256_cvtps_pd(_mm_loadu_ps(pairs + 4));
+            const __m128d a0 = _mm256_castpd256_pd128(a), a1 = _mm256_extractf128_pd(a, 1);
+            const __m128d b0 = _mm256_castpd256_pd128(b), b1 = _mm256_extractf128_pd(b, 1);
+            quarter.template operator()<0, 1, 1, 0>(0, a0, a0, a0, a1);
+            quarter.template operator()<0, 1, 1, 0>(1, a1, a1, a1, b0);
+            quarter.template operator()<0, 1, 1, 0>(2, b0, b0, b0, b1);
+            quarter.template operator()<0, 1, 1, 0>(3, b1, b1, b1, _mm_cvtss_sd(b1, _mm_load_ss(pairs + 8)));
+            pairs += 8;
+        }
         __attribute__((always_inline)) void put(int i, double v) noexcept { out[i] = static_cast<float>(v); }
         __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q) noexcept
         {
@@ -326,6 +341,22 @@ private:
         {
             return _mm_cvtss_sd(y, _mm_load_ss(x + i));
         }
+        // samples i to i + 15 widened four at once, each quarter's two turns elements 0, 1
+        template <class Quarter>
+        __attribute__((target("avx"))) void sixteen(int i, Quarter quarter) noexcept
+        {
+            [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline, target("avx")))
+            {
+                const auto one = [&](auto r) __attribute__((always_inline, target("avx")))
+                {
+                    const __m256d w = _mm256_cvtps_pd(_mm_loadu_ps(x + i + 4 * r));
+                    const __m128d lo = _mm256_castpd256_pd128(w), hi = _mm256_extractf128_pd(w, 1);
+                    quarter.template operator()<0, 1, 0, 1>(r, lo, lo, hi, hi);
+                };
+                (one(R), ...);
+            }
+            (std::make_integer_sequence<int, 4>());
+        }
         __attribute__((always_inline)) void put(int i, double v) noexcept
         {
             const float f = static_cast<float>(v);
@@ -350,19 +381,21 @@ private:
         }
     };
 
-    // The same compiled for AVX (taken where the processor has it; the same values).
-    __attribute__((noinline, target("avx"))) void runDoubledAvx(int n, const float* in, float* out,
-                                                                int channel) noexcept
+    // The same compiled for AVX (taken where the processor has it; the same values), the
+    // sixteen-sample turns' inputs widened four at once (flatten: the reader's AVX form inlined).
+    __attribute__((noinline, target("avx"), flatten)) void runDoubledAvx(int n, const float* in, float* out,
+                                                                         int channel) noexcept
     {
-        runTwoSections(2 * n, doubledIo { in, out }, channel);
+        runTwoSections<true>(2 * n, doubledIo { in, out }, channel);
     }
 
-    __attribute__((noinline, target("avx"))) void runHalvedAvx(int n, float* x, float* out, int channel) noexcept
+    __attribute__((noinline, target("avx"), flatten)) void runHalvedAvx(int n, float* x, float* out,
+                                                                        int channel) noexcept
     {
-        runTwoSections(2 * n, halvedIo { x, out }, channel);
+        runTwoSections<true>(2 * n, halvedIo { x, out }, channel);
     }
 
-    template <typename Io>
+    template <bool Wide = false, typename Io>
     __attribute__((always_inline)) void runTwoSections(int count, Io io, int channel) noexcept
     {
         if constexpr (maxSections < 2)
@@ -389,23 +422,28 @@ private:
             // two samples a turn (i odd): both read at once; first takes y after the first sample
             // (the second lane's values of samples i - 1 and i are first's and y's); the
             // histories move by renaming
-            auto turn = [&](int i, __m128d& first) __attribute__((always_inline))
+            // (the two samples: element E0 of f and E1 of s)
+            auto turnOn = [&]<int E0, int E1>(__m128d f, __m128d s, __m128d & first) __attribute__((always_inline))
             {
-                const __m128d in = io.two(i);
                 // the products of each history before it is renamed (the same operations)
                 const __m128d a2h1 = _mm_mul_pd(a2, h1), b2h1 = _mm_mul_pd(b2, h1);
                 const __m128d a1h0 = _mm_mul_pd(a1, h0), b1h0 = _mm_mul_pd(b1, h0);
-                const __m128d x = _mm_unpacklo_pd(in, y);
+                const __m128d x = _mm_shuffle_pd(f, y, E0);
                 const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), offsetOdd);
                 const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), b1h0), b2h1);
                 const __m128d a2h0 = _mm_mul_pd(a2, h0), b2h0 = _mm_mul_pd(b2, h0);
                 const __m128d a1w = _mm_mul_pd(a1, w), b1w = _mm_mul_pd(b1, w);
-                const __m128d x2 = _mm_shuffle_pd(in, y1, 1);
+                const __m128d x2 = _mm_shuffle_pd(s, y1, E1);
                 const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), offsetEven);
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), b1w), b2h0);
                 first = y1;
                 h1 = w;
                 h0 = w2;
+            };
+            auto turn = [&](int i, __m128d& first) __attribute__((always_inline))
+            {
+                const __m128d in = io.two(i);
+                turnOn.template operator()<0, 1>(in, in, first);
             };
             // four a turn: the values of samples i - 1 to i + 2 written together
             auto fourSteps = [&](int i) __attribute__((always_inline))
@@ -417,10 +455,22 @@ private:
                 io.putFour(i - 1, firstA, yA, firstB, y);
             };
             // sixteen a turn first: the loop's own count and branch once in sixteen samples
-            for (; i + 15 < count; i += 16)
+            if constexpr (Wide)
+                for (; i + 15 < count; i += 16)
+                    io.sixteen(
+                        i, [&]<int E0, int E1, int E2, int E3>(int r, __m128d f0, __m128d s0, __m128d f1, __m128d s1)
+                               __attribute__((always_inline)) {
+                                   __m128d firstA, firstB;
+                                   turnOn.template operator()<E0, E1>(f0, s0, firstA);
+                                   const __m128d yA = y;
+                                   turnOn.template operator()<E2, E3>(f1, s1, firstB);
+                                   io.putFour(i + 4 * r - 1, firstA, yA, firstB, y);
+                               });
+            else
+                for (; i + 15 < count; i += 16)
 #pragma GCC unroll 4
-                for (int k = 0; k < 16; k += 4)
-                    fourSteps(i + k);
+                    for (int k = 0; k < 16; k += 4)
+                        fourSteps(i + k);
             for (; i + 3 < count; i += 4)
                 fourSteps(i);
             for (; i + 1 < count; i += 2)
