@@ -857,8 +857,8 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
 
 constexpr int floatsChunk = 128;
 
-// More than four sections: the first four from the floats into a chunk of doubles, the others
-// there, the values out as floats.
+// More than four sections (six over fewer than six samples, or other counts): the first four
+// from the floats into a chunk of doubles, the others there, the values out as floats.
 __attribute__((target("avx"))) void runManyFloatsAvx(const iirSection* sections, int numSections, double* history,
                                                      double& offset, const float* in, float* out, int count) noexcept
 {
