@@ -1842,6 +1842,13 @@ void checkLoopOfAStageAndAPowerStage()
           fixed,
           { { "the InA paths", longer(0) }, { "the InB paths", longer(1) }, { "the output paths", longer(2) } } },
         { "a stage to OutA and OutB", false, false, 2, { 2, 2 }, { { "both paths", { 3, 4 } } } },
+        // the chains whose runs take the stage's twin step untested
+        { "a stage to OutA and OutB of its expected chains",
+          false,
+          false,
+          2,
+          countsOf(spicekernels::fixedTwoOutputChains[0]),
+          { { "both paths", { 2, 2 } }, { "one path", { 1, 2 } } } },
     };
     {
         stageAndPowerStage<T> any(swapped, true, true, 4);

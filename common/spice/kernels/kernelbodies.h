@@ -119,6 +119,8 @@ struct fourOutputChains
 
 // The chains the shipped amps' stages of that shape settle at.
 constexpr fourOutputChains fixedFourOutputChains[] = { { 3, 4, 3, 4, 1, 1 } };
+// and the InA paths' chains of the shipped amps' stages of shape A_B (the others unused)
+constexpr fourOutputChains fixedTwoOutputChains[] = { { 1, 1, -1, -1, -1, -1 } };
 
 // The splitters' members for fixed chains: 1 to splitterFixedPoles for P poles on each InA path
 // and P and P + 1 on the InB paths (every such pairing the twin steps hold), then one for each
@@ -186,10 +188,20 @@ bool fourOutputChainsHold(spicecircuit<T>& c) noexcept
                f[SPICE_PATH_FILTER_OUTB_OUTD]);
 }
 
-// Chains > 0 (a stage of shape IB_A_B_C_D's): the twin steps expect entry Chains - 1 of
-// fixedFourOutputChains. Held (with Poles or Chains): the caller has found the twin steps holding
-// the expected chains (a splitter's: loopHoldsFixed; a four-output stage's:
-// fourOutputChainsHold), so they take their held steps untested.
+// Whether a stage of shape A_B's twin step takes the expected chains of entry Chains - 1 of
+// fixedTwoOutputChains (as fourOutputChainsHold).
+template <int Chains, typename T>
+bool twoOutputChainsHold(spicecircuit<T>& c) noexcept
+{
+    constexpr fourOutputChains e = fixedTwoOutputChains[Chains - 1];
+    auto* f = c.m_model.m_pathFilters;
+    return f[SPICE_PATH_FILTER_INA_OUTA].template holdsTwinAs<e.inA, e.inAB, false>(f[SPICE_PATH_FILTER_INA_OUTB]);
+}
+
+// Chains > 0 (a stage of shape IB_A_B_C_D's, or A_B's): the twin steps expect entry Chains - 1
+// of fixedFourOutputChains (A_B: of fixedTwoOutputChains). Held (with Poles or Chains): the caller
+// has found the twin steps holding the expected chains (a splitter's: loopHoldsFixed; a stage's:
+// fourOutputChainsHold, twoOutputChainsHold), so they take their held steps untested.
 // Hands (mono): the values written to outputs 0 and 1 also left in handed[0] and [1], for a step
 // that reads them next in the same function (stageHanding). Leaves (a splitter's held member in
 // the fused loop's held run): its two outputs are left to the power stage that follows, which has
@@ -203,12 +215,15 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
     static_assert(Poles == 0 || (Shape == SHAPE_IB_A_B && Apart == fixedChainsApart(Poles)),
                   "a splitter's expected chains");
     static_assert(! Held || Poles > 0 || Chains > 0, "held steps only for the expected chains");
-    static_assert(Chains == 0 || (Shape == SHAPE_IB_A_B_C_D && ! Direct && ! Apart && Poles == 0),
-                  "a four-output stage's expected chains");
-    // the chains the twin steps expect (-1: any): a four-output stage's entry, a splitter's member's
-    constexpr fourOutputChains fixed = Chains > 0  ? fixedFourOutputChains[Chains - 1]
-                                       : Poles > 0 ? splitterChainsOf(Poles)
-                                                   : fourOutputChains { -1, -1, -1, -1, -1, -1 };
+    static_assert(Chains == 0
+                      || ((Shape == SHAPE_IB_A_B_C_D || Shape == SHAPE_A_B) && ! Direct && ! Apart && Poles == 0),
+                  "a four-output (or A_B) stage's expected chains");
+    // the chains the twin steps expect (-1: any): a four-output (or A_B) stage's entry, a
+    // splitter's member's
+    constexpr fourOutputChains fixed =
+        Chains > 0  ? (Shape == SHAPE_A_B ? fixedTwoOutputChains[Chains - 1] : fixedFourOutputChains[Chains - 1])
+        : Poles > 0 ? splitterChainsOf(Poles)
+                    : fourOutputChains { -1, -1, -1, -1, -1, -1 };
     constexpr shapeInfo s = shapeInfos[Shape];
     static_assert(! Hands || (s.outB && ! s.outE), "a step hands on only outputs 0 and 1 it writes");
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
@@ -1234,8 +1249,11 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // function is First's copy; or an object whose step is that body and whose run(first, second,
 // third, feed, capture, count, held) has held run the loop with the body it passes (a step as
 // std::integral_constant), so that the owner may take a step for the run it finds.
+// SecondFixed (a function, not nullptr): the second row's held step with its chains taken as
+// expected, untested, for a run whose start finds FixedHold true of the second row (nothing in
+// the run changes it); SecondHeld, which tests them each step, for any other.
 template <kernelFn Second, kernelFn Third, void (*SecondHeld)(void*, float*), void (*ThirdHeld)(void*, const float*),
-          bool (*Hold)(void*, void*), auto First = nullptr>
+          bool (*Hold)(void*, void*), auto First = nullptr, auto SecondFixed = nullptr, auto FixedHold = nullptr>
 __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int count, circuitOutputPort& feed,
                                                    const float* capture, const processFunction* rows) noexcept
 {
@@ -1248,26 +1266,35 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
     };
     if (Hold(second, third)) [[likely]]
     {
-        auto held = [&](auto step) __attribute__((always_inline))
+        // the run with the second row's step secondStep (a std::integral_constant)
+        auto heldWith = [&](auto secondStep) __attribute__((always_inline))
         {
-            runFed(
-                left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                    float handed[2];
-                    decltype(step)::value(first.object);
-                    SecondHeld(second, handed);
-                    ThirdHeld(third, handed);
-                });
+            auto held = [&](auto step) __attribute__((always_inline))
+            {
+                runFed(
+                    left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                        float handed[2];
+                        decltype(step)::value(first.object);
+                        decltype(secondStep)::value(second, handed);
+                        ThirdHeld(third, handed);
+                    });
+            };
+            if constexpr (leadRuns<First>)
+                return First.run(first.object, second, third, feed.value, capture, count, held);
+            else
+                return runFed(
+                    left, count, feed, capture, [&]() __attribute__((always_inline)) {
+                        float handed[2];
+                        lead();
+                        decltype(secondStep)::value(second, handed);
+                        ThirdHeld(third, handed);
+                    });
         };
-        if constexpr (leadRuns<First>)
-            return First.run(first.object, second, third, feed.value, capture, count, held);
-        else
-            return runFed(
-                left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                    float handed[2];
-                    lead();
-                    SecondHeld(second, handed);
-                    ThirdHeld(third, handed);
-                });
+        using handing = void (*)(void*, float*);
+        if constexpr (! std::is_null_pointer_v<decltype(SecondFixed)>)
+            if (FixedHold(second)) [[likely]]
+                return heldWith(std::integral_constant<handing, SecondFixed> {});
+        return heldWith(std::integral_constant<handing, SecondHeld> {});
     }
     runFed(
         left, count, feed, capture, [&]() __attribute__((always_inline)) {

@@ -256,20 +256,42 @@ bool tailPairHolds(void* second, void* third) noexcept
     return drivesAreOutputs(s, p) && powerStageHolds<PathPoles>(p);
 }
 
+// Whether a stage of shape A_B has the chains of entry Chains - 1 of fixedTwoOutputChains.
+template <typename T, int Chains>
+bool twoOutputStageHolds(void* second) noexcept
+{
+    return twoOutputChainsHold<Chains>(*static_cast<spicecircuit<T>*>(second));
+}
+
 // A stage (the curve variant) and a power stage without the loop, the last two rows of a loop of
 // three. Chains: the four-output stage's member for entry Chains - 1 of fixedFourOutputChains (0
 // for a stage of another shape); PathPoles: the power stage's path expected of that many poles
-// (its step for any other state).
-template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles, auto First = nullptr>
+// (its step for any other state). RunChains (a stage of shape A_B, whose member is any chains'):
+// its held step for entry RunChains - 1 of fixedTwoOutputChains in the runs that start on them.
+template <typename T, int Shape, int Chains, int Algorithm, bool Long, int Curve, int PathPoles, auto First = nullptr,
+          int RunChains = 0>
 constexpr fedLoopForm fedTailPair()
 {
+    static_assert(RunChains == 0 || (Shape == SHAPE_A_B && Chains == 0), "an A_B stage's chains found by the run");
+    constexpr auto fixed = [] {
+        if constexpr (RunChains > 0)
+            return &stageHanding<T, Shape, STAGE_CURVE, RunChains, true>;
+        else
+            return nullptr;
+    }();
+    constexpr auto fixedHold = [] {
+        if constexpr (RunChains > 0)
+            return &twoOutputStageHolds<T, RunChains>;
+        else
+            return nullptr;
+    }();
     return { &stageKernelAvx<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
              &fedTailPairAvx<&stageKernel<T, Shape, false, true, STAGE_CURVE, false, 0, Chains>,
                              &powerStageStep<T, Algorithm, Long, Curve, true, false, true, PathPoles>,
                              &stageHanding<T, Shape, STAGE_CURVE, Chains, (Chains > 0)>,
                              &powerStageStepHanded<T, Algorithm, Long, Curve, PathPoles, PathPoles>,
-                             &tailPairHolds<T, Chains, PathPoles>, First> };
+                             &tailPairHolds<T, Chains, PathPoles>, First, fixed, fixedHold> };
 }
 
 // The pairs the netlist amps play, with their power stages' path lengths, after a first row whose
@@ -280,7 +302,7 @@ fedLoopFunction fedTailPairLoopAfter(kernelFn second, kernelFn third)
 {
     static constexpr fedLoopForm forms[] = {
         fedTailPair<T, SHAPE_IB_A_B_C_D, 1, 2, false, POWER_SAG_CURVE, 4, First>(),
-        fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2, First>(),
+        fedTailPair<T, SHAPE_A_B, 0, 2, false, POWER_CURVE, 2, First, 1>(),
     };
     return fedLoopIn(forms, second, third);
 }
