@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 // The module's level: a sample's magnitude (the larger of two channels) above the level
 // replaces it, else the level falls toward it by level = e * p + d * level, e = 1 - d.
@@ -81,12 +81,49 @@ __attribute__((always_inline)) inline float fallingSteps(float level, const floa
     return steps<Both, false>(L, l, r, i, n, d);
 }
 
-// fallingSteps compiled for AVX (taken where the processor has it): the same operations in
-// three-operand form, without SSE2's register copies.
+// fallingSteps compiled for AVX (taken where the processor has it): sixteen samples a turn in
+// eight-float vectors, the bound the level keeps over sixteen falls (one comparison and one
+// product store for eight samples, not two), then fallingSteps' turns over the rest. Which
+// turns compare changes nothing: every turn gives the values of one comparing step a sample.
 template <bool Both>
 __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const float* l, const float* r, int n,
                                                             float d) noexcept
 {
-    return fallingSteps<Both>(level, l, r, n, d);
+    if (! (d > 0.0f && d <= 1.0f))
+        return steps<Both, false>(level, l, r, 0, n, d);
+    const double q = static_cast<double>(d) * (1.0 - 0x1p-24), q2 = q * q, q4 = q2 * q2, q8 = q4 * q4;
+    const float factor = static_cast<float>(q8 * q8 * (1.0 - 1e-6));
+    const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_set1_ps(1.0f - d);
+    float L = level;
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m256 bound = _mm256_set1_ps(L * factor);
+        __m256 a = _mm256_andnot_ps(sign, _mm256_loadu_ps(l + i)),
+               b = _mm256_andnot_ps(sign, _mm256_loadu_ps(l + i + 8));
+        __m256 under = _mm256_and_ps(_mm256_cmp_ps(a, bound, _CMP_LE_OS), _mm256_cmp_ps(b, bound, _CMP_LE_OS));
+        if constexpr (Both)
+        {
+            const __m256 c = _mm256_andnot_ps(sign, _mm256_loadu_ps(r + i)),
+                         f = _mm256_andnot_ps(sign, _mm256_loadu_ps(r + i + 8));
+            under = _mm256_and_ps(
+                under, _mm256_and_ps(_mm256_cmp_ps(c, bound, _CMP_LE_OS), _mm256_cmp_ps(f, bound, _CMP_LE_OS)));
+            a = _mm256_max_ps(a, c);
+            b = _mm256_max_ps(b, f);
+        }
+        if (_mm256_movemask_ps(under) != 255)
+        {
+            L = steps<Both, false>(L, l, r, i, i + 16, d);
+            continue;
+        }
+        alignas(32) float ep[16];
+        _mm256_store_ps(ep, _mm256_mul_ps(ev, a));
+        _mm256_store_ps(ep + 8, _mm256_mul_ps(ev, b));
+        asm("" : "+m"(ep));
+#pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k)
+            L = ep[k] + d * L;
+    }
+    return fallingSteps<Both>(L, l + i, Both ? r + i : r, n - i, d);
 }
 }   // namespace levelFollower

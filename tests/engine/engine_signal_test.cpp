@@ -713,10 +713,11 @@ TEST(EngineBlockPeak, MatchesTheFrameworkRangeBitForBit)
             }
 }
 
-// The module's level runs eight samples a turn without its comparisons where no magnitude of
-// the eight can replace it: the levels of every turn are those of one comparing step a sample,
-// bit for bit, for signals that fall, rise at attacks, sit just under a level that falls below
-// them within a turn, and carry NaNs and infinities in either channel.
+// The module's level runs eight samples a turn (sixteen in the AVX copy) without its
+// comparisons where no magnitude of the turn can replace it: the levels of every turn are
+// those of one comparing step a sample, bit for bit, for signals that fall, rise at attacks,
+// sit just under a level that falls below them within a turn, and carry NaNs and infinities
+// in either channel.
 namespace
 {
 template <typename Follow>
@@ -750,6 +751,9 @@ void checkLevelsOfOneStepASample(Follow follow)
         { "under the level by a turn's fall", 1.0f, [](int i) { return i % 2 ? 0.9989f : 0.9988f; }, rest },
         // seven quiet samples let the level fall under the eighth's magnitude
         { "a peak after seven quiet samples", 1.0f, [](int i) { return i % 8 == 7 ? 0.9993f : 0.0f; }, rest },
+        { "a peak after fifteen quiet samples", 1.0f, [](int i) { return i % 16 == 15 ? 0.9986f : 0.0f; }, rest },
+        { "under the level by sixteen falls", 1.0f, [](int i) { return i % 2 ? 0.9979f : 0.9978f; },
+          [](int i) { return i % 16 == 9 ? 0.9979f : 0.0f; } },
         { "quiet against a loud level", 0.9f, [](int i) { return 1e-4f * std::sin(0.3f * i); }, rest },
         { "a NaN on the left", 0.5f, [](int i) { return i == 13 ? nan : 0.1f; }, [](int) { return 0.2f; } },
         { "a NaN on the right", 0.5f, [](int) { return 0.1f; }, [](int i) { return i == 21 ? nan : 0.2f; } },
@@ -772,7 +776,7 @@ void checkLevelsOfOneStepASample(Follow follow)
             r[i] = c.right((int) i);
         }
         for (const float d : decays)
-            for (const int n : { 0, 1, 7, 8, 9, 15, 16, 17, 64, 255, 256, 1023 })
+            for (const int n : { 0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 64, 255, 256, 1023 })
                 for (int offset = 0; offset < 3; ++offset)
                 {
                     const float* x = l.data() + offset;
