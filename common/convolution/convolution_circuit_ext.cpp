@@ -764,32 +764,43 @@ template <bool Post>
     const T rise = fadeStep;
     T f = fade;
     int glideLeft = proximityGlideLeft;
+    auto sample = [&](int i, auto fading) __attribute__((always_inline))
+    {
+        if constexpr (fading)
+            if (glideLeft > 0)
+            {
+                gain = --glideLeft == 0 ? gTarget : gain + gStep;
+                amount = glideLeft == 0 ? cTarget : amount + cStep;
+            }
+        const T a = gain * sh.step(static_cast<T>(x[i]));
+        T y = a + amount * px.step(a);
+        if constexpr (fading)
+        {
+            if (f < T(1))
+            {
+                f = f + rise;
+                if (f > T(1))
+                    f = T(1);
+            }
+            y = f * y;
+        }
+        if constexpr (Post)
+            y = p1.step(p2.step(y));
+        x[i] = static_cast<float>(y);
+    };
     auto steps = [&](auto fading) __attribute__((always_inline))
     {
-        for (int i = 0; i < count; ++i)
-        {
-            if constexpr (fading)
-                if (glideLeft > 0)
-                {
-                    gain = --glideLeft == 0 ? gTarget : gain + gStep;
-                    amount = glideLeft == 0 ? cTarget : amount + cStep;
-                }
-            const T a = gain * sh.step(static_cast<T>(x[i]));
-            T y = a + amount * px.step(a);
-            if constexpr (fading)
+        int i = 0;
+        // two samples a turn: each filter's last input and output then stay where the next
+        // step reads them, without register copies
+        if constexpr (! fading)
+            for (; i + 2 <= count; i += 2)
             {
-                if (f < T(1))
-                {
-                    f = f + rise;
-                    if (f > T(1))
-                        f = T(1);
-                }
-                y = f * y;
+                sample(i, fading);
+                sample(i + 1, fading);
             }
-            if constexpr (Post)
-                y = p1.step(p2.step(y));
-            x[i] = static_cast<float>(y);
-        }
+        for (; i < count; ++i)
+            sample(i, fading);
     };
     // once the fade and the glide have ended the fade stays at exactly 1, and 1 times y is y
     if (f == T(1) && glideLeft == 0)
