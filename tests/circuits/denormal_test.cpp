@@ -93,51 +93,60 @@ TEST(BlockFlush, IsEachSamplesRoundTripThroughTheOffsetOnEitherCopy)
     });
 }
 
-// The block check before the output's clean-up: any infinity or NaN at any place (in the
-// four-lane part or the tail), and none for finite blocks up to full float range.
+// The block check before the output's clean-up, on either copy: any infinity or NaN at any
+// place (in the vectors or the tail), and none for finite blocks up to full float range.
 TEST(NonFiniteCheck, FindsEveryInfinityAndNaNWhereverItSits)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    for (const int n : { 0, 1, 3, 4, 7, 64, 67 })
-    {
-        std::vector<float> x(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            x[static_cast<size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
-        EXPECT_FALSE(holdsNonFinite(x.data(), n)) << n;
-        for (int at = 0; at < n; ++at)
-            for (const float bad : { inf, -inf, nan })
-            {
-                auto y = x;
-                y[static_cast<size_t>(at)] = bad;
-                EXPECT_TRUE(holdsNonFinite(y.data(), n)) << n << " samples, " << bad << " at " << at;
-            }
-    }
-    const float tiny[] = { std::numeric_limits<float>::denorm_min(), -0.0f, 1e-30f, 0.0f, 5e-39f };
-    EXPECT_FALSE(holdsNonFinite(tiny, 5));
+    rig::onEachCopy([&] {
+        for (const int n : { 0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 64, 67 })
+        {
+            std::vector<float> x(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                x[static_cast<size_t>(i)] =
+                    (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
+            EXPECT_FALSE(holdsNonFinite(x.data(), n)) << n;
+            for (int at = 0; at < n; ++at)
+                for (const float bad : { inf, -inf, nan })
+                {
+                    auto y = x;
+                    y[static_cast<size_t>(at)] = bad;
+                    EXPECT_TRUE(holdsNonFinite(y.data(), n)) << n << " samples, " << bad << " at " << at;
+                }
+        }
+        const float tiny[] = {
+            std::numeric_limits<float>::denorm_min(), -0.0f, 1e-30f, 0.0f, 5e-39f, -0.0f, 0.0f, -1e-38f, -0.0f
+        };
+        EXPECT_FALSE(holdsNonFinite(tiny, 9));
+    });
 }
 
-// The two-channel check answers what the one-channel check gives for either: a bad sample in
-// either channel at any place (lanes or tail), none for finite blocks up to full float range.
+// The two-channel check answers what the one-channel check gives for either, on either copy: a
+// bad sample in either channel at any place (vectors or tail), none for finite blocks up to full
+// float range.
 TEST(NonFiniteCheck, TwoChannelsAnswerAsEitherChannelDoes)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    for (const int n : { 0, 1, 3, 4, 5, 7, 8, 64, 67 })
-    {
-        std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
+    rig::onEachCopy([&] {
+        for (const int n : { 0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 64, 67 })
         {
-            x[static_cast<size_t>(i)] = (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
-            y[static_cast<size_t>(i)] = -x[static_cast<size_t>(i)];
+            std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+            {
+                x[static_cast<size_t>(i)] =
+                    (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / float(i + 1);
+                y[static_cast<size_t>(i)] = -x[static_cast<size_t>(i)];
+            }
+            EXPECT_FALSE(holdsNonFinite(x.data(), y.data(), n)) << n;
+            for (int at = 0; at < n; ++at)
+                for (const float bad : { inf, -inf, nan })
+                    for (const bool inSecond : { false, true })
+                    {
+                        auto a = x, b = y;
+                        (inSecond ? b : a)[static_cast<size_t>(at)] = bad;
+                        EXPECT_TRUE(holdsNonFinite(a.data(), b.data(), n))
+                            << n << " samples, " << bad << " at " << at << (inSecond ? " (second)" : " (first)");
+                    }
         }
-        EXPECT_FALSE(holdsNonFinite(x.data(), y.data(), n)) << n;
-        for (int at = 0; at < n; ++at)
-            for (const float bad : { inf, -inf, nan })
-                for (const bool inSecond : { false, true })
-                {
-                    auto a = x, b = y;
-                    (inSecond ? b : a)[static_cast<size_t>(at)] = bad;
-                    EXPECT_TRUE(holdsNonFinite(a.data(), b.data(), n))
-                        << n << " samples, " << bad << " at " << at << (inSecond ? " (second)" : " (first)");
-                }
-    }
+    });
 }

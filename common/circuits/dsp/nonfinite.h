@@ -1,40 +1,54 @@
 #pragma once
+#include "common/circuits/dsp/avxcopies.h"
 #include <cstring>
 
 // Whether a block holds an infinity or a NaN. x * 0 is 0 for every finite x and NaN for the
-// others, so a sum of those, four lanes at a time, answers with no branch a sample.
+// others, so a sum of those, a vector of lanes at a time, answers with no branch a sample (in
+// any order: a sum of zeros is never NaN). The AVX copy (taken where dspHasAvx is set) sums
+// eight lanes a vector.
+template <typename Lanes, int Channels>
+__attribute__((always_inline)) inline bool holdsNonFiniteBody(const float* x, const float* y, int n) noexcept
+{
+    constexpr int W = static_cast<int>(sizeof(Lanes) / sizeof(float));
+    Lanes sum {};
+    int i = 0;
+    for (; i + W <= n; i += W)
+    {
+        Lanes v;
+        std::memcpy(&v, x + i, sizeof v);
+        if constexpr (Channels == 2)
+        {
+            Lanes w;
+            std::memcpy(&w, y + i, sizeof w);
+            sum += v * 0.0f + w * 0.0f;
+        }
+        else
+            sum += v * 0.0f;
+    }
+    float s = 0.0f;
+    for (int k = 0; k < W; ++k)
+        s += sum[k];
+    for (; i < n; ++i)
+        s += Channels == 2 ? x[i] * 0.0f + y[i] * 0.0f : x[i] * 0.0f;
+    return s != s;
+}
+
+template <int Channels>
+__attribute__((target("avx"))) inline bool holdsNonFiniteAvx(const float* x, const float* y, int n) noexcept
+{
+    using lanes = float __attribute__((vector_size(32)));
+    return holdsNonFiniteBody<lanes, Channels>(x, y, n);
+}
+
 inline bool holdsNonFinite(const float* x, int n) noexcept
 {
     using lanes = float __attribute__((vector_size(16)));
-    lanes sum {};
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        lanes v;
-        std::memcpy(&v, x + i, sizeof v);
-        sum += v * 0.0f;
-    }
-    float s = sum[0] + sum[1] + sum[2] + sum[3];
-    for (; i < n; ++i)
-        s += x[i] * 0.0f;
-    return s != s;
+    return dspHasAvx ? holdsNonFiniteAvx<1>(x, nullptr, n) : holdsNonFiniteBody<lanes, 1>(x, nullptr, n);
 }
 
 // The same answer for either of two channels, in one pass over both.
 inline bool holdsNonFinite(const float* x, const float* y, int n) noexcept
 {
     using lanes = float __attribute__((vector_size(16)));
-    lanes sum {};
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        lanes v, w;
-        std::memcpy(&v, x + i, sizeof v);
-        std::memcpy(&w, y + i, sizeof w);
-        sum += v * 0.0f + w * 0.0f;
-    }
-    float s = sum[0] + sum[1] + sum[2] + sum[3];
-    for (; i < n; ++i)
-        s += x[i] * 0.0f + y[i] * 0.0f;
-    return s != s;
+    return dspHasAvx ? holdsNonFiniteAvx<2>(x, y, n) : holdsNonFiniteBody<lanes, 2>(x, y, n);
 }
