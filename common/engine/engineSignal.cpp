@@ -2,6 +2,7 @@
 // audition playback and preparation.
 #include "common/archive/attention.h"
 #include "common/circuits/II_circuit.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/decibels.h"
 #include "common/engine/blockPeak.h"
 #include "common/engine/jcEngine.h"
@@ -33,6 +34,29 @@ void applyTrim(trimRamp& trim, float* L, float* R, int n, int c) noexcept
         if (c == 2)
             R[i] *= g;
     }
+}
+
+// Both channels become their mean, (a + b) * 0.5, as the input is copied in; the AVX copy (taken
+// where dspHasAvx is set) eight samples a vector, the same sums and products.
+[[gnu::always_inline]] inline void monoizeIntoBody(const float* __restrict a, const float* __restrict b,
+                                                   float* __restrict L, float* __restrict R, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = (a[i] + b[i]) * 0.5f;
+        L[i] = m;
+        R[i] = m;
+    }
+}
+
+void monoizeIntoPlain(const float* a, const float* b, float* L, float* R, int n) noexcept
+{
+    monoizeIntoBody(a, b, L, R, n);
+}
+
+[[gnu::target("avx")]] void monoizeIntoAvx(const float* a, const float* b, float* L, float* R, int n) noexcept
+{
+    monoizeIntoBody(a, b, L, R, n);
 }
 }   // namespace
 
@@ -99,16 +123,8 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
         const bool monoizeInCopy = monoize && c == 2 && resumeInputGain >= 1.0f;
         if (monoizeInCopy)
         {
-            const float* in0 = host0 + offset;
-            const float* in1 = host1 + offset;
-            float* L = engineChannels.left.data;
-            float* R = engineChannels.right.data;
-            for (int i = 0; i < n; ++i)
-            {
-                const float m = (in0[i] + in1[i]) * 0.5f;
-                L[i] = m;
-                R[i] = m;
-            }
+            (dspHasAvx ? monoizeIntoAvx : monoizeIntoPlain)(host0 + offset, host1 + offset, engineChannels.left.data,
+                                                            engineChannels.right.data, n);
         }
         else
         {

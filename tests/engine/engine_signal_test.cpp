@@ -2,6 +2,7 @@
 #include "tests/support/ci_prerequisite.h"
 #include "common/engine/blockPeak.h"
 #include "common/engine/levelFollower.h"
+#include "tests/support/avx_copies.h"
 #include "common/circuits/dsp/avxcopies.h"
 #include "engineTestSupport.h"
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -81,20 +82,24 @@ TEST(EngineSignal, MonoizedInputIsTheAverageOfEachSampleInEveryBlock)
                 r[i] = 0.3f * std::cos(0.031f * static_cast<float>(t)) + 1e-7f * static_cast<float>(t % 7);
             }
         };
-        for (const int n : { 1, 7, 32, 33, 64, 300, 5000, 2 })
-        {
-            std::vector<float> l(static_cast<std::size_t>(n)), r(l.size());
-            fill(l, r);
-            const auto l0 = l, r0 = r;
-            runBlock(*f.engine, l, r);
-            for (int i = 0; i < n; ++i)
+        // the copy in, on either copy of it
+        forEachAvxCopy([&](bool avx) {
+            SCOPED_TRACE(avx ? "AVX copy" : "copy without AVX");
+            for (const int n : { 1, 7, 8, 9, 15, 16, 17, 32, 33, 64, 300, 5000, 2 })
             {
-                const float m = (l0[i] + r0[i]) * 0.5f;
-                const float want = withModule ? m * factor : m;
-                ASSERT_EQ(l[i], want) << "block " << n << " sample " << i;
-                ASSERT_EQ(r[i], want) << "block " << n << " sample " << i;
+                std::vector<float> l(static_cast<std::size_t>(n)), r(l.size());
+                fill(l, r);
+                const auto l0 = l, r0 = r;
+                runBlock(*f.engine, l, r);
+                for (int i = 0; i < n; ++i)
+                {
+                    const float m = (l0[i] + r0[i]) * 0.5f;
+                    const float want = withModule ? m * factor : m;
+                    ASSERT_EQ(l[i], want) << "block " << n << " sample " << i;
+                    ASSERT_EQ(r[i], want) << "block " << n << " sample " << i;
+                }
             }
-        }
+        });
 
         // an operation's silent block, then both fades from zero
         {
