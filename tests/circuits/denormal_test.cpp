@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "tests/circuits/circuit_rig.h"
 #include "common/circuits/dsp/blockflush.h"
+#include "common/circuits/dsp/blockscale.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/nonfinite.h"
 #include <cmath>
@@ -148,5 +149,51 @@ TEST(NonFiniteCheck, TwoChannelsAnswerAsEitherChannelDoes)
                             << n << " samples, " << bad << " at " << at << (inSecond ? " (second)" : " (first)");
                     }
         }
+    });
+}
+
+// A block's gain, into another block and in place, on either copy: each sample's product
+// (gain first or second, in float and in double), bit for bit, for lengths and starts around
+// the vectors' widths and a turn of two, and for edge inputs (signed zeros, subnormals,
+// infinities, NaN).
+TEST(BlockScale, IsEachSamplesProductOnEitherCopy)
+{
+    constexpr int longest = 41, starts = 8;
+    const float edges[] = { -0.0f,
+                            0.0f,
+                            1e-40f,
+                            -1e-45f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            3e38f };
+    float in[starts + longest];
+    for (int i = 0; i < starts + longest; ++i)
+        in[i] = i % 5 == 3 ? edges[i % std::size(edges)] : rig::edgeSample(i, 0);
+    const auto check = [&](auto gainFirst, auto g) {
+        constexpr bool GainFirst = decltype(gainFirst)::value;
+        for (int start = 0; start < starts; ++start)
+            for (int count = 0; count <= longest; ++count)
+            {
+                float out[starts + longest], inPlace[starts + longest];
+                std::fill(std::begin(out), std::end(out), 7.0f);
+                std::copy(std::begin(in), std::end(in), inPlace);
+                blockscale::into<GainFirst>(out + start, in + start, count, g);
+                blockscale::inPlace<GainFirst>(inPlace + start, count, g);
+                for (int i = 0; i < starts + longest; ++i)
+                {
+                    const bool inside = i >= start && i < start + count;
+                    const float want = inside ? blockscale::scaledOne<GainFirst>(in[i], g) : 7.0f;
+                    ASSERT_TRUE(rig::sameBits(out[i], want)) << start << " + " << count << ", at " << i;
+                    ASSERT_TRUE(rig::sameBits(inPlace[i], inside ? want : in[i]))
+                        << start << " + " << count << ", at " << i;
+                }
+            }
+    };
+    rig::onEachCopy([&] {
+        check(std::true_type {}, 0.7071f);
+        check(std::false_type {}, -1.25f);
+        check(std::true_type {}, 0.3);
+        check(std::false_type {}, 1e-3);
     });
 }

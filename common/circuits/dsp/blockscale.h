@@ -15,6 +15,8 @@ __attribute__((always_inline)) inline float scaledOne(float x, T g) noexcept
 template <bool GainFirst, typename T>
 __attribute__((always_inline)) inline void intoBody(float* out, const float* in, int count, T g) noexcept
 {
+    // two vectors a turn: the loop's count and branch once for both
+#pragma GCC unroll 2
     for (int i = 0; i < count; ++i)
         out[i] = scaledOne<GainFirst>(in[i], g);
 }
