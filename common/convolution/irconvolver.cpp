@@ -330,7 +330,7 @@ __attribute__((always_inline)) inline int directOutputsBlocked(const float* line
 typedef float fourFloats __attribute__((vector_size(16)));
 typedef float eightFloats __attribute__((vector_size(32)));
 
-// The directTaps-tap FIR over n inputs (n <= 64) with the ring h at p, the values of the
+// The directTaps-tap FIR over n inputs with the ring h at p, the values of the
 // per-sample steps. The ring ends holding the last inputs at p = D - 1. line has D floats to
 // fill, then the inputs (the caller's copy, so they are not copied twice). Avx: eight outputs
 // at a time, in the copy compiled for AVX.
@@ -384,8 +384,9 @@ float irconvolver::processSample(float x, int channel) noexcept
 void irconvolver::processBlock(float* samples, int count, int channel) noexcept
 {
     // The inputs are kept aside so the three parts can all read them while the output
-    // builds up in place as (head + middle) + tail, the per-sample sum's order.
-    constexpr int chunk = 64;
+    // builds up in place as (head + middle) + tail, the per-sample sum's order. A chunk of a
+    // host's block of 256 takes each part's set-up once for the block.
+    constexpr int chunk = 256;
     // the direct FIR's line: the ring's last directTaps inputs, then the chunk's inputs
     alignas(16) float line[directTaps + chunk];
     float* const x = line + directTaps;

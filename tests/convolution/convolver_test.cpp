@@ -148,8 +148,10 @@ void checkBlockFormEqualsPerSample(bool avx)
         int limit, length;
     };
     const Case cases[] = { { 256, 30 }, { 256, 100 }, { 256, 5000 }, { 0, 3000 }, { 512, 24000 } };
-    // lengths about the direct FIR's runs of 16 and 32 outputs, its vectors and its chunk of 64
-    const std::vector<int> blocks = { 1, 63, 64, 200, 3, 512, 65, 31, 32, 33, 15, 16, 17, 47, 48 };
+    // lengths about the direct FIR's runs of 16 and 32 outputs, its vectors, the middle's block
+    // of 64 and the chunk of 256
+    const std::vector<int> blocks = { 1,  63, 64, 200, 3,  512, 65,  31,  32,   33,
+                                      15, 16, 17, 47,  48, 255, 256, 257, 1024, 700 };
     for (const auto& t : cases)
     {
         SCOPED_TRACE("limit " + std::to_string(t.limit) + " length " + std::to_string(t.length)
