@@ -143,6 +143,8 @@ namespace
                                                   float* __restrict y, const float* __restrict x, float* __restrict in,
                                                   int n) noexcept
 {
+    // two vectors a turn: the loop's count and branch once for both
+#pragma GCC unroll 2
     for (int i = 0; i < n; ++i)
     {
         y[i] += present[i] + past[i];

@@ -6,6 +6,8 @@
 // on vectors; the AVX copy (taken where dspHasAvx is set) eight samples a vector, the same sums.
 __attribute__((always_inline)) inline void flushFarBelowAudibilityBody(float* x, int n) noexcept
 {
+    // two vectors a turn: the loop's count and branch once for both
+#pragma GCC unroll 2
     for (int i = 0; i < n; ++i)
     {
         const float t = x[i] + 0.1f;
