@@ -1,12 +1,27 @@
 #pragma once
 #include "common/circuits/dsp/alignedbuffer.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include <cmath>
 
-// Stream helpers for a module or stream whose channel count differs from its source's.
-inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept
+// Stream helpers for a module or stream whose channel count differs from its source's. The
+// average has a copy compiled for AVX (taken where dspHasAvx is set): eight samples a vector,
+// the same sums and products. out may be a.
+[[gnu::always_inline]] inline void averageToMonoBody(const float* a, const float* b, float* out, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) * 0.5f;
+}
+
+[[gnu::target("avx")]] inline void averageToMonoAvx(const float* a, const float* b, float* out, int n) noexcept
+{
+    averageToMonoBody(a, b, out, n);
+}
+
+inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept
+{
+    if (dspHasAvx)
+        return averageToMonoAvx(a, b, out, n);
+    averageToMonoBody(a, b, out, n);
 }
 
 inline void duplicateToStereo(const float* in, float* out1, float* out2, int n) noexcept

@@ -8,6 +8,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 namespace
@@ -129,6 +131,50 @@ TEST(EngineSignal, MonoizedInputIsTheAverageOfEachSampleInEveryBlock)
         }
         ASSERT_EQ(g, 1.0f);
     }
+}
+
+// A stereo stream turned mono for a mono module is (L + R) * 0.5 of each sample in place, on
+// either copy, for lengths around the vectors' widths and edge inputs; back to stereo, both
+// channels carry it.
+TEST(EngineSignal, StereoStreamTurnedMonoIsEachSamplesAverageOnEitherCopy)
+{
+    const float edges[] = { -0.0f,
+                            0.0f,
+                            1e-40f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            3e38f,
+                            -3e38f };
+    forEachAvxCopy([&](bool avx) {
+        SCOPED_TRACE(avx ? "AVX copy" : "copy without AVX");
+        for (const int n : { 0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 64, 257 })
+        {
+            engineBufferSet s;
+            s.resize(std::max(1, n));
+            std::vector<float> l(static_cast<std::size_t>(n)), r(l.size());
+            for (int i = 0; i < n; ++i)
+            {
+                l[static_cast<std::size_t>(i)] = i % 5 == 2 ? edges[i % 8] : std::sin(0.3f * static_cast<float>(i));
+                r[static_cast<std::size_t>(i)] =
+                    i % 7 == 3 ? edges[(i + 3) % 8] : 0.5f * std::cos(0.2f * static_cast<float>(i));
+                s.left.data[i] = l[static_cast<std::size_t>(i)];
+                s.right.data[i] = r[static_cast<std::size_t>(i)];
+            }
+            s.channels = 2;
+            s.convertTo(1, n);
+            ASSERT_EQ(s.channels, 1);
+            for (int i = 0; i < n; ++i)
+            {
+                const float want = (l[static_cast<std::size_t>(i)] + r[static_cast<std::size_t>(i)]) * 0.5f;
+                ASSERT_EQ(std::memcmp(&s.left.data[i], &want, sizeof want), 0) << n << " samples, at " << i;
+            }
+            s.convertTo(2, n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(std::memcmp(&s.right.data[i], &s.left.data[i], sizeof(float)), 0)
+                    << n << " samples, at " << i;
+        }
+    });
 }
 
 TEST(EngineSignal, OnlyChainBGivesChainBsOutput)
