@@ -1,6 +1,7 @@
 #pragma once
+#include "common/circuits/dsp/avxcopies.h"
 #include <juce_core/juce_core.h>
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 // The largest magnitude of a block, max(-min, max), as juce::FloatVectorOperations::findMinAndMax
 // finds the range: its four lanes, the same min and max chains and reductions (so the same answer
@@ -73,6 +74,58 @@ inline void minMax(const float* const* x, int n, range* out) noexcept
     }
 }
 
+// minMax's range in eight-float vectors, two a turn, for a block of whole turns: where the block
+// holds no NaN and neither end of its range is a zero, the range's ends are values no other
+// sample has the bits of unless it is the same value, so any order finds the same ones. False
+// (nothing written) otherwise: minMax's order decides then.
+template <int channels>
+__attribute__((target("avx"))) inline bool minMaxAvx(const float* const* x, int n, range* out) noexcept
+{
+    if (n < 16 || n % 16 != 0)
+        return false;
+    __m256 mn[channels], mx[channels];
+    __m256 unordered = _mm256_setzero_ps();
+    for (int c = 0; c < channels; ++c)
+        mn[c] = mx[c] = _mm256_loadu_ps(x[c]);
+    for (int k = 0; k < n; k += 16)
+        for (int c = 0; c < channels; ++c)
+        {
+            // the first turn reads its first vector again: min and max of a value with itself
+            const __m256 a = _mm256_loadu_ps(x[c] + k), b = _mm256_loadu_ps(x[c] + k + 8);
+            mn[c] = _mm256_min_ps(_mm256_min_ps(mn[c], a), b);
+            mx[c] = _mm256_max_ps(_mm256_max_ps(mx[c], a), b);
+            unordered = _mm256_or_ps(unordered, _mm256_cmp_ps(a, b, _CMP_UNORD_Q));
+        }
+    if (_mm256_movemask_ps(unordered) != 0)
+        return false;
+    range r[channels];
+    for (int c = 0; c < channels; ++c)
+    {
+        // the lanes folded in halves (no NaN: any order gives the same ends)
+        __m128 lo = _mm_min_ps(_mm256_castps256_ps128(mn[c]), _mm256_extractf128_ps(mn[c], 1));
+        __m128 hi = _mm_max_ps(_mm256_castps256_ps128(mx[c]), _mm256_extractf128_ps(mx[c], 1));
+        lo = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
+        hi = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
+        lo = _mm_min_ss(lo, _mm_shuffle_ps(lo, lo, 1));
+        hi = _mm_max_ss(hi, _mm_shuffle_ps(hi, hi, 1));
+        r[c] = { _mm_cvtss_f32(lo), _mm_cvtss_f32(hi) };
+        if (r[c].lo == 0.0f || r[c].hi == 0.0f)
+            return false;
+    }
+    for (int c = 0; c < channels; ++c)
+        out[c] = r[c];
+    return true;
+}
+
+// minMax, by minMaxAvx where the processor has AVX and the block allows it.
+template <int channels>
+inline void minMaxTaken(const float* const* x, int n, range* out) noexcept
+{
+    if (dspHasAvx && minMaxAvx<channels>(x, n, out))
+        return;
+    minMax<channels>(x, n, out);
+}
+
 inline float magnitude(const range& r) noexcept
 {
     return std::max(-r.lo, r.hi);
@@ -84,7 +137,7 @@ inline float peakOf(const float* x, int n) noexcept
     if (n <= 0)
         return 0.0f;
     range r;
-    minMax<1>(&x, n, &r);
+    minMaxTaken<1>(&x, n, &r);
     return magnitude(r);
 }
 
@@ -95,7 +148,7 @@ inline float peakOf(const float* x, const float* y, int n) noexcept
         return 0.0f;
     const float* ch[2] = { x, y };
     range r[2];
-    minMax<2>(ch, n, r);
+    minMaxTaken<2>(ch, n, r);
     return std::max(magnitude(r[0]), magnitude(r[1]));
 }
 }   // namespace blockPeak

@@ -727,8 +727,10 @@ TEST(EngineKyp, MeasuringTheInputFeedsItsAnalyserAndReportsProgress)
 }
 
 // The meters' and the limiter's block peak takes the range as the framework's vector scan finds
-// it, bit for bit: blocks about the four-lane and two-vector steps, every alignment, and samples
-// that make the order of min and max show (NaNs, infinities, signed zeros), one channel and two.
+// it, bit for bit, on either copy: blocks about the four-lane and two-vector steps and the AVX
+// copy's turns of sixteen, every alignment, and samples that make the order of min and max show
+// (NaNs, infinities, signed zeros, a zero at an end of the range) or that leave the order free,
+// one channel and two.
 TEST(EngineBlockPeak, MatchesTheFrameworkRangeBitForBit)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -744,24 +746,44 @@ TEST(EngineBlockPeak, MatchesTheFrameworkRangeBitForBit)
         const auto r = juce::FloatVectorOperations::findMinAndMax(x, n);
         return std::max(-r.getStart(), r.getEnd());
     };
-    juce::Random random(7);
-    std::vector<float> a(80), b(80);
-    for (int trial = 0; trial < 400; ++trial)
-        for (const int n : { 0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 16, 17, 20, 63, 64, 65, 67 })
-            for (int offset = 0; offset < 4; ++offset)
-            {
-                for (size_t i = 0; i < a.size(); ++i)
+    // a sample of one of the kinds of block: NaNs and infinities mostly, specials now and then,
+    // none, no NaN, magnitudes with signed zeros (a zero at the range's low end), signed zeros
+    // alone
+    const auto sample = [&](juce::Random& random, int kind) {
+        const float plain = random.nextFloat() * 2.0f - 1.0f;
+        switch (kind)
+        {
+            case 0: return specials[random.nextInt(3)];
+            case 1: return plain;
+            case 2: return random.nextInt(24) < 4 ? specials[2 + random.nextInt(6)] : plain;
+            case 3: return random.nextInt(8) == 0 ? (random.nextBool() ? 0.0f : -0.0f) : std::abs(plain);
+            case 4: return random.nextBool() ? 0.0f : -0.0f;
+            default: return random.nextInt(24) < 8 ? specials[random.nextInt(8)] : plain;
+        }
+    };
+    forEachAvxCopy([&](bool avx) {
+        SCOPED_TRACE(avx ? "AVX copy" : "copy without AVX");
+        juce::Random random(7);
+        std::vector<float> a(80), b(80);
+        for (int trial = 0; trial < 400; ++trial)
+            for (const int n :
+                 { 0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 20, 24, 31, 32, 33, 48, 63, 64, 65, 67 })
+                for (int offset = 0; offset < 4; ++offset)
                 {
-                    const int pick = random.nextInt(trial % 4 == 0 ? 3 : 24);
-                    a[i] = pick < 8 ? specials[pick] : random.nextFloat() * 2.0f - 1.0f;
-                    b[i] = random.nextInt(16) < 8 ? specials[random.nextInt(8)] : random.nextFloat() * 2.0f - 1.0f;
+                    for (size_t i = 0; i < a.size(); ++i)
+                    {
+                        a[i] = sample(random, trial % 6);
+                        b[i] = trial % 6 == 0 ? (random.nextInt(16) < 8 ? specials[random.nextInt(8)]
+                                                                        : random.nextFloat() * 2.0f - 1.0f)
+                                              : sample(random, (trial / 6) % 6);
+                    }
+                    const float* x = a.data() + offset;
+                    const float* y = b.data() + offset;
+                    ASSERT_EQ(bits(blockPeak::peakOf(x, n)), bits(reference(x, n))) << n << " at " << offset;
+                    ASSERT_EQ(bits(blockPeak::peakOf(x, y, n)), bits(std::max(reference(x, n), reference(y, n))))
+                        << n << " at " << offset << ", two channels";
                 }
-                const float* x = a.data() + offset;
-                const float* y = b.data() + offset;
-                ASSERT_EQ(bits(blockPeak::peakOf(x, n)), bits(reference(x, n))) << n << " at " << offset;
-                ASSERT_EQ(bits(blockPeak::peakOf(x, y, n)), bits(std::max(reference(x, n), reference(y, n))))
-                    << n << " at " << offset << ", two channels";
-            }
+    });
 }
 
 // The module's level runs eight samples a turn (sixteen in the AVX copy) without its
