@@ -118,6 +118,12 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
         position = 0;
         latest = 0;
     }
+    impulseParts.resize(static_cast<std::size_t>(P));
+    historyRing.resize(2 * static_cast<std::size_t>(P));
+    for (int j = 0; j < P; ++j)
+        impulseParts[static_cast<std::size_t>(j)] = impulse.data + j * fftPairedFloats(setup);
+    for (int k = 0; k < 2 * P; ++k)
+        historyRing[static_cast<std::size_t>(k)] = history.data + (k % P) * spectrum;
     return true;
 }
 
@@ -200,24 +206,12 @@ void Convolver::blockStep() noexcept
     // the block and N zeros, without writing the zeros out
     fftForwardPadded(setup, input.data, history.data + index * spectrum, w);
 
-    // partition i meets the spectrum of i blocks ago, twelve at a time
+    // partition i meets the spectrum of i blocks ago (history's index + i), twelve at a time
     constexpr int group = 12;
-    const int paired = fftPairedFloats(setup);
-    const float* a[group];
-    const float* b[group];
+    const float* const* a = impulseParts.data();
+    const float* const* b = historyRing.data() + index;
     for (int i = 0; i < P; i += group)
-    {
-        const int g = std::min(group, P - i);
-        for (int j = 0; j < g; ++j)
-        {
-            int h = i + j + index;
-            if (h >= P)
-                h -= P;
-            a[j] = impulse.data + (i + j) * paired;
-            b[j] = history.data + h * spectrum;
-        }
-        fftZconvolveSum(setup, a, b, g, accumulator.data, i > 0);
-    }
+        fftZconvolveSum(setup, a + i, b + i, std::min(group, P - i), accumulator.data, i > 0);
     // the transform before becomes the past one, whose second half overlaps this block
     latest = N2 - latest;
     fftBackwardUnordered(setup, accumulator.data, times.data + latest, w);

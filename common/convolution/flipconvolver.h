@@ -1,6 +1,8 @@
 #pragma once
 #include "common/convolution/vecfft.h"
 
+#include <vector>
+
 namespace flipconvolver
 {
 // Float buffer on fftAlignedMalloc storage (64-byte aligned); grows, never shrinks.
@@ -63,6 +65,9 @@ private:
     fftbuffer input, times, accumulator, work;
     fftbuffer history;   // P spectra of N2 + 2 floats
     fftbuffer impulse;   // P spectra in the paired layout (fftPairSpectrum)
+    // Partition j's spectrum, and the history's spectra twice round (entry k: k mod P), so
+    // that a block's products take their operands without working out where they are.
+    std::vector<const float*> impulseParts, historyRing;
     fftSetup* setup = nullptr;
 };
 } // namespace flipconvolver
