@@ -1425,6 +1425,56 @@ TEST(polefilter, ARunOnAStandingInputGivesTheBitsOfItsCalls)
     });
 }
 
+// A steady run that meets an infinity or a NaN, at the pipe's first steps, in its four-step
+// turns, at their remainder's single steps and at its last steps, on chains of every length
+// the piped runs take: the outputs before it the bits of the per-sample calls, those after it
+// theirs too or, where the two forms may pick different NaNs of two met in one sum, NaNs as
+// theirs are; and the nodes the same.
+TEST(polefilter, ARunMeetingAnInfinityOrANaNGivesTheValuesOfItsCalls)
+{
+    const auto same = [](double a, double b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); };
+    const double specials[] = { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN() };
+    const int runLengths[] = { 13, 9, 40, 10, 11, 12, 16, 8, 33 };
+    forEachAvxCopy([&](bool) {
+        for (int poles = 1; poles <= 12; ++poles)
+            for (double special : specials)
+                for (int when : { 0, 1, 2, 14, 17, 19, 24, 38, 61, 71, 90, 100, 140 })
+                {
+                    SCOPED_TRACE(std::to_string(poles) + " poles, " + std::to_string(special) + " at "
+                                 + std::to_string(when));
+                    auto runs = std::make_unique<pf>();
+                    setChain(runs->blocks[pf::activeBlock], poles);
+                    runs->refreshDispatch();
+                    auto calls = std::make_unique<pf>(*runs);
+                    int at = 0;
+                    bool nonFinite = false;
+                    for (int n : runLengths)
+                    {
+                        const int ch = 1;
+                        std::vector<double> x(n);
+                        for (int i = 0; i < n; ++i)
+                            x[i] = at + i == when ? special : std::sin(0.17 * (at + i));
+                        std::vector<double> expected(n);
+                        for (int i = 0; i < n; ++i)
+                            expected[i] = calls->process(x[i], ch);
+                        runs->processRun(x.data(), n, ch);
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE(at + i < when ? sameBits(x[i], expected[i]) : same(x[i], expected[i]))
+                                << "sample " << at + i << ": " << x[i] << " against " << expected[i];
+                        for (double v : expected)
+                            nonFinite = nonFinite || ! std::isfinite(v);
+                        at += n;
+                    }
+                    EXPECT_TRUE(nonFinite);   // the fixture reaches what it is for
+                    for (int j = 0; j < pf::maxNodes; ++j)
+                        ASSERT_TRUE(same(runs->history()[j].z1[1], calls->history()[j].z1[1])
+                                    && same(runs->history()[j].z2[1], calls->history()[j].z2[1]))
+                            << "node " << j;
+                }
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise

@@ -1034,6 +1034,42 @@ private:
         void setZ1(int j, T v) const noexcept { h1[j] = v; }
         void setZ2(int j, T v) const noexcept { h2[j] = v; }
     };
+    // heldSlot's chain in both lanes of a pair, the first lane the chain's (the second free for
+    // whatever the caller's input carries there, never stored): the pair's guard takes no zero
+    // register, which a scalar's select does beside a full set of vector registers.
+    template <int Poles, int From = 0>
+    struct heldPairSlot
+    {
+        using value = pair;
+        static constexpr int sections = (Poles + 1) / 2;
+        static constexpr int nodes = sections + 1;
+        pair kk[sections > 0 ? sections : 1][2 * N];
+        mutable pair h1[nodes], h2[nodes];
+        heldPairSlot(const coefficientBlock& b, const nodeHistory* h, int ch) noexcept
+        {
+            for (int s = 0; s < sections; ++s)
+                for (int i = 0; i < 2 * N; ++i)
+                    kk[s][i] = pair {} + b.k[From + s][i];
+            for (int j = 0; j < nodes; ++j)
+            {
+                h1[j] = pair {} + h[From + j].z1[ch];
+                h2[j] = pair {} + h[From + j].z2[ch];
+            }
+        }
+        void store(nodeHistory* h, int ch) const noexcept
+        {
+            for (int j = 0; j < nodes; ++j)
+            {
+                h[From + j].z1[ch] = h1[j][0];
+                h[From + j].z2[ch] = h2[j][0];
+            }
+        }
+        pair k(int s, int i) const noexcept { return kk[s][i]; }
+        pair z1(int j) const noexcept { return h1[j]; }
+        pair z2(int j) const noexcept { return h2[j]; }
+        void setZ1(int j, pair v) const noexcept { h1[j] = v; }
+        void setZ2(int j, pair v) const noexcept { h2[j] = v; }
+    };
     // The AVX run of a chain of Poles poles (one to unrolledPoles) over pipedRunFrom samples
     // or more.
     template <int Poles>
@@ -1796,12 +1832,19 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     };
     quad z1 = nodes(&nodeHistory::z1, 0), z2 = nodes(&nodeHistory::z2, 0);
     quad o1 = nodes(&nodeHistory::z1, 1), o2 = nodes(&nodeHistory::z2, 1);
-    const heldSlot<tailPoles, 4> tail(b, h, ch);
-    const auto output = [&](T v) __attribute__((always_inline))
+    // the chain's output from a step's vector: the last section's lane, or the tail's output
+    // on the low pair, whose first lane is the last section's
+    const heldPairSlot<tailPoles, 4> tail(b, h, ch);
+    const auto tailPair = [&](quad y) __attribute__((always_inline))
+    {
+        static_assert(tailPoles == 0 || last == 0);
+        return runScaled(tail, tailPoles, (pair) __builtin_shufflevector(y, y, 0, 1));
+    };
+    const auto output = [&](quad y) __attribute__((always_inline))
     {
         if constexpr (tailPoles > 0)
-            return runScaled(tail, tailPoles, v);
-        return v;
+            return tailPair(y)[0];
+        return y[last];
     };
     const auto section = [&](quad u) __attribute__((always_inline))
     {
@@ -1828,7 +1871,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         z1 = pick(z1, u);
         o2 = pick(o2, o1);
         o1 = pick(o1, y);
-        return y[last];
+        return y;
     };
     static_assert(pipedRunFrom > lag);
     // the first steps, t = E: lanes 3 - t .. 3
@@ -1859,10 +1902,15 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         T* const to = x + t - lag;
         if constexpr (tailPoles > 0)
         {
-            to[0] = output(y0[last]);
-            to[1] = output(y1[last]);
-            to[2] = output(y2[last]);
-            to[3] = output(y3[last]);
+            // each output stored as the whole pair, its second lane (junk) overwritten by the
+            // next output's store, the fourth's reaching x[t + 4 - lag], an input read already:
+            // so the compiler keeps the tail's steps in pairs, whose guard takes no zero register
+            static_assert(lag >= 1);
+            const pair r0 = tailPair(y0), r1 = tailPair(y1), r2 = tailPair(y2), r3 = tailPair(y3);
+            __builtin_memcpy(to, &r0, sizeof r0);
+            __builtin_memcpy(to + 1, &r1, sizeof r1);
+            __builtin_memcpy(to + 2, &r2, sizeof r2);
+            __builtin_memcpy(to + 3, &r3, sizeof r3);
         }
         else
         {
@@ -1879,7 +1927,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     };
     stepInFours(
         t, count, four, [&]() __attribute__((always_inline)) {
-            x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain })[last]);
+            x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain }));
             ++t;
         });
     // the last steps, E past the run: lanes last .. 2 - E
