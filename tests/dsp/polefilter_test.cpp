@@ -1251,8 +1251,8 @@ bool sameBits(T a, T b)
 
 // A steady run over long stretches (the block form the stage kernels take, with the chain's
 // sections stepped side by side) and over runs of each length about the shortest piped one
-// (every remainder of the four-step turns after the pipe's lag): every output bit and every
-// history bit that of the per-sample calls, in both precisions, through a phrase, exact
+// (every remainder of the turns of eight and sixteen steps after the pipe's lag): every output
+// bit and every history bit that of the per-sample calls, in both precisions, through a phrase, exact
 // silence, negative zeros and values at the sections' denormal floor, where a first-order
 // section run in a vector's lane must give the sign of its zero as its own step does; and the
 // same without AVX.
@@ -1290,7 +1290,8 @@ void checkRunThroughSilenceAndTheFloor()
         int at = 0;
         // the silence long enough for the chain to fall to the floor, where the guard flushes
         int silentOutputs = 0;
-        for (int n : { 64, 9, 200, 64, 13, 8, 10, 11, 300, 12, 14, 15, 100, 9, 10, 11, 12, 13, 14, 15, 256 })
+        for (int n : { 64, 9,   200, 64, 13, 8,  10, 11, 300, 12, 14, 15, 100, 9,  10, 11, 12, 13, 14,
+                       15, 256, 16,  17, 18, 19, 20, 21, 22,  23, 24, 25, 26,  27, 28, 29, 30, 31 })
             for (int ch = 0; ch < F::channelSlots; ++ch)
             {
                 std::vector<T> x(n);

@@ -1143,18 +1143,31 @@ private:
     __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                           int ch) noexcept;
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
-    // A run's steps from t to count: four() (four steps, t moved on by four) twice a turn, so that
-    // the loop's count and branch come once an eight, once more where four are left, and the last
-    // zero to three with one() (a step, t moved on by one), each in its own code (no loop to count
-    // or registers to move for the history shifts).
-    template <typename Four, typename One>
+    // A run's steps from t to count: four() (four steps, t moved on by four) Fours times a turn
+    // (two or four), so that the loop's count and branch come once an eight or a sixteen, once
+    // more where eight and where four are left, and the last zero to three with one() (a step, t
+    // moved on by one), each in its own code (no loop to count or registers to move for the
+    // history shifts).
+    template <int Fours = 2, typename Four, typename One>
     __attribute__((always_inline)) static void stepInFours(const int& t, int count, Four&& four, One&& one) noexcept
     {
-        while (t + 7 < count)
+        static_assert(Fours == 2 || Fours == 4);
+        while (t + 4 * Fours - 1 < count)
         {
             four();
             four();
+            if constexpr (Fours == 4)
+            {
+                four();
+                four();
+            }
         }
+        if constexpr (Fours == 4)
+            if (t + 7 < count)
+            {
+                four();
+                four();
+            }
         if (t + 3 < count)
             four();
         switch (count - t)
@@ -1925,7 +1938,9 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         }
         t += 4;
     };
-    stepInFours(
+    // four fours a turn: the steps' count outweighs the turn's by far, so the turn's count and
+    // branch tell
+    stepInFours<4>(
         t, count, four, [&]() __attribute__((always_inline)) {
             x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain }));
             ++t;
