@@ -1673,7 +1673,7 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         step.template operator()<1, 1>(t + 3, 0, in23);
         t += 4;
     };
-    stepInFours(
+    stepInFours<4>(   // as pipedQuad
         t, count, four, [&]() __attribute__((always_inline)) {
             step.template operator()<1>(t, 0, pair { x[t] * b.gain });
             ++t;
