@@ -557,6 +557,76 @@ TEST(alut, EverySegmentFoundIsTheOneABisectionOfTheKnotsGives)
     checkSegmentsAgainstBisection<double, 512>("double 512 akima", 300, alut<double, 512>::akima, 0.009);
 }
 
+// A read that leaves its reader's segment for any other, up or down by one or by many, to and
+// from both end segments (at their knots, between and beyond them), from and to NaN, the
+// infinities and both zeros, finds the segment a bisection gives and reads its coefficients,
+// both curves; so does each reader after refits to fewer and to more knots.
+template <typename T, int N>
+void checkEveryStepBetweenSegments(const char* name, int points)
+{
+    SCOPED_TRACE(name);
+    using L = alut<T, N>;
+    const auto fitOn = [](L& t, int n, double span, double scale) {
+        fill(t, {});
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = -span + 2.0 * span * i / (n - 1);
+            t.addPoint(x, scale * std::tanh(1.7 * x));
+        }
+        ASSERT_EQ(t.buildSpline(L::akima, 0.0f), 0);
+    };
+    L t, other;
+    const T inf = std::numeric_limits<T>::infinity();
+    for (const auto& [n, span] : { std::pair { points, 1.5 }, std::pair { 3, 0.7 }, std::pair { points, 2.1 } })
+    {
+        SCOPED_TRACE(std::to_string(n) + " points");
+        fitOn(t, n, span, 1.0);
+        fitOn(other, n / 2 + 2, span * 1.3, -0.6);
+        t.setSecondCurveFrom(other);
+        const int knots = t.getKnotCount();
+        std::vector<T> xs { T(0), T(-0.0), std::numeric_limits<T>::quiet_NaN(), inf, -inf };
+        for (int k = 0; k < knots; ++k)
+        {
+            const T at = t.knotAt(k);
+            if (k == 0 || k + 2 >= knots)
+            {
+                xs.push_back(at);
+                xs.push_back(std::nextafter(at, -inf));
+                xs.push_back(std::nextafter(at, inf));
+            }
+            if (k + 1 < knots)
+                xs.push_back(at + (t.knotAt(k + 1) - at) * T(0.61));
+        }
+        xs.push_back(t.knotAt(0) - T(3));
+        xs.push_back(t.knotAt(knots - 1) + T(3));
+        for (size_t from = 0; from < xs.size(); ++from)
+            for (size_t to = 0; to < xs.size(); ++to)
+            {
+                const int reader = (int) ((from + to) % (size_t) L::segmentReaders);
+                t.evaluate(xs[from], reader);
+                const T x = xs[to];
+                const int s = bisectedSegment(t, (double) x);
+                ASSERT_EQ(t.findSegment(x, reader), s) << "x " << xs[from] << " to " << x;
+                ASSERT_TRUE(sameBits(t.evaluate(x, reader), valueOnSegment(t, x, s)))
+                    << "x " << xs[from] << " to " << x;
+                t.evaluate(xs[from], reader);
+                ASSERT_TRUE(sameValue(t.evaluateBlend(x, T(0.3), reader), blendOnSegment(t, x, T(0.3), s)))
+                    << "x " << xs[from] << " to " << x << ", blended";
+            }
+        // every reader left on a segment near the top for the next refit
+        for (int reader = 0; reader < L::segmentReaders; ++reader)
+            t.evaluate(xs[xs.size() - 3 - (size_t) reader], reader);
+    }
+}
+
+TEST(alut, ReadsThatStepBetweenAnySegmentsFindTheOneABisectionGives)
+{
+    checkEveryStepBetweenSegments<float, 256>("float 256", 255);
+    checkEveryStepBetweenSegments<double, 50>("double 50", 49);
+    checkEveryStepBetweenSegments<float, 512>("float 512", 300);
+    checkEveryStepBetweenSegments<double, 42>("double 42", 4);
+}
+
 // A reader's cache holds its segment's coefficients: a refit of either curve in place, with
 // every reader left on a segment, is read at once (the table's coefficients, bit for bit).
 TEST(alut, AReaderReadsARefitOfEitherCurveOnTheSegmentItHolds)

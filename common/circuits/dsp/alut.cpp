@@ -276,6 +276,9 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
             evalKnots[i] = static_cast<T>(knots[i]);
         for (int i = n; i < searchSize; ++i)
             evalKnots[i] = std::numeric_limits<T>::infinity();
+        constexpr T open = std::numeric_limits<T>::infinity();
+        for (int i = 0; i + 1 < n; ++i)
+            bounds[i] = { i > 0 ? evalKnots[i] : -open, evalKnots[i], i + 2 < n ? evalKnots[i + 1] : open, i };
     }
     const int segments = n > 1 ? n - 1 : 1;
     for (int i = 0; i < segments; ++i)

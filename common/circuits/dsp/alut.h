@@ -221,14 +221,9 @@ private:
             i = x >= evalKnots[i + step] ? i + step : i;
         const int last = knotCount - 2;
         const int s = (int) i < last ? (int) i : last;
-        constexpr T open = std::numeric_limits<T>::infinity();
-        const T from = s > 0 ? evalKnots[s] : -open;
-        const T hi = s < last ? evalKnots[s + 1] : open;
         segmentCache& cache = caches.of[reader];
-        cache.from = from;
-        cache.lo = evalKnots[s];
-        cache.hi = hi;
-        cache.segment = s;
+        // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
+        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &bounds[s], sizeof(segmentBounds));
         for (int k = 0; k < 4; ++k)
             cache.coefficients[k] = first[s][k];
         // the two copies apart: merged into one 32-byte store under AVX, they made every
@@ -263,12 +258,17 @@ private:
     static constexpr int searchSize = std::bit_ceil(unsigned(N));
     T evalKnots[searchSize] {};
     double areas[N] {};   // segmentArea of each segment of the first curve
-    struct segmentCache
+    struct segmentBounds
     {
         T from = std::numeric_limits<T>::quiet_NaN();   // lower bound: lo, or -inf on the first segment
         T lo = std::numeric_limits<T>::quiet_NaN();     // the segment's first knot, where u = 0
-        T hi = std::numeric_limits<T>::quiet_NaN();
+        T hi = std::numeric_limits<T>::quiet_NaN();     // the next knot, or +inf on the last segment
         int segment = 0;
+    };
+    // each segment's cached bounds, made by the fit of the first curve (0 .. knots - 2)
+    segmentBounds bounds[N] {};
+    struct segmentCache : segmentBounds
+    {
         // copies of first[segment] and second[segment], read with no pointer load ahead
         T coefficients[4] {};
         T secondCoefficients[4] {};
