@@ -219,8 +219,9 @@ private:
 #pragma GCC unroll 16
         for (std::size_t step = searchSize / 2; step > 0; step /= 2)
             i = x >= evalKnots[i + step] ? i + step : i;
-        const int last = knotCount - 2;
-        const int s = (int) i < last ? (int) i : last;
+        // as wide as an address too: one scaled index for the bounds and both coefficient rows
+        const std::size_t last = (std::size_t)(knotCount - 2);
+        const std::size_t s = i < last ? i : last;
         segmentCache& cache = caches.of[reader];
         // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
         __builtin_memcpy(static_cast<segmentBounds*>(&cache), &bounds[s], sizeof(segmentBounds));
@@ -234,7 +235,7 @@ private:
         // the reads after a miss take the copies from memory, as a hit does: the values just
         // stored, carried in registers to the join, made the hit load each one on its own
         asm volatile("" : "+m"(cache));
-        return s;
+        return (int) s;
     }
     void clearCaches() noexcept
     {
