@@ -61,9 +61,10 @@ public:
     void fitSpline(bool useLinear, bool useCubic, bool useAkima, double scale, double offset, bool firstSet);
 
     // Readers of one table that sit on different segments (the two sides of a push-pull
-    // pair) each keep their own segment cache, so neither evicts the other's. The segment
-    // found is the one holding x whatever the cache held, so the value is the same.
-    static constexpr int segmentReaders = 4;
+    // pair, and the trials of its loop) each keep their own segment cache, so neither evicts the
+    // other's. The segment found is the one holding x whatever the cache held, so the value is
+    // the same.
+    static constexpr int segmentReaders = 8;
 
     // Inlined into the kernels (a call per read cost as much as the read on a hit).
     // A reader's cached bounds are its segment's knots (open beyond the end knots), or NaN

@@ -770,8 +770,10 @@ struct powerLoopStep
                 r.sideB = splitterCurve<PlainPartner>(sm.m_curveB, args[1] + g.b * d);
                 r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
                 r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
-                const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
-                const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 2 * ch);
+                // readers of their own: driven, a trial's inputs sit on other segments than the
+                // step's, and on the step's readers each evicted the other's segment
+                const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 5 + 2 * ch);
+                const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 4 + 2 * ch);
                 r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
                 r.out = out + afterNow * (r.transformed - transformed);
                 r.residual = r.out * kNow - (taken + d);
