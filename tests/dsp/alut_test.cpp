@@ -325,7 +325,7 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
     EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
 }
 
-// A run evaluates four (float) or two (double) at a time where every lane is on the cached
+// A run evaluates eight (float) or four (double) at a time where every lane is on the cached
 // segment: bit for bit the per-sample reads, through slow movement (mostly on one segment),
 // jumps, both ends, a table of one point, NaN, both zeros and run lengths that leave a remainder.
 template <class L>
@@ -355,7 +355,7 @@ void checkRunAsReads()
         x.insert(x.begin() + 152, T(0.0));
         x.insert(x.begin() + 153, T(-0.0));
         int at = 0;
-        for (int n : { 7, 64, 3, 1, 200, 64, 0, 200 })
+        for (int n : { 7, 8, 9, 64, 3, 1, 200, 15, 0, 17, 200 })
         {
             n = std::min(n, (int) x.size() - at);
             std::vector<T> run(x.begin() + at, x.begin() + at + n);

@@ -89,11 +89,14 @@ public:
     // evaluate on x[0] .. x[n - 1] in turn, each replaced by its value: a vector's lanes at a
     // time where all of them are on the cached segment (each lane the same operations as
     // evaluate), else one by one, so the values and the cache that is left are evaluate's.
-    // Inlined into its runs, so that their AVX copies compile it so too.
+    // Inlined into its runs, so that their AVX copies compile it so too; Bytes, the vector's
+    // size: 32 only where the run is compiled for AVX (one register).
+    template <int Bytes = 16>
     __attribute__((always_inline)) void evaluateRun(T* x, int n, int reader = 0) noexcept
     {
-        constexpr int lanes = 16 / sizeof(T);
-        typedef T vec __attribute__((vector_size(16)));
+        static_assert(Bytes == 16 || Bytes == 32);
+        constexpr int lanes = Bytes / sizeof(T);
+        typedef T vec __attribute__((vector_size(Bytes)));
         // the cached segment on every lane, made before the turns and again after the
         // lane-by-lane steps (which may move it), instead of at each turn: the stores to x might
         // alias the cache as far as the compiler knows
@@ -188,12 +191,22 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
+    // whether every lane of a compare mask is set, by one mask move (a lane of doubles sets
+    // both of its halves' bits); a 32-byte mask's halves joined first
     template <typename M>
     __attribute__((always_inline)) static bool allLanes(M m) noexcept
     {
-        typedef unsigned long long halves __attribute__((vector_size(16)));
-        const halves h = (halves) m;
-        return (h[0] & h[1]) == ~0ull;
+        static_assert(sizeof(M) == 16 || sizeof(M) == 32);
+        typedef int half __attribute__((vector_size(16)));
+        half low, high;
+        __builtin_memcpy(&low, &m, sizeof low);
+        if constexpr (sizeof(M) == 32)
+        {
+            __builtin_memcpy(&high, reinterpret_cast<const char*>(&m) + sizeof low, sizeof high);
+            low &= high;
+        }
+        typedef float bits __attribute__((vector_size(16)));
+        return __builtin_ia32_movmskps((bits) low) == 15;
     }
     // A segment's cubic at u from its knot, on one value or on every lane of a vector alike
     // (its coefficients as values or as vectors of them).

@@ -1979,7 +1979,7 @@ inline bool fourPathsRun(spicepathfilter& aToA, spicepathfilter& aToB, spicepath
 // locals (the channels' slots are independent, and nothing feeds back into a filter), the
 // slew and curve step sample by sample between, in the per-sample order. InB reads as in
 // loadStretch. The caller has checked that every filter is steady.
-template <typename T, int Shape, int Variant, bool Mono, bool SideIn>
+template <typename T, int Shape, int Variant, bool Mono, bool SideIn, bool Avx = false>
 __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, float* left, float* right,
                                                           const float* sideInLeft, const float* sideInRight, int count)
 {
@@ -2008,8 +2008,11 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
         }
         if constexpr (Mono && Variant == STAGE_CURVE)
         {
-            // one channel, one reader: the curve's reads in a run, in the same turn
-            T v[runStretch];
+            // one channel, one reader: the curve's reads in a run, in the same turn; a float
+            // stage's values go to the output in place (its input is read by now)
+            constexpr bool inPlace = std::is_same_v<T, float> && ! s.outC;
+            T stretch[inPlace ? 1 : runStretch];
+            T* const v = inPlace ? reinterpret_cast<T*>(io[0] + from) : stretch;
             for (int i = 0; i < n; ++i)
             {
                 if constexpr (s.inB)
@@ -2017,14 +2020,15 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                 else
                     v[i] = (T) a[0][i];
             }
-            m.m_curveA.evaluateRun(v, n);
-            for (int i = 0; i < n; ++i)
-            {
-                if constexpr (s.outC)
-                    a[0][i] = (double) v[i];
-                else
-                    io[0][from + i] = (float) v[i];
-            }
+            m.m_curveA.template evaluateRun<Avx ? 32 : 16>(v, n);
+            if constexpr (! inPlace)
+                for (int i = 0; i < n; ++i)
+                {
+                    if constexpr (s.outC)
+                        a[0][i] = (double) v[i];
+                    else
+                        io[0][from + i] = (float) v[i];
+                }
         }
         else
             for (int i = 0; i < n; ++i)
@@ -2070,13 +2074,13 @@ inline bool stagePathsSteady(spicecircuit<T>& c) noexcept
 }
 
 // A stage without OutB over a run (InB undriven or on InA's pair).
-template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step, bool Avx = false>
 __attribute__((always_inline)) inline void stageRunBody(void* self, float* left, float* right, int count)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     if (! stagePathsSteady<T, Shape>(c)) [[unlikely]]
         return runOver<T, Step, Mono>(self, left, right, count);
-    stageStretches<T, Shape, Variant, Mono, false>(c, left, right, nullptr, nullptr, count);
+    stageStretches<T, Shape, Variant, Mono, false, Avx>(c, left, right, nullptr, nullptr, count);
 }
 
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
@@ -2090,7 +2094,7 @@ void stageRun(void* self, float* left, float* right, int count)
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
 __attribute__((target("avx"))) void stageRunAvx(void* self, float* left, float* right, int count)
 {
-    stageRunBody<T, Shape, Variant, Mono, Step>(self, left, right, count);
+    stageRunBody<T, Shape, Variant, Mono, Step, true>(self, left, right, count);
 }
 
 // A stage's run in the copy the processor takes.
