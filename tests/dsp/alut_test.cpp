@@ -325,10 +325,10 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
     EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
 }
 
-// A run evaluates eight (float) or four (double) at a time where every lane is on the cached
+// A run evaluates a vector (16 or 32 bytes) of lanes at a time where every lane is on the cached
 // segment: bit for bit the per-sample reads, through slow movement (mostly on one segment),
 // jumps, both ends, a table of one point, NaN, both zeros and run lengths that leave a remainder.
-template <class L>
+template <class L, int Bytes>
 void checkRunAsReads()
 {
     using T = decltype(std::declval<L&>().evaluate(0));
@@ -359,7 +359,7 @@ void checkRunAsReads()
         {
             n = std::min(n, (int) x.size() - at);
             std::vector<T> run(x.begin() + at, x.begin() + at + n);
-            t.evaluateRun(run.data(), n);
+            t.template evaluateRun<Bytes>(run.data(), n);
             for (int i = 0; i < n; ++i)
             {
                 const T want = reads.evaluate(x[at + i]);
@@ -374,8 +374,10 @@ void checkRunAsReads()
 
 TEST(alut, ARunGivesTheBitsOfItsReadsInTurn)
 {
-    checkRunAsReads<lutF>();
-    checkRunAsReads<lutD>();
+    checkRunAsReads<lutF, 16>();
+    checkRunAsReads<lutD, 16>();
+    checkRunAsReads<lutF, 32>();
+    checkRunAsReads<lutD, 32>();
 }
 
 TEST(alut, EachReaderKeepsItsOwnSegmentAndARebuildResetsThemAll)
