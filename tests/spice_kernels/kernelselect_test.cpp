@@ -612,7 +612,15 @@ sideForm expectedSideForm(const kernelChoice& m, bool inBDriven)
 }
 }   // namespace
 
+// In the copies the processor takes, and where it has AVX in the copies without as well.
+void checkEverySideRun(bool avx);
+
 TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
+{
+    forEachAvxCopy(checkEverySideRun);
+}
+
+void checkEverySideRun(bool avx)
 {
     const auto members = allMembers();
     const int lengths[] = { 64, 1, 37, 5, 128, 65 };
@@ -625,7 +633,7 @@ TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
             auto& bySample = pair.bySample;
             auto& samplePins = pair.samplePins;
             const auto run = resolveSideBlockKernel<float>(*byRun, m);
-            const auto what = m.describe() + pair.wiring();
+            const auto what = m.describe() + pair.wiring() + (avx ? " (AVX)" : "");
             const auto want = expectedSideForm(m, inB == 0);
             ASSERT_EQ(run.isValid(), want.valid) << what;
             if (! run.isValid())

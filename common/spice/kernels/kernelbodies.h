@@ -2090,7 +2090,7 @@ void stageRun(void* self, float* left, float* right, int count)
 }
 
 // The same compiled for AVX (taken where the processor has it): the same operations in
-// three-operand form, so the same values.
+// three-operand form, so the same values, the curve's run a 32-byte vector at a time.
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
 __attribute__((target("avx"))) void stageRunAvx(void* self, float* left, float* right, int count)
 {
@@ -2105,15 +2105,34 @@ runFn stageRunForm()
 }
 
 // A stage with InB and without OutB over a run, InB's samples from the side stretch.
-template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
-void stageSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
-                  float* sideOutLeft, float* sideOutRight, int count)
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step, bool Avx = false>
+__attribute__((always_inline)) inline void stageSideRunBody(void* self, float* left, float* right,
+                                                            const float* sideInLeft, const float* sideInRight,
+                                                            float* sideOutLeft, float* sideOutRight, int count)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     if (! stagePathsSteady<T, Shape>(c)) [[unlikely]]
         return sideRunOver<T, Step, Mono, true, false>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
                                                        sideOutRight, count);
-    stageStretches<T, Shape, Variant, Mono, true>(c, left, right, sideInLeft, sideInRight, count);
+    stageStretches<T, Shape, Variant, Mono, true, Avx>(c, left, right, sideInLeft, sideInRight, count);
+}
+
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+void stageSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
+                  float* sideOutLeft, float* sideOutRight, int count)
+{
+    stageSideRunBody<T, Shape, Variant, Mono, Step>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
+                                                    sideOutRight, count);
+}
+
+// The same compiled for AVX, as stageRunAvx.
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+__attribute__((target("avx"))) void stageSideRunAvx(void* self, float* left, float* right, const float* sideInLeft,
+                                                    const float* sideInRight, float* sideOutLeft, float* sideOutRight,
+                                                    int count)
+{
+    stageSideRunBody<T, Shape, Variant, Mono, Step, true>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
+                                                          sideOutRight, count);
 }
 
 // The merging stage (InA and InB to OutA and OutB, each through its slew and curve, both on
@@ -2368,6 +2387,11 @@ sideBlockFunction stageSideRunFor(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
     constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
+    if (dspHasAvx)
+        return { static_cast<void*>(&c),
+                 mono ? &stageSideRunAvx<T, Shape, Variant, true, monoStep>
+                      : &stageSideRunAvx<T, Shape, Variant, false, stereoStep>,
+                 1, -1 };
     return { static_cast<void*>(&c),
              mono ? &stageSideRun<T, Shape, Variant, true, monoStep>
                   : &stageSideRun<T, Shape, Variant, false, stereoStep>,
