@@ -1249,6 +1249,34 @@ bool sameBits(T a, T b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A steady chain of `poles` stable sections (the last one first order where the count is odd).
+template <typename F>
+void setStableChain(F& f, int poles)
+{
+    using T = std::remove_reference_t<decltype(f.blocks[0].gain)>;
+    auto& b = f.blocks[F::activeBlock];
+    b.numPoles = poles;
+    b.numSections = (poles + 1) / 2;
+    b.gain = T(0.8);
+    for (int s = 0; s < b.numSections; ++s)
+    {
+        const double r = 0.6 - 0.02 * s, theta = 0.9 + 0.3 * s;
+        T* k = b.k[s];
+        if (2 * s + 1 == poles)
+        {
+            k[0] = T(-0.4);
+            k[2] = T(0.7);
+            k[1] = k[3] = T(7);   // not a first-order term: never read
+            continue;
+        }
+        k[3] = T(2.0 * r * std::cos(theta));
+        k[2] = T(-r * r);
+        k[1] = T(-1.2);
+        k[0] = T(0.5);
+    }
+    f.refreshDispatch();
+}
+
 // A steady run over long stretches (the block form the stage kernels take, with the chain's
 // sections stepped side by side) and over runs of each length about the shortest piped one
 // (every remainder of the turns of eight and sixteen steps after the pipe's lag): every output
@@ -1265,27 +1293,7 @@ void checkRunThroughSilenceAndTheFloor()
     {
         SCOPED_TRACE(std::to_string(poles) + " poles");
         auto runs = std::make_unique<F>();
-        auto& b = runs->blocks[F::activeBlock];
-        b.numPoles = poles;
-        b.numSections = (poles + 1) / 2;
-        b.gain = T(0.8);
-        for (int s = 0; s < b.numSections; ++s)
-        {
-            const double r = 0.6 - 0.02 * s, theta = 0.9 + 0.3 * s;
-            T* k = b.k[s];
-            if (2 * s + 1 == poles)
-            {
-                k[0] = T(-0.4);
-                k[2] = T(0.7);
-                k[1] = k[3] = T(7);   // not a first-order term: never read
-                continue;
-            }
-            k[3] = T(2.0 * r * std::cos(theta));
-            k[2] = T(-r * r);
-            k[1] = T(-1.2);
-            k[0] = T(0.5);
-        }
-        runs->refreshDispatch();
+        setStableChain(*runs, poles);
         auto calls = std::make_unique<F>(*runs);
         int at = 0;
         // the silence long enough for the chain to fall to the floor, where the guard flushes
@@ -1368,27 +1376,7 @@ void checkRunOnAStandingInput()
         {
             SCOPED_TRACE(std::to_string(poles) + " poles" + (fromPhrase ? ", from a phrase" : ", from silence"));
             auto runs = std::make_unique<F>();
-            auto& b = runs->blocks[F::activeBlock];
-            b.numPoles = poles;
-            b.numSections = (poles + 1) / 2;
-            b.gain = T(0.8);
-            for (int s = 0; s < b.numSections; ++s)
-            {
-                const double r = 0.6 - 0.02 * s, theta = 0.9 + 0.3 * s;
-                T* k = b.k[s];
-                if (2 * s + 1 == poles)
-                {
-                    k[0] = T(-0.4);
-                    k[2] = T(0.7);
-                    k[1] = k[3] = T(7);   // not a first-order term: never read
-                    continue;
-                }
-                k[3] = T(2.0 * r * std::cos(theta));
-                k[2] = T(-r * r);
-                k[1] = T(-1.2);
-                k[0] = T(0.5);
-            }
-            runs->refreshDispatch();
+            setStableChain(*runs, poles);
             if (fromPhrase)
                 for (int i = 0; i < 40; ++i)
                     for (int ch = 0; ch < F::channelSlots; ++ch)

@@ -1366,6 +1366,33 @@ struct leadRow
     }
 };
 
+// A module's loop feeder as a loop's first row in the lead row's place: it sets the pair the lead
+// row sets (without watching anything), from the stretch refeed makes for each run.
+struct stretchFeeder
+{
+    loopFeeder feeder;
+    circuitOutputPort pin;
+    std::vector<float> fedL, fedR;
+    processFunction row()
+    {
+        feeder.port = &pin;
+        return { &feeder, &loopFeeder::feed };
+    }
+    void refeed(int n, int count)
+    {
+        fedL.resize((size_t) count);
+        fedR.resize((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            fedL[(size_t) i] = (float) (0.4 * std::sin(0.029 * (n + i)));
+            fedR[(size_t) i] = (float) (0.5 + 0.3 * std::sin(0.013 * (n + i)));
+        }
+        feeder.l = fedL.data();
+        feeder.r = fedR.data();
+        feeder.at = 0;
+    }
+};
+
 // A splitter and the power stage that solves its loop over it, wired as a module's loop wires
 // them: the splitter's InA from the loop's feed, its InB from the stage's Feedback, the stage's
 // two drives from the splitter's outputs, the loop's output the stage's; or else the drives the
@@ -1447,34 +1474,18 @@ struct splitterAndStage
         span(s.c->m_loopWeight);
         span(lead.out);
         span(lead.n);
-        span(feederPin.value);
+        span(fed.pin.value);
     }
     // the loop as the module runs it without the pair's form
     void perSample(float* x, int count) { rowsPerSample(feed, rows, rowCount, captured, x, count); }
-    // the first row a module's loop feeder instead, setting the pair the lead row set from a stretch
-    // (refeed: the stretch of each run)
-    loopFeeder feeder;
-    circuitOutputPort feederPin;
-    std::vector<float> fedL, fedR;
+    // the first row a module's loop feeder instead (refeed: the stretch of each run)
+    stretchFeeder fed;
     void feedFromStretch()
     {
-        feeder.port = &feederPin;
-        p->inputs[1].value = feederPin.value;
-        rows[0] = { &feeder, &loopFeeder::feed };
+        p->inputs[1].value = fed.pin.value;
+        rows[0] = fed.row();
     }
-    void refeed(int n, int count)
-    {
-        fedL.resize((size_t) count);
-        fedR.resize((size_t) count);
-        for (int i = 0; i < count; ++i)
-        {
-            fedL[(size_t) i] = (float) (0.4 * std::sin(0.029 * (n + i)));
-            fedR[(size_t) i] = (float) (0.5 + 0.3 * std::sin(0.013 * (n + i)));
-        }
-        feeder.l = fedL.data();
-        feeder.r = fedR.data();
-        feeder.at = 0;
-    }
+    void refeed(int n, int count) { fed.refeed(n, count); }
 };
 }   // namespace
 
@@ -1732,34 +1743,18 @@ struct stageAndPowerStage
         rows[1] = s.step;
         rows[2] = resolveKernel<T>(*p, chooseKernel(readKernelKeys<T>(*p, true)));
     }
-    // the first row a module's loop feeder instead, setting the pair the lead row set from a stretch
-    // (refeed: the stretch of each run)
-    loopFeeder feeder;
-    circuitOutputPort feederPin;
-    std::vector<float> fedL, fedR;
+    // the first row a module's loop feeder instead (refeed: the stretch of each run)
+    stretchFeeder fed;
     void feedFromStretch()
     {
-        feeder.port = &feederPin;
         for (auto* in : { &s.c->inputs[1], &p->inputs[1] })
             if (in->value == lead.out)
-                in->value = feederPin.value;
-        rows[0] = { &feeder, &loopFeeder::feed };
+                in->value = fed.pin.value;
+        rows[0] = fed.row();
     }
-    void refeed(int n, int count)
-    {
-        fedL.resize((size_t) count);
-        fedR.resize((size_t) count);
-        for (int i = 0; i < count; ++i)
-        {
-            fedL[(size_t) i] = (float) (0.4 * std::sin(0.029 * (n + i)));
-            fedR[(size_t) i] = (float) (0.5 + 0.3 * std::sin(0.013 * (n + i)));
-        }
-        feeder.l = fedL.data();
-        feeder.r = fedR.data();
-        feeder.at = 0;
-    }
+    void refeed(int n, int count) { fed.refeed(n, count); }
     // what the power stage reads its sag from
-    float* leadPair() { return rows[0].object == &feeder ? feederPin.value : lead.out; }
+    float* leadPair() { return rows[0].object == &fed.feeder ? fed.pin.value : lead.out; }
     ::testing::AssertionResult designPowerPath(int poles, double gain, int rampSamples)
     {
         auto& path = p->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -1776,7 +1771,7 @@ struct stageAndPowerStage
         powerStageValues(*p, span);
         stageValues(s, span);
         span(lead.out);
-        span(feederPin.value);
+        span(fed.pin.value);
     }
     // the loop as the module runs it without the form in one function
     void perSample(float* x, int count) { rowsPerSample(feed, rows, 3, p->outputs[0].value, x, count); }

@@ -716,6 +716,31 @@ pairStep(const twoLanes& u, __m256d before4, __m128d before2, __m128d h0, __m128
     return { w, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w), _mm_mul_pd(u.b1, h0)), _mm_mul_pd(u.b2, h1)) };
 }
 
+// The lanes of a vector of histories in Mask take their step: h1 the old h0, h0 the new w.
+template <int Mask, typename V>
+__attribute__((always_inline, target("avx"))) inline void stepHistories(V& h0, V& h1, V w) noexcept
+{
+    constexpr int all = sizeof(V) == sizeof(__m256d) ? 15 : 3;
+    if constexpr (Mask == all)
+    {
+        h1 = h0;
+        h0 = w;
+    }
+    else if constexpr (Mask != 0)
+    {
+        if constexpr (all == 15)
+        {
+            h1 = _mm256_blend_pd(h1, h0, Mask);
+            h0 = _mm256_blend_pd(h0, w, Mask);
+        }
+        else
+        {
+            h1 = _mm_blend_pd(h1, h0, Mask);
+            h0 = _mm_blend_pd(h0, w, Mask);
+        }
+    }
+}
+
 // One step of runSix on sample i (+0.0 outside the stretch): lane k (0 to 5) on sample i - k,
 // the lanes in masks Four (lanes 0 to 3) and Two (lanes 4 and 5) taking their new histories.
 template <int Four, int Two, class IO>
@@ -729,26 +754,8 @@ __attribute__((always_inline, target("avx"))) inline void stepSix(fourLanes& v, 
     const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
     v.y = s.y;
     u.y = p.y;
-    if constexpr (Four == 15)
-    {
-        v.h1 = v.h0;
-        v.h0 = s.w;
-    }
-    else if constexpr (Four != 0)
-    {
-        v.h1 = _mm256_blend_pd(v.h1, v.h0, Four);
-        v.h0 = _mm256_blend_pd(v.h0, s.w, Four);
-    }
-    if constexpr (Two == 3)
-    {
-        u.h1 = u.h0;
-        u.h0 = p.w;
-    }
-    else if constexpr (Two != 0)
-    {
-        u.h1 = _mm_blend_pd(u.h1, u.h0, Two);
-        u.h0 = _mm_blend_pd(u.h0, p.w, Two);
-    }
+    stepHistories<Four>(v.h0, v.h1, s.w);
+    stepHistories<Two>(u.h0, u.h1, p.w);
     if constexpr ((Two & 2) != 0)
         io.put(i - 5, _mm_unpackhi_pd(p.y, p.y));
 }
