@@ -1271,12 +1271,16 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
         // the run with the second row's step secondStep (a std::integral_constant)
         auto heldWith = [&](auto secondStep) __attribute__((always_inline))
         {
+            // step: the first row's body for the run, or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
                 runFed(
                     left, count, feed, capture, [&]() __attribute__((always_inline)) {
                         float handed[2];
-                        decltype(step)::value(first.object);
+                        if constexpr (std::is_same_v<decltype(step), noLoopLead>)
+                            lead();
+                        else
+                            decltype(step)::value(first.object);
                         decltype(secondStep)::value(second, handed);
                         ThirdHeld(third, handed);
                     });
@@ -1284,13 +1288,7 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
             if constexpr (leadRuns<First>)
                 return First.run(first.object, second, third, feed.value, capture, count, held);
             else
-                return runFed(
-                    left, count, feed, capture, [&]() __attribute__((always_inline)) {
-                        float handed[2];
-                        lead();
-                        decltype(secondStep)::value(second, handed);
-                        ThirdHeld(third, handed);
-                    });
+                return held(noLoopLead {});
         };
         using handing = void (*)(void*, float*);
         if constexpr (! std::is_null_pointer_v<decltype(SecondFixed)>)
