@@ -654,72 +654,115 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
     });
 }
 
-// The oversampling wrapper's two passes from and to floats give the values of the cascade run
-// on the wrapper's stretch of doubles (the input doubled in float and zero-stuffed, the values
-// cast to float; then those widened again and every odd value kept), over stretches about the four-lane run's turns
-// with the state carried between them: for the three sections the lanes take and for others, on a signal with -0 and,
-// near its end, a float that doubled in float overflows (bit for bit).
+// The oversampling wrapper's two passes from and to floats give the values of the per-sample
+// form on the wrapper's stream of doubles (the input doubled in float and zero-stuffed, the
+// values cast to float; then those widened again and every odd value kept), bit for bit (NaN for
+// NaN), and leave its histories and offset: over stretches of every length up to 40 and about
+// the four-lane run's turns with the state carried between them, for the three sections the
+// lanes take and for others, on signals with -0 and a float that doubled in float overflows,
+// values whose outputs overflow the float, infinity and NaN.
 TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
 {
-    forEachAvxCopy([](bool) {
-        for (int order : { 6, 2, 4, 8 })
+    enum class signal
+    {
+        plain,
+        huge,
+        infinite,
+        notANumber
+    };
+    struct passCase
+    {
+        int order;
+        signal kind;
+        std::vector<int> lengths;
+    };
+    std::vector<int> upTo40;
+    for (int n = 1; n <= 40; ++n)
+        upTo40.push_back(n);
+    const std::vector<int> turns = { 0, 1, 2, 3, 5, 8, 9, 10, 11, 17, 31, 64, 200, 255, 256, 7, 128, 6, 4 };
+    const std::vector<passCase> cases = {
+        { 6, signal::plain, turns },    { 2, signal::plain, turns },      { 4, signal::plain, turns },
+        { 8, signal::plain, turns },    { 6, signal::plain, upTo40 },     { 6, signal::huge, turns },
+        { 6, signal::infinite, turns }, { 6, signal::notANumber, turns }, { 6, signal::notANumber, upTo40 },
+        { 4, signal::plain, upTo40 },
+    };
+    const auto sameValue = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    forEachAvxCopy([&](bool) {
+        for (const passCase& c : cases)
         {
-            SCOPED_TRACE(order);
+            SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
+                                            << " first length " << c.lengths.front());
             iirCascadeFilter<1, ellipticPrototype, 16> up, upRef, down, downRef;
             for (auto* f : { &up, &upRef, &down, &downRef })
-                ellipticLowPassSetup(*f, order, 96000.0, 20000.0, 0.05, 0.0);
+                ellipticLowPassSetup(*f, c.order, 96000.0, 20000.0, 0.05, 0.0);
             const int sections = up.cascade.numSections;
-            const int lengths[] = { 0, 1, 2, 3, 5, 8, 9, 10, 11, 17, 31, 64, 200, 255, 256 };
             int total = 0;
-            for (int n : lengths)
+            for (int n : c.lengths)
                 total += n;
             std::vector<float> in((size_t) total);
             for (size_t i = 0; i < in.size(); ++i)
                 in[i] = 0.8f * static_cast<float>(std::sin(0.21 * static_cast<double>(i)));
-            in[40] = -0.0f;
-            in[(size_t) total - 20] = 3.0e38f;   // doubled in float: infinity
-            std::vector<float> stuffed(2 * in.size()), stuffedRef(2 * in.size());
+            for (size_t i = 0; i < in.size(); i += 19)
+                in[i] = -0.0f;
+            const size_t late = in.size() - std::min<size_t>(in.size(), 20);
+            if (c.kind == signal::plain && total > 0)
+                in[late] = 3.0e38f;   // doubled in float: infinity
+            if (c.kind == signal::huge)
+                for (float& v : in)
+                    v = v >= 0.0f ? 1.7e38f : -1.7e38f;   // doubled, still finite
+            if (c.kind == signal::infinite)
+                in[late] = -std::numeric_limits<float>::infinity();
+            if (c.kind == signal::notANumber)
+                in[late] = std::numeric_limits<float>::quiet_NaN();
+            std::vector<float> stuffed(2 * in.size()), stuffedRef(2 * in.size()), downIn(2 * in.size());
             std::vector<float> odd(in.size()), oddRef(in.size());
             int at = 0;
-            for (int n : lengths)
+            for (int n : c.lengths)
             {
                 const auto from = static_cast<size_t>(at);
                 iirRunStuffedToFloats(up.sectionStorage, sections, up.history[0], up.state[0].offset, in.data() + from,
                                       stuffed.data() + 2 * from, n);
-                std::vector<double> v(2 * (size_t) n);
-                for (size_t i = 0; i < (size_t) n; ++i)
-                    v[2 * i] = static_cast<double>(2.0f * in[from + i]);
-                iirRunSections(upRef.sectionStorage, sections, upRef.history[0], upRef.state[0].offset, v.data(),
-                               2 * n);
-                for (size_t j = 0; j < v.size(); ++j)
-                    stuffedRef[2 * from + j] = static_cast<float>(v[j]);
-                // the down pass on the up pass's values
-                std::vector<double> wRef(stuffed.begin() + (long) (2 * from),
-                                         stuffed.begin() + (long) (2 * from + v.size()));
+                // the down pass on the up pass's values (on their signs near the float's limit
+                // for the huge signal, whose outputs overflow)
+                for (size_t j = 2 * from; j < 2 * (from + (size_t) n); ++j)
+                    downIn[j] = c.kind != signal::huge ? stuffed[j] : stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f;
                 iirRunOddToFloats(down.sectionStorage, sections, down.history[0], down.state[0].offset,
-                                  stuffed.data() + 2 * from, odd.data() + from, n);
-                iirRunSections(downRef.sectionStorage, sections, downRef.history[0], downRef.state[0].offset,
-                               wRef.data(), 2 * n);
-                for (size_t i = 0; i < (size_t) n; ++i)
-                    oddRef[from + i] = static_cast<float>(wRef[2 * i + 1]);
+                                  downIn.data() + 2 * from, odd.data() + from, n);
                 at += n;
             }
-            const auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b, const char* what) {
-                for (size_t i = 0; i < a.size(); ++i)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << what << " at " << i;
+            for (size_t i = 0; i < in.size(); ++i)
+                for (size_t j = 0; j < 2; ++j)
+                {
+                    double v = j == 0 ? static_cast<double>(2.0f * in[i]) : 0.0;
+                    iirStep(upRef, v, 0);
+                    stuffedRef[2 * i + j] = static_cast<float>(v);
+                    double w = downIn[2 * i + j];
+                    iirStep(downRef, w, 0);
+                    if (j == 1)
+                        oddRef[i] = static_cast<float>(w);
+                }
+            const auto firstApart = [&](const std::vector<float>& a, const std::vector<float>& b) {
+                size_t same = 0;
+                while (same < a.size() && sameValue(a[same], b[same]))
+                    ++same;
+                return same;
             };
-            sameBits(stuffed, stuffedRef, "stuffed");
-            sameBits(odd, oddRef, "odd");
-            EXPECT_FALSE(std::isfinite(odd.back())) << "the overflow reaches the end";
+            EXPECT_EQ(firstApart(stuffed, stuffedRef), stuffed.size()) << "the first stuffed value apart";
+            EXPECT_EQ(firstApart(odd, oddRef), odd.size()) << "the first odd value apart";
+            if (c.kind == signal::huge)
+                EXPECT_TRUE(std::any_of(odd.begin(), odd.end(), [](float v) { return std::isinf(v); }))
+                    << "an output past the float's range";
+            if (c.kind != signal::huge && total > 0)
+                EXPECT_FALSE(std::isfinite(odd.back())) << "the overflow reaches the end";
             for (int k = 0; k < 2 * sections; ++k)
             {
-                EXPECT_EQ(std::bit_cast<uint64_t>(up.history[0][k]), std::bit_cast<uint64_t>(upRef.history[0][k]))
-                    << "up history " << k;
-                EXPECT_EQ(std::bit_cast<uint64_t>(down.history[0][k]), std::bit_cast<uint64_t>(downRef.history[0][k]))
-                    << "down history " << k;
+                EXPECT_TRUE(sameValue(up.history[0][k], upRef.history[0][k])) << "up history " << k;
+                EXPECT_TRUE(sameValue(down.history[0][k], downRef.history[0][k])) << "down history " << k;
             }
-            EXPECT_EQ(up.state[0].offset, upRef.state[0].offset);
-            EXPECT_EQ(down.state[0].offset, downRef.state[0].offset);
+            EXPECT_EQ(std::bit_cast<uint64_t>(up.state[0].offset), std::bit_cast<uint64_t>(upRef.state[0].offset));
+            EXPECT_EQ(std::bit_cast<uint64_t>(down.state[0].offset), std::bit_cast<uint64_t>(downRef.state[0].offset));
         }
     });
 }

@@ -144,6 +144,21 @@ __attribute__((always_inline)) inline void runSections(const iirSection* section
         runOne<false>(sections[k], history + 2 * k, offset, x, count);
 }
 
+// The whole four-step turns left after the sixteen-step ones (at most three), as straight code:
+// no loop count, and each turn's values put four at once. Returns the step after them.
+template <class Four>
+__attribute__((always_inline, target("avx"))) inline int leftFours(int i, int count, Four four) noexcept
+{
+    switch ((count - i) >> 2)
+    {
+        case 3: four(i), i += 4; [[fallthrough]];
+        case 2: four(i), i += 4; [[fallthrough]];
+        case 1: four(i), i += 4; break;
+        default: break;
+    }
+    return i;
+}
+
 // The coefficients and histories of up to four sections in the lanes of AVX vectors.
 struct fourLanes
 {
@@ -544,17 +559,22 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
         const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
         io.template putFour<P>(k - P + 1, y.first, y.second, z.first, z.second);
     };
-    for (; i + 15 < count; i += 16)
+    for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    for (; i + 3 < count; i += 4)
+    i = leftFours(
+        i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
+            four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+        });
+    if (i + 1 < count)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
-        stepTwoFour<P, First>(v, io, i + 2, flipped);
+        i += 2;
     }
-    for (; i + 1 < count; i += 2)
-        stepTwoFour<P, First>(v, io, i, flipped);
-    for (; i < count; ++i)
+    if (i < count)
+    {
         stepFour<P, First>(v, io, i, count, true);
+        ++i;
+    }
     if (edgesKnown)
         edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, P - 1>());
     else
@@ -837,15 +857,17 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
         const twoHighs z = pair.template operator()<C, D>(k + 2, x);
         io.putHighs(k - 5, y.first, y.second, z.first, z.second);
     };
-    for (; i + 15 < count; i += 16)
+    for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    for (; i + 3 < count; i += 4)
+    i = leftFours(
+        i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
+            four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+        });
+    if (i + 1 < count)
     {
         twoSteps(i);
-        twoSteps(i + 2);
+        i += 2;
     }
-    for (; i + 1 < count; i += 2)
-        twoSteps(i);
     if (i < count)
         stepSix<15, 3>(v, u, io, i, true);
     edgeSix<false>(v, u, io, count, std::make_integer_sequence<int, 5>());
