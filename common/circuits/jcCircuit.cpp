@@ -1000,23 +1000,19 @@ void jcCircuit<T>::wrapOversampledStereo(void* p)
 
 namespace
 {
-// One of the mono wrapper's filters over a stretch, pass(sections, count, histories, offset): on
-// the laned histories (lane 0 down, 1 up) where the wrapper keeps them there, else on its own
-// (an undesigned cascade runs its first, pass-through section, as its per-sample step does).
+// One of the mono wrapper's filters over a stretch, pass(sections, count, histories, stride,
+// offset): on the laned histories (lane 0 down, 1 up, two doubles apart) where the wrapper keeps
+// them there, else on its own (an undesigned cascade runs its first, pass-through section, as its
+// per-sample step does).
 template <typename T, typename Pass>
 __attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane,
                                                             Pass pass) noexcept
 {
     auto& m = c.wrapperMono;
     if (! m.active)
-        return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0],
+        return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0], 1,
                     f.state[0].offset);
-    double h[2 * wrapperMonoLanes::sections];
-    for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
-        h[j] = m.history[j][lane];
-    pass(f.sectionStorage, wrapperMonoLanes::sections, h, f.state[0].offset);
-    for (int j = 0; j < 2 * wrapperMonoLanes::sections; ++j)
-        m.history[j][lane] = h[j];
+    pass(f.sectionStorage, wrapperMonoLanes::sections, &m.history[0][lane], 2, f.state[0].offset);
 }
 
 // The mono wrapper over a stretch: the up filter's pass from the stretch zero-stuffed, the inner
@@ -1033,15 +1029,17 @@ void runOversampledMono(void* p, float* left, float*, int count)
     {
         const int n = std::min(chunk, count - from);
         // zero stuffing with gain 2
-        runWrapperFilter(c, c.upFilterMono, 1, [&](const iirSection* s, int sections, double* h, double& offset) {
-            iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n);
-        });
+        runWrapperFilter(c, c.upFilterMono, 1,
+                         [&](const iirSection* s, int sections, double* h, int stride, double& offset) {
+                             iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n, stride);
+                         });
         c.privateInput[0] = inner[2 * n - 1];
         run.inner(inner, nullptr, 2 * n);
         // decimation keeps every second filtered sample
-        runWrapperFilter(c, c.downFilterMono, 0, [&](const iirSection* s, int sections, double* h, double& offset) {
-            iirRunOddToFloats(s, sections, h, offset, inner, left + from, n);
-        });
+        runWrapperFilter(c, c.downFilterMono, 0,
+                         [&](const iirSection* s, int sections, double* h, int stride, double& offset) {
+                             iirRunOddToFloats(s, sections, h, offset, inner, left + from, n, stride);
+                         });
     }
     if (count > 0)
         c.outputs[0].value[0] = left[count - 1];

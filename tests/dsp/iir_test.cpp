@@ -675,6 +675,7 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         int order;
         signal kind;
         std::vector<int> lengths;
+        int historyStride = 1;   // 2: one lane of laned histories, the other lane's left as it was
     };
     std::vector<int> upTo40;
     for (int n = 1; n <= 40; ++n)
@@ -684,7 +685,8 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         { 6, signal::plain, turns },    { 2, signal::plain, turns },      { 4, signal::plain, turns },
         { 8, signal::plain, turns },    { 6, signal::plain, upTo40 },     { 6, signal::huge, turns },
         { 6, signal::infinite, turns }, { 6, signal::notANumber, turns }, { 6, signal::notANumber, upTo40 },
-        { 4, signal::plain, upTo40 },
+        { 4, signal::plain, upTo40 },   { 6, signal::plain, upTo40, 2 },  { 6, signal::notANumber, turns, 2 },
+        { 6, signal::huge, turns, 2 },  { 8, signal::plain, turns, 2 },   { 2, signal::plain, turns, 2 },
     };
     const auto sameValue = [](double a, double b) {
         return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
@@ -693,11 +695,15 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         for (const passCase& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
-                                            << " first length " << c.lengths.front());
+                                            << " first length " << c.lengths.front() << " stride " << c.historyStride);
             iirCascadeFilter<1, ellipticPrototype, 16> up, upRef, down, downRef;
             for (auto* f : { &up, &upRef, &down, &downRef })
                 ellipticLowPassSetup(*f, c.order, 96000.0, 20000.0, 0.05, 0.0);
             const int sections = up.cascade.numSections;
+            const int stride = c.historyStride, lane = stride - 1;
+            std::vector<double> upH(2 * (size_t) (sections * stride), 7.0), downH = upH;
+            for (int k = 0; k < 2 * sections; ++k)
+                upH[(size_t) (k * stride + lane)] = downH[(size_t) (k * stride + lane)] = 0.0;
             int total = 0;
             for (int n : c.lengths)
                 total += n;
@@ -722,14 +728,14 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
             for (int n : c.lengths)
             {
                 const auto from = static_cast<size_t>(at);
-                iirRunStuffedToFloats(up.sectionStorage, sections, up.history[0], up.state[0].offset, in.data() + from,
-                                      stuffed.data() + 2 * from, n);
+                iirRunStuffedToFloats(up.sectionStorage, sections, upH.data() + lane, up.state[0].offset,
+                                      in.data() + from, stuffed.data() + 2 * from, n, stride);
                 // the down pass on the up pass's values (on their signs near the float's limit
                 // for the huge signal, whose outputs overflow)
                 for (size_t j = 2 * from; j < 2 * (from + (size_t) n); ++j)
                     downIn[j] = c.kind != signal::huge ? stuffed[j] : stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f;
-                iirRunOddToFloats(down.sectionStorage, sections, down.history[0], down.state[0].offset,
-                                  downIn.data() + 2 * from, odd.data() + from, n);
+                iirRunOddToFloats(down.sectionStorage, sections, downH.data() + lane, down.state[0].offset,
+                                  downIn.data() + 2 * from, odd.data() + from, n, stride);
                 at += n;
             }
             for (size_t i = 0; i < in.size(); ++i)
@@ -758,8 +764,11 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
                 EXPECT_FALSE(std::isfinite(odd.back())) << "the overflow reaches the end";
             for (int k = 0; k < 2 * sections; ++k)
             {
-                EXPECT_TRUE(sameValue(up.history[0][k], upRef.history[0][k])) << "up history " << k;
-                EXPECT_TRUE(sameValue(down.history[0][k], downRef.history[0][k])) << "down history " << k;
+                const auto slot = (size_t) (k * stride + lane);
+                EXPECT_TRUE(sameValue(upH[slot], upRef.history[0][k])) << "up history " << k;
+                EXPECT_TRUE(sameValue(downH[slot], downRef.history[0][k])) << "down history " << k;
+                if (stride == 2)
+                    EXPECT_TRUE(upH[slot - 1] == 7.0 && downH[slot - 1] == 7.0) << "the other lane's history " << k;
             }
             EXPECT_EQ(std::bit_cast<uint64_t>(up.state[0].offset), std::bit_cast<uint64_t>(upRef.state[0].offset));
             EXPECT_EQ(std::bit_cast<uint64_t>(down.state[0].offset), std::bit_cast<uint64_t>(downRef.state[0].offset));

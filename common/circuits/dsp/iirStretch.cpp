@@ -520,8 +520,8 @@ __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, i
 
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
-// the stretch's ends a lane whose sample lies outside it keeps its histories.
-template <int P, bool First, class IO>
+// the stretch's ends a lane whose sample lies outside it keeps its histories, Stride doubles apart.
+template <int P, bool First, class IO, int Stride = 1>
 __attribute__((always_inline, target("avx"))) inline void runFour(const iirSection* s, double* h, double& offset, IO io,
                                                                   int count) noexcept
 {
@@ -532,8 +532,8 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     v.b0 = laned<P>([&](int k) { return s[k].b0; });
     v.b1 = laned<P>([&](int k) { return s[k].b1; });
     v.b2 = laned<P>([&](int k) { return s[k].b2; });
-    v.h0 = laned<P>([&](int k) { return h[2 * k]; });
-    v.h1 = laned<P>([&](int k) { return h[2 * k + 1]; });
+    v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
+    v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     const int last = count + P - 2;
@@ -585,8 +585,8 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
     _mm256_storeu_pd(g[1], v.h1);
     for (int k = 0; k < P; ++k)
     {
-        h[2 * k] = g[0][k];
-        h[2 * k + 1] = g[1][k];
+        h[2 * k * Stride] = g[0][k];
+        h[(2 * k + 1) * Stride] = g[1][k];
     }
     if constexpr (First)
         offset = _mm256_cvtsd_f64(v.off);
@@ -631,16 +631,22 @@ void iirRunSections(const iirSection* sections, int numSections, double* history
 
 namespace
 {
-__attribute__((target("avx"))) void runThreeStuffedAvx(const iirSection* sections, double* history, double& offset,
-                                                       const float* in, float* out, int n) noexcept
+// (the dispatch's own arguments, numSections 3, so that it passes them on where they are:
+// noipa keeps the unread one)
+template <int Stride>
+__attribute__((target("avx"), noipa)) void runThreeStuffedAvx(const iirSection* sections, int, double* history,
+                                                              double& offset, const float* in, float* out,
+                                                              int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, readWrite<stuffedIn, floatsOut> { { in }, { out } }, 2 * n);
+    runFour<3, true, readWrite<stuffedIn, floatsOut>, Stride>(sections, history, offset, { { in }, { out } }, 2 * n);
 }
 
-__attribute__((target("avx"))) void runThreeToOddAvx(const iirSection* sections, double* history, double& offset,
-                                                     const float* in, float* out, int n) noexcept
+template <int Stride>
+__attribute__((target("avx"), noipa)) void runThreeToOddAvx(const iirSection* sections, int, double* history,
+                                                            double& offset, const float* in, float* out, int n) noexcept
 {
-    runFour<3, true>(sections, history, offset, readWrite<samplesIn<float>, oddFloatsOut> { { in }, { out } }, 2 * n);
+    runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, Stride>(sections, history, offset, { { in }, { out } },
+                                                                        2 * n);
 }
 }   // namespace
 
@@ -662,15 +668,31 @@ void runBuffered(const iirSection* sections, int numSections, double* history, d
         drain(v, from, m);
     }
 }
-}   // namespace
 
-void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
-                           const float* in, float* out, int n) noexcept
+// The histories of numSections sections historyStride doubles apart, gathered while a pass that
+// takes them in turn runs (pass(h)).
+template <typename Pass>
+void withGathered(int numSections, double* history, int historyStride, Pass pass) noexcept
 {
-    if (n <= 0)
-        return;
-    if (dspHasAvx && numSections == 3)
-        return runThreeStuffedAvx(sections, history, offset, in, out, n);
+    double h[2 * iirMaxStridedSections];
+    const int m = 2 * std::min(numSections, iirMaxStridedSections);
+    for (int j = 0; j < m; ++j)
+        h[j] = history[j * historyStride];
+    pass(h, m / 2);
+    for (int j = 0; j < m; ++j)
+        history[j * historyStride] = h[j];
+}
+
+// The wrapper passes without the four-lane run, out of line: the taken passes' dispatch keeps
+// no frame of its own.
+__attribute__((noinline)) void stuffedBuffered(const iirSection* sections, int numSections, double* history,
+                                               double& offset, const float* in, float* out, int n,
+                                               int historyStride) noexcept
+{
+    if (historyStride != 1)
+        return withGathered(numSections, history, historyStride, [&](double* h, int gathered) {
+            iirRunStuffedToFloats(sections, gathered, h, offset, in, out, n);
+        });
     runBuffered<256>(
         sections, numSections, history, offset, 2 * n,
         [&](double* v, int from, int m) {
@@ -686,13 +708,13 @@ void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* 
         });
 }
 
-void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
-                       float* out, int n) noexcept
+__attribute__((noinline)) void oddBuffered(const iirSection* sections, int numSections, double* history, double& offset,
+                                           const float* in, float* out, int n, int historyStride) noexcept
 {
-    if (n <= 0)
-        return;
-    if (dspHasAvx && numSections == 3)
-        return runThreeToOddAvx(sections, history, offset, in, out, n);
+    if (historyStride != 1)
+        return withGathered(numSections, history, historyStride, [&](double* h, int gathered) {
+            iirRunOddToFloats(sections, gathered, h, offset, in, out, n);
+        });
     runBuffered<256>(
         sections, numSections, history, offset, 2 * n,
         [&](double* v, int from, int m) {
@@ -703,6 +725,37 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
             for (int j = 1; j < m; j += 2)
                 out[(from + j) / 2] = static_cast<float>(v[j]);
         });
+}
+}   // namespace
+
+void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
+                           const float* in, float* out, int n, int historyStride) noexcept
+{
+    if (n <= 0)
+        return;
+    if (dspHasAvx && numSections == 3)
+    {
+        if (historyStride == 2)
+            return runThreeStuffedAvx<2>(sections, numSections, history, offset, in, out, n);
+        if (historyStride == 1)
+            return runThreeStuffedAvx<1>(sections, numSections, history, offset, in, out, n);
+    }
+    stuffedBuffered(sections, numSections, history, offset, in, out, n, historyStride);
+}
+
+void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
+                       float* out, int n, int historyStride) noexcept
+{
+    if (n <= 0)
+        return;
+    if (dspHasAvx && numSections == 3)
+    {
+        if (historyStride == 2)
+            return runThreeToOddAvx<2>(sections, numSections, history, offset, in, out, n);
+        if (historyStride == 1)
+            return runThreeToOddAvx<1>(sections, numSections, history, offset, in, out, n);
+    }
+    oddBuffered(sections, numSections, history, offset, in, out, n, historyStride);
 }
 
 namespace

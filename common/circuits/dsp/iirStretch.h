@@ -15,11 +15,14 @@ void iirRunSections(const iirSection* sections, int numSections, double* history
 // iirRunSections on its stretch of doubles. Stuffed: each of n floats in, times 2 (in float) and
 // then a zero, through the cascade, the 2n values out as floats. Odd: 2n floats in through the
 // cascade, the second value of each pair out as a float (n). Three sections take them from the
-// four-lane run as they come.
+// four-lane run as they come. The history values lie historyStride doubles apart (the
+// wrapper's laned histories, one lane of each node; at most iirMaxStridedSections sections of
+// them are run where the stride is not 1).
+constexpr int iirMaxStridedSections = 8;
 void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
-                           const float* in, float* out, int n) noexcept;
+                           const float* in, float* out, int n, int historyStride = 1) noexcept;
 void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
-                       float* out, int n) noexcept;
+                       float* out, int n, int historyStride = 1) noexcept;
 
 // iirRunSections on count floats widened to double, the values out as floats (in and out may
 // be one stretch). Three or four sections take them from the four-lane run as they come, six
