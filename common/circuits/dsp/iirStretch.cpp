@@ -1,5 +1,6 @@
 #include "common/circuits/dsp/iirStretch.h"
 #include <algorithm>
+#include <cstddef>
 #include <immintrin.h>
 #include <type_traits>
 #include <utility>
@@ -349,6 +350,35 @@ __attribute__((always_inline, target("avx"))) inline __m256d laned(Value value) 
     }
 }
 
+// The a1, a2, b1, b2 of a section side by side (b0 after them), read as one vector.
+static_assert(sizeof(iirSection) == 6 * sizeof(double) && offsetof(iirSection, a1) == sizeof(double)
+                  && offsetof(iirSection, b2) == 4 * sizeof(double) && offsetof(iirSection, b0) == 5 * sizeof(double),
+              "a section's coefficients in this order");
+__attribute__((always_inline, target("avx"))) inline __m256d rowOf(const iirSection& s) noexcept
+{
+    return _mm256_loadu_pd(reinterpret_cast<const double*>(&s) + 1);
+}
+
+// The coefficients of P sections (3 or 4) in lanes as laned() puts them: the rows of a1, a2, b1,
+// b2 transposed (four loads and eight shuffles instead of a load and a shuffle or two for each).
+template <int P>
+__attribute__((always_inline, target("avx"))) inline void
+lanedCoefficients(const iirSection* s, __m256d& a1, __m256d& a2, __m256d& b0, __m256d& b1, __m256d& b2) noexcept
+{
+    __m256d zero = _mm256_setzero_pd();
+    asm("" : "+x"(zero));   // (as in laned)
+    const __m256d r0 = rowOf(s[0]), r1 = rowOf(s[1]), r2 = rowOf(s[2]);
+    const __m256d r3 = P == 4 ? rowOf(s[P == 4 ? 3 : 0]) : zero;
+    // lanes: a1 of sections 0, 1 (2, 3), then their b1; and the same of a2, b2
+    const __m256d low01 = _mm256_unpacklo_pd(r0, r1), low23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d high01 = _mm256_unpackhi_pd(r0, r1), high23 = _mm256_unpackhi_pd(r2, r3);
+    a1 = _mm256_permute2f128_pd(low01, low23, 0x20);
+    b1 = _mm256_permute2f128_pd(low01, low23, 0x31);
+    a2 = _mm256_permute2f128_pd(high01, high23, 0x20);
+    b2 = _mm256_permute2f128_pd(high01, high23, 0x31);
+    b0 = laned<P>([&](int k) { return s[k].b0; });
+}
+
 // One step's arithmetic on the lanes: lane 0 takes sample (+0.0 where ZeroSample), lane k the
 // value of lane k - 1 in before (the step before's values), with histories h0 and h1; First:
 // lane 0 adds off (the other lanes' -0.0 change nothing). The new h0 (w) and the step's values.
@@ -527,11 +557,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
 {
     static_assert(P == 3 || P == 4);
     fourLanes v;
-    v.a1 = laned<P>([&](int k) { return s[k].a1; });
-    v.a2 = laned<P>([&](int k) { return s[k].a2; });
-    v.b0 = laned<P>([&](int k) { return s[k].b0; });
-    v.b1 = laned<P>([&](int k) { return s[k].b1; });
-    v.b2 = laned<P>([&](int k) { return s[k].b2; });
+    lanedCoefficients<P>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
     v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
     v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
     v.y = _mm256_setzero_pd();
@@ -855,21 +881,22 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
                                                                  int count) noexcept
 {
     fourLanes v;
-    v.a1 = laned<4>([&](int k) { return s[k].a1; });
-    v.a2 = laned<4>([&](int k) { return s[k].a2; });
-    v.b0 = laned<4>([&](int k) { return s[k].b0; });
-    v.b1 = laned<4>([&](int k) { return s[k].b1; });
-    v.b2 = laned<4>([&](int k) { return s[k].b2; });
+    lanedCoefficients<4>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
     v.h0 = laned<4>([&](int k) { return h[2 * k]; });
     v.h1 = laned<4>([&](int k) { return h[2 * k + 1]; });
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     twoLanes u;
-    u.a1 = _mm_set_pd(s[5].a1, s[4].a1);
-    u.a2 = _mm_set_pd(s[5].a2, s[4].a2);
+    {
+        // sections 4 and 5's rows side by side: a1 and b1, then a2 and b2
+        const __m256d low = _mm256_unpacklo_pd(rowOf(s[4]), rowOf(s[5]));
+        const __m256d high = _mm256_unpackhi_pd(rowOf(s[4]), rowOf(s[5]));
+        u.a1 = _mm256_castpd256_pd128(low);
+        u.b1 = _mm256_extractf128_pd(low, 1);
+        u.a2 = _mm256_castpd256_pd128(high);
+        u.b2 = _mm256_extractf128_pd(high, 1);
+    }
     u.b0 = _mm_set_pd(s[5].b0, s[4].b0);
-    u.b1 = _mm_set_pd(s[5].b1, s[4].b1);
-    u.b2 = _mm_set_pd(s[5].b2, s[4].b2);
     u.h0 = _mm_set_pd(h[10], h[8]);
     u.h1 = _mm_set_pd(h[11], h[9]);
     u.y = _mm_setzero_pd();
