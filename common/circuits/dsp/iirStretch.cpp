@@ -477,6 +477,8 @@ template <int P, bool First, bool Head, int... T, class IO>
 __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v, IO& io, int count,
                                                                     std::integer_sequence<int, T...>) noexcept
 {
+    // the last two values (samples count - 2 and count - 1) put together
+    __m256d held = v.y;
     const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
         constexpr int lanes = Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1);
@@ -484,8 +486,12 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
         const __m256d w = stepValues<First>(v, sample, Head);
         v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
         v.h0 = _mm256_blend_pd(v.h0, w, lanes);
-        if constexpr (! Head)
+        if constexpr (! Head && t < P - 3)
             putLast<P>(v, io, count + t);
+        else if constexpr (! Head && t == P - 3)
+            held = v.y;
+        else if constexpr (! Head)
+            io.template putTwo<P>(count - 2, held, v.y);
     };
     (step.template operator()<T>(), ...);
 }
@@ -842,7 +848,7 @@ __attribute__((always_inline, target("avx"))) inline void stepHistories(V& h0, V
 
 // One step of runSix on sample i (+0.0 outside the stretch): lane k (0 to 5) on sample i - k,
 // the lanes in masks Four (lanes 0 to 3) and Two (lanes 4 and 5) taking their new histories.
-template <int Four, int Two, class IO>
+template <int Four, int Two, bool Put = true, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepSix(fourLanes& v, twoLanes& u, IO& io, int i,
                                                                   bool inside) noexcept
 {
@@ -855,7 +861,7 @@ __attribute__((always_inline, target("avx"))) inline void stepSix(fourLanes& v, 
     u.y = p.y;
     stepHistories<Four>(v.h0, v.h1, s.w);
     stepHistories<Two>(u.h0, u.h1, p.w);
-    if constexpr ((Two & 2) != 0)
+    if constexpr (Put && (Two & 2) != 0)
         io.put(i - 5, _mm_unpackhi_pd(p.y, p.y));
 }
 
@@ -865,10 +871,18 @@ template <bool Head, int... T, class IO>
 __attribute__((always_inline, target("avx"))) inline void edgeSix(fourLanes& v, twoLanes& u, IO& io, int count,
                                                                   std::integer_sequence<int, T...>) noexcept
 {
+    // the last five steps' values (samples count - 5 on) put two at once, the last alone
+    __m128d held = u.y;
     const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
         constexpr int lanes = Head ? (2 << t) - 1 : 63 & ~((2 << t) - 1);
-        stepSix<(lanes & 15), (lanes >> 4)>(v, u, io, Head ? t : count + t, Head);
+        stepSix<(lanes & 15), (lanes >> 4), Head>(v, u, io, Head ? t : count + t, Head);
+        if constexpr (! Head && t == 4)
+            io.put(count - 1, _mm_unpackhi_pd(u.y, u.y));
+        else if constexpr (! Head && t % 2 == 0)
+            held = u.y;
+        else if constexpr (! Head)
+            io.putHighs(count + t - 6, held, u.y);
     };
     (step.template operator()<T>(), ...);
 }
