@@ -199,6 +199,12 @@ struct samplesIn
     {
         return _mm256_cvtps_pd(_mm_loadu_ps(x + i));
     }
+    // the samples of four steps from i, as widened gives them
+    __attribute__((always_inline, target("avx"))) __m256d
+    widenedFour(int i) const noexcept requires std::is_same_v<S, float>
+    {
+        return widened(i);
+    }
     __attribute__((always_inline, target("avx"))) __m128d at(int i, __m128d spare) const noexcept
     {
         if constexpr (std::is_same_v<S, double>)
@@ -229,6 +235,13 @@ struct stuffedIn
         const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_loadu_ps(next));
         next += 4;
         return _mm256_cvtps_pd(doubled);
+    }
+    // those of the next two (the even samples of four steps) in elements 0 and 1
+    __attribute__((always_inline, target("avx"))) __m256d widenedFour(int) noexcept
+    {
+        const __m128 two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next)));
+        next += 2;
+        return _mm256_castpd128_pd256(_mm_cvtps_pd(_mm_mul_ps(_mm_set1_ps(2.0f), two)));
     }
     __attribute__((always_inline, target("avx"))) __m128d first(int, __m128d spare) noexcept
     {
@@ -595,7 +608,11 @@ __attribute__((always_inline, target("avx"))) inline void runFour(const iirSecti
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     i = leftFours(
         i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
-            four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+            if constexpr (IO::wideSteps == 0)
+                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+            else
+                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
+                    k, io.widenedFour(k));
         });
     if (i + 1 < count)
     {
@@ -955,7 +972,11 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     i = leftFours(
         i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
-            four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+            if constexpr (IO::wideSteps == 0)
+                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+            else
+                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
+                    k, io.widenedFour(k));
         });
     if (i + 1 < count)
     {
