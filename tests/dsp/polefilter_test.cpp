@@ -1279,17 +1279,17 @@ void setStableChain(F& f, int poles)
 
 // A steady run over long stretches (the block form the stage kernels take, with the chain's
 // sections stepped side by side) and over runs of each length about the shortest piped one
-// (every remainder of the turns of eight and sixteen steps after the pipe's lag): every output
-// bit and every history bit that of the per-sample calls, in both precisions, through a phrase, exact
-// silence, negative zeros and values at the sections' denormal floor, where a first-order
-// section run in a vector's lane must give the sign of its zero as its own step does; and the
-// same without AVX.
+// (every remainder of the turns of eight and sixteen steps after the pipe's lag), a chain of no
+// poles (the gain alone) too: every output bit and every history bit that of the per-sample
+// calls, in both precisions, through a phrase, exact silence, negative zeros and values at the
+// sections' denormal floor, where a first-order section run in a vector's lane must give the
+// sign of its zero as its own step does; and the same without AVX.
 template <typename T>
 void checkRunThroughSilenceAndTheFloor()
 {
     using F = polefilter<T, 24>;
     const T floor = polefilterFloor<T>;
-    for (int poles = 1; poles <= 14; ++poles)
+    for (int poles = 0; poles <= 14; ++poles)
     {
         SCOPED_TRACE(std::to_string(poles) + " poles");
         auto runs = std::make_unique<F>();
@@ -1350,8 +1350,9 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
 // A run on a standing input (every sample of a stretch the same bits, as an undriven pin gives a
 // path) against the per-sample calls: every output bit and every history bit, from silence and
 // from a phrase's history, on zeros of both signs, on a level the chain settles to (stretches of
-// it before and after it stands, one sample long too), on values at the sections' denormal floor,
-// infinity and, last, NaN (a NaN for a NaN); chains of every length the piped runs take and
+// it before and after it stands, one sample long too; standing zeros of every length about the
+// turns of a stretch's stores), on values at the sections' denormal floor, infinity and, last,
+// NaN (a NaN for a NaN); the gain alone and chains of every length the piped runs take and
 // longer, both precisions.
 template <typename T>
 void checkRunOnAStandingInput()
@@ -1371,7 +1372,10 @@ void checkRunOnAStandingInput()
          { stretch { T(0.5) * floor, 50 }, stretch { -T(0), 400 }, stretch { T(0), 400 }, stretch { T(0), 3 },
            stretch { inf, 7 }, stretch { T(1), 5 }, stretch { nan, 9 }, stretch { nan, 12 } })
         stretches.push_back(more);
-    for (int poles : { 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 20 })
+    // standing zeros of each length 1 to 40 (the stores' turns of four vectors, one, one value)
+    for (int n = 1; n <= 40; ++n)
+        stretches.insert(stretches.end() - 4, { n % 7 == 0 ? -T(0) : T(0), n });
+    for (int poles : { 0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 20 })
         for (const bool fromPhrase : { false, true })
         {
             SCOPED_TRACE(std::to_string(poles) + " poles" + (fromPhrase ? ", from a phrase" : ", from silence"));
@@ -1415,8 +1419,8 @@ TEST(polefilter, ARunOnAStandingInputGivesTheBitsOfItsCalls)
 }
 
 // A steady run that meets an infinity or a NaN, at the pipe's first steps, in its four-step
-// turns, at their remainder's single steps and at its last steps, on chains of every length
-// the piped runs take: the outputs before it the bits of the per-sample calls, those after it
+// turns, at their remainder's single steps and at its last steps, on the gain alone and chains of
+// every length the piped runs take: the outputs before it the bits of the per-sample calls, those after it
 // theirs too or, where the two forms may pick different NaNs of two met in one sum, NaNs as
 // theirs are; and the nodes the same.
 TEST(polefilter, ARunMeetingAnInfinityOrANaNGivesTheValuesOfItsCalls)
@@ -1426,7 +1430,7 @@ TEST(polefilter, ARunMeetingAnInfinityOrANaNGivesTheValuesOfItsCalls)
                                 std::numeric_limits<double>::quiet_NaN() };
     const int runLengths[] = { 13, 9, 40, 10, 11, 12, 16, 8, 33 };
     forEachAvxCopy([&](bool) {
-        for (int poles = 1; poles <= 12; ++poles)
+        for (int poles = 0; poles <= 12; ++poles)
             for (double special : specials)
                 for (int when : { 0, 1, 2, 14, 17, 19, 24, 38, 61, 71, 90, 100, 140 })
                 {

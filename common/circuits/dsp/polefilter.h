@@ -150,6 +150,8 @@ public:
             x[0] = y;
             return processRun(x + 1, count - 1, ch);
         }
+        if (dspHasAvx)
+            return fillRunAvx(x, count, y);
         std::fill(x, x + count, y);
     }
     bool isSteady() const noexcept { return steadyPoles >= 0; }
@@ -1204,6 +1206,57 @@ private:
     {
         Run(b, h, x, count, ch);
     }
+    // x[i] = f(x[i]) over a run, f taking a value or a 32-byte vector of them: four vectors a
+    // turn (the loop's count and branch once a sixteen doubles), then one, then single values.
+    template <typename F>
+    __attribute__((always_inline)) static void mapRun(T* x, int count, F&& f) noexcept
+    {
+        typedef T wide __attribute__((vector_size(32)));
+        constexpr int lanes = 32 / sizeof(T);
+        const auto one = [&](int i) __attribute__((always_inline))
+        {
+            wide v;
+            __builtin_memcpy(&v, x + i, sizeof v);
+            v = f(v);
+            __builtin_memcpy(x + i, &v, sizeof v);
+        };
+        int i = 0;
+        for (; i + 4 * lanes <= count; i += 4 * lanes)
+        {
+            one(i);
+            one(i + lanes);
+            one(i + 2 * lanes);
+            one(i + 3 * lanes);
+        }
+        for (; i + lanes <= count; i += lanes)
+            one(i);
+        for (; i < count; ++i)
+            x[i] = f(x[i]);
+    }
+    // A chain of no poles over a run: the gain alone, as its per-sample step (read once: the
+    // run's stores could otherwise be its own).
+    __attribute__((always_inline)) static void scaledRun(const coefficientBlock& b, nodeHistory*, T* x, int count,
+                                                         int) noexcept
+    {
+        const T g = b.gain;
+        mapRun(
+            x, count, [g](auto v) __attribute__((always_inline)) { return v * g; });
+    }
+    // processConstantRun's stretch of one value, in AVX stores (the value's bits as they are).
+    __attribute__((noinline, target("avx"))) static void fillRunAvx(T* x, int count, T y) noexcept
+    {
+        typedef T wide __attribute__((vector_size(32)));
+        wide all;
+        for (int l = 0; l < (int) (32 / sizeof(T)); ++l)
+            all[l] = y;
+        mapRun(
+            x, count, [&](auto v) __attribute__((always_inline)) {
+                if constexpr (std::is_same_v<decltype(v), T>)
+                    return y;
+                else
+                    return all;
+            });
+    }
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
     template <int... P>
@@ -2121,15 +2174,15 @@ bool polefilter_base<T, S, N>::processQuadRun(polefilter_base* const* f, const T
 template <typename T, int S, int N>
 void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
 {
-    // a steady chain of one to unrolledPoles poles over a run the AVX forms take: straight to
-    // the form, without the general case's frame
+    // a steady chain of up to unrolledPoles poles (none: the gain alone) over a run the AVX
+    // forms take: straight to the form, without the general case's frame
     static constexpr auto avxRuns = []<int... P>(std::integer_sequence<int, P...>)
     {
-        return std::array<pipedRun, sizeof...(P)> { avxRun<P + 1>()... };
+        return std::array<pipedRun, sizeof...(P) + 1> { &runOutOfLineAvx<&scaledRun>, avxRun<P + 1>()... };
     }
     (std::make_integer_sequence<int, unrolledPoles> {});
-    if ((unsigned) (steadyPoles - 1) < (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
-        return avxRuns[steadyPoles - 1](blocks[activeBlock], activeHistory, x, count, ch);
+    if ((unsigned) steadyPoles <= (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
+        return avxRuns[steadyPoles](blocks[activeBlock], activeHistory, x, count, ch);
     processRunSteps(x, count, ch);
 }
 
