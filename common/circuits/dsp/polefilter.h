@@ -30,6 +30,20 @@ struct lanePair<float>
     typedef float type __attribute__((vector_size(8)));
 };
 
+// Four of them in one AVX (double) or SSE2 (float) register.
+template <typename T>
+struct laneQuad;
+template <>
+struct laneQuad<double>
+{
+    typedef double type __attribute__((vector_size(32)));
+};
+template <>
+struct laneQuad<float>
+{
+    typedef float type __attribute__((vector_size(16)));
+};
+
 // The floor of a section output's denormal guard (see polefilterGuard).
 template <typename T>
 inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
@@ -1036,26 +1050,27 @@ private:
         void setZ1(int j, T v) const noexcept { h1[j] = v; }
         void setZ2(int j, T v) const noexcept { h2[j] = v; }
     };
-    // heldSlot's chain in both lanes of a pair, the first lane the chain's (the second free for
-    // whatever the caller's input carries there, never stored): the pair's guard takes no zero
-    // register, which a scalar's select does beside a full set of vector registers.
-    template <int Poles, int From = 0>
+    // heldSlot's chain in every lane of a pair (or of a wider vector V), the first lane the
+    // chain's (the others free for whatever the caller's input carries there, never stored): the
+    // pair's guard takes no zero register, which a scalar's select does beside a full set of
+    // vector registers.
+    template <int Poles, int From = 0, typename V = pair>
     struct heldPairSlot
     {
-        using value = pair;
+        using value = V;
         static constexpr int sections = (Poles + 1) / 2;
         static constexpr int nodes = sections + 1;
-        pair kk[sections > 0 ? sections : 1][2 * N];
-        mutable pair h1[nodes], h2[nodes];
+        V kk[sections > 0 ? sections : 1][2 * N];
+        mutable V h1[nodes], h2[nodes];
         heldPairSlot(const coefficientBlock& b, const nodeHistory* h, int ch) noexcept
         {
             for (int s = 0; s < sections; ++s)
                 for (int i = 0; i < 2 * N; ++i)
-                    kk[s][i] = pair {} + b.k[From + s][i];
+                    kk[s][i] = V {} + b.k[From + s][i];
             for (int j = 0; j < nodes; ++j)
             {
-                h1[j] = pair {} + h[From + j].z1[ch];
-                h2[j] = pair {} + h[From + j].z2[ch];
+                h1[j] = V {} + h[From + j].z1[ch];
+                h2[j] = V {} + h[From + j].z2[ch];
             }
         }
         void store(nodeHistory* h, int ch) const noexcept
@@ -1066,11 +1081,11 @@ private:
                 h[From + j].z2[ch] = h2[j][0];
             }
         }
-        pair k(int s, int i) const noexcept { return kk[s][i]; }
-        pair z1(int j) const noexcept { return h1[j]; }
-        pair z2(int j) const noexcept { return h2[j]; }
-        void setZ1(int j, pair v) const noexcept { h1[j] = v; }
-        void setZ2(int j, pair v) const noexcept { h2[j] = v; }
+        V k(int s, int i) const noexcept { return kk[s][i]; }
+        V z1(int j) const noexcept { return h1[j]; }
+        V z2(int j) const noexcept { return h2[j]; }
+        void setZ1(int j, V v) const noexcept { h1[j] = v; }
+        void setZ2(int j, V v) const noexcept { h2[j] = v; }
     };
     // The AVX run of a chain of Poles poles (one to unrolledPoles) over pipedRunFrom samples
     // or more.
@@ -1899,12 +1914,21 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     quad z1 = nodes(&nodeHistory::z1, 0), z2 = nodes(&nodeHistory::z2, 0);
     quad o1 = nodes(&nodeHistory::z1, 1), o2 = nodes(&nodeHistory::z2, 1);
     // the chain's output from a step's vector: the last section's lane, or the tail's output
-    // on the low pair, whose first lane is the last section's
-    const heldPairSlot<tailPoles, 4> tail(b, h, ch);
+    // on the low pair, whose first lane is the last section's. A first-order tail steps the
+    // whole vector, so that its guard takes the vector's constants (one register fewer); a pole
+    // pair's takes more registers that way.
+    using tailLanes = std::conditional_t<tailPoles == 1, typename laneQuad<T>::type, pair>;
+    const heldPairSlot<tailPoles, 4, tailLanes> tail(b, h, ch);
     const auto tailPair = [&](quad y) __attribute__((always_inline))
     {
         static_assert(tailPoles == 0 || last == 0);
-        return runScaled(tail, tailPoles, (pair) __builtin_shufflevector(y, y, 0, 1));
+        if constexpr (tailPoles == 1)
+        {
+            const quad r = runScaled(tail, tailPoles, y);
+            return (pair) __builtin_shufflevector(r, r, 0, 1);
+        }
+        else
+            return runScaled(tail, tailPoles, (pair) __builtin_shufflevector(y, y, 0, 1));
     };
     const auto output = [&](quad y) __attribute__((always_inline))
     {
