@@ -1818,7 +1818,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             __builtin_memcpy(a + i, &t, sizeof t);
             i += 4;
         };
-        stepInFours(
+        stepInFours<4>(
             i, n, four, [&]() __attribute__((always_inline)) {
                 a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
                 ++i;
@@ -1839,22 +1839,19 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             y1 = y;
             v[j] = y;
         };
-        // eight steps an iteration: the history shifts then cost no register moves, and the
-        // loop's count and branch come once
+        // sixteen steps a turn: the history shifts then cost no register moves, and the loop's
+        // count and branch come once
         i = 0;
-        for (; i + 7 < n; i += 8)
-        {
-            step(i);
-            step(i + 1);
-            step(i + 2);
-            step(i + 3);
-            step(i + 4);
-            step(i + 5);
-            step(i + 6);
-            step(i + 7);
-        }
-        for (; i < n; ++i)
-            step(i);
+        stepInFours<4>(
+            i, n,
+            [&]() __attribute__((always_inline)) {
+                step(i);
+                step(i + 1);
+                step(i + 2);
+                step(i + 3);
+                i += 4;
+            },
+            [&]() __attribute__((always_inline)) { step(i++); });
     }
     h[0].z1[ch] = u1;
     h[0].z2[ch] = u2;
