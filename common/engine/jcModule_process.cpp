@@ -346,7 +346,9 @@ void jcModule::leaveResampledDomain(engineBufferSet& s, int numSamples, int numC
 void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
                        engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess)
 {
-    blockThread.store(std::this_thread::get_id());
+    // stored only when another thread takes the blocks: a store each block is a locked exchange
+    if (const auto self = std::this_thread::get_id(); blockThread.load(std::memory_order_relaxed) != self)
+        blockThread.store(self);
     // the order, or a row a circuit changed inside the last block, planned here; while a
     // writer holds the plan that waits a block, the table being the writer's
     if ((reorderPending || planStale.load()) && ! permanentlyDisabled && planWriters.tryEnter())
@@ -372,7 +374,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
 
     const bool stereo = numChannels != 1;
-    if (wakeFlag.exchange(false))
+    if (wakeFlag.load(std::memory_order_relaxed) && wakeFlag.exchange(false))
         wakeSamplesLeft = wakeHoldSamples;
     const bool awake = wakeSamplesLeft > 0;
     const bool wasAsleep = isAsleep();
@@ -435,8 +437,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     const int rows = processTableRows;
     if (trailingInputs >= 1)
         processTable[rows - 1].circuit->setStreamPointers(l, r);
-    for (int k = 0; k < 4; ++k)
-        if (sides[k] != nullptr && trailingInputs >= k + 2)
+    for (int k = 0; k + 2 <= trailingInputs && k < 4; ++k)
+        if (sides[k] != nullptr)
             processTable[rows - 2 - k].circuit->setStreamPointers(sides[k]->left.data, stereo ? sides[k]->right.data : nullptr);
     if (leadingOutputs >= 1)
         processTable[0].circuit->setStreamPointers(l, r);
@@ -500,7 +502,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             }
         }
     }
-    readingPlan.store(-1);
+    // the block's reads of the plan come before this store, so the writer that sees it may build there
+    readingPlan.store(-1, std::memory_order_release);
 
     leaveResampledDomain(*main, numSamples, numChannels, count);
     if (const float gain = routedOutputGain.load(); gain != 1.0f)
@@ -524,7 +527,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
 
 void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept
 {
-    const bool start = switchFadePending.exchange(false, std::memory_order_relaxed);
+    const bool start = switchFadePending.load(std::memory_order_relaxed)
+                       && switchFadePending.exchange(false, std::memory_order_relaxed);
     for (int c = 0; c < (stereo ? 2 : 1); ++c)
     {
         auto& f = switchFaders[c];
