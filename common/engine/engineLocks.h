@@ -67,14 +67,15 @@ struct operationFade
     std::atomic<juce::int64> blockInterval { 0 };   // ticks between its last two block entries
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
 
-    // Audio thread, at each block entry.
-    void noteBlock() noexcept
+    // Audio thread, at each block entry: now is the block's start in ticks, read by the caller.
+    void noteBlock(juce::int64 now) noexcept
     {
-        const auto now = juce::Time::getHighResolutionTicks();
         const auto last = blockTicks.exchange(now);
         if (last != 0)
             blockInterval.store(now - last);
-        audioThread.store(juce::Thread::getCurrentThreadId());
+        // stored only when another thread takes the blocks: a store each block is a locked exchange
+        if (const auto self = juce::Thread::getCurrentThreadId(); audioThread.load(std::memory_order_relaxed) != self)
+            audioThread.store(self);
     }
 
     // How long a raise waits for the fade-out at most, in ticks; 0 when no audio thread

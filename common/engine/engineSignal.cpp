@@ -91,7 +91,7 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     const int c = host1 != nullptr ? 2 : (host0 != nullptr ? 1 : 0);
 
     const juce::ScopedLock el(locks.engineLock);
-    locks.fade.noteBlock();
+    locks.fade.noteBlock(now);
     if (locks.operationCounter > 0 || numSamples <= 0)
     {
         if (numSamples > 0)

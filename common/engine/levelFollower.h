@@ -124,6 +124,9 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
         for (int k = 0; k < 16; ++k)
             L = ep[k] + d * L;
     }
+    // a block of whole turns (the usual host block) leaves no rest to set the narrower turns up for
+    if (i == n)
+        return L;
     return fallingSteps<Both>(L, l + i, Both ? r + i : r, n - i, d);
 }
 }   // namespace levelFollower
