@@ -4,6 +4,7 @@
 #include "common/circuits/dsp/blockscale.h"
 #include "common/circuits/registration.h"
 #include <utility>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -13,6 +14,19 @@ template <typename T>
 T gainFromParameter(jcCircuit<T>& c)
 {
     return static_cast<T>(jdb::toGain(static_cast<double>(c.getParameterTransformed(gainParameter))));
+}
+
+// gain * x from a stream block into a block. A unity gain on the block in place is no product:
+// gain * x is x, but where the thread flushes or zeroes subnormals (a host's choice) and for a
+// signalling NaN, which stays unquieted until the next sum or product (the module's output flush
+// is one, so the module's samples are the same).
+template <typename T>
+void scaleStream(float* out, const float* in, int count, T gain) noexcept
+{
+    constexpr unsigned int flushToZero = 0x8000, subnormalsAreZero = 0x40;
+    if (gain == T(1) && out == in && (_mm_getcsr() & (flushToZero | subnormalsAreZero)) == 0)
+        return;
+    blockscale::into<true>(out, in, count, gain);
 }
 } // namespace
 
@@ -85,11 +99,11 @@ void moduleinput<T>::processBlock(float* left, float* right, int count)
 {
     if (count <= 0)
         return;
-    blockscale::into<true>(left, this->streamLeft, count, gain);
+    scaleStream(left, this->streamLeft, count, gain);
     this->streamLeft += count;
     if (right != nullptr)
     {
-        blockscale::into<true>(right, this->streamRight, count, gain);
+        scaleStream(right, this->streamRight, count, gain);
         this->streamRight += count;
     }
     this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
@@ -161,11 +175,11 @@ blockFunction moduleoutput<T>::getBlockFunction(bool)
 template <typename T>
 void moduleoutput<T>::processBlock(float* left, float* right, int count)
 {
-    blockscale::into<true>(this->streamLeft, left, count, gain);
+    scaleStream(this->streamLeft, left, count, gain);
     this->streamLeft += count;
     if (right != nullptr)
     {
-        blockscale::into<true>(this->streamRight, right, count, gain);
+        scaleStream(this->streamRight, right, count, gain);
         this->streamRight += count;
     }
 }

@@ -2,6 +2,9 @@
 #include "tests/circuits/circuit_rig.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -164,79 +167,165 @@ TEST(ModuleIO, BlockPassesInPlaceFromInputToOutput)
     }
 }
 
+// The thread's flush modes: none (the plug-in's own), and subnormals flushed and read as zero (a
+// host's choice), restored after.
+template <typename F>
+void inEachFlushMode(F&& f)
+{
+    const unsigned int before = _mm_getcsr();
+    for (unsigned int mode : { 0u, 0x8040u })
+    {
+        SCOPED_TRACE(mode == 0 ? "subnormals kept" : "subnormals flushed");
+        _mm_setcsr((before & ~0x8040u) | mode);
+        f();
+    }
+    _mm_setcsr(before);
+}
+
 // A block through the module's input or output is the per-sample calls' samples, bit for bit,
-// on either copy of the block code: lengths around the vectors' widths, mono and stereo, edge
-// inputs, gains that overflow the largest.
+// on either copy of the block code: lengths around the vectors' widths and longer, mono and stereo,
+// from other buffers or in place (where a unity gain is no product), edge inputs, gains that
+// overflow the largest, in either flush mode.
 TEST(ModuleIO, BlocksScaleAsThePerSampleCallsOnEitherCopy)
 {
-    constexpr int longest = 35;
+    std::vector<int> counts;
+    for (int count = 1; count <= 35; ++count)
+        counts.push_back(count);
+    for (int count : { 63, 64, 65, 256, 4096 })
+        counts.push_back(count);
+    const int longest = counts.back();
+    std::vector<float> left(longest), right(longest), wantLeft(longest), wantRight(longest), gotLeft(longest),
+        gotRight(longest);
+    rig::onEachCopy([&] {
+        inEachFlushMode([&] {
+            for (bool d : precisions)
+                for (bool input : { true, false })
+                    for (double db : { -8.656, 0.0, 8.656 })
+                        for (bool mono : { true, false })
+                            for (bool inPlace : { false, true })
+                                for (int count : counts)
+                                {
+                                    SCOPED_TRACE(juce::String(input ? "input " : "output ") + precisionName(d) + " "
+                                                 + juce::String(db) + (mono ? " mono " : " stereo ")
+                                                 + (inPlace ? "in place " : "") + juce::String(count));
+                                    juce::ValueTree p("circuit");
+                                    p.setProperty("fCircuitGainAdjustDB", db, nullptr);
+                                    auto c = rig::make(input ? "moduleinput" : "moduleoutput", d, p);
+                                    rig::prepare(*c);
+                                    rig::source src;
+                                    if (! input)
+                                        src.feed(*c, "MODULEOUTPUT");
+                                    for (int i = 0; i < count; ++i)
+                                    {
+                                        left[i] = rig::edgeSample(i, 0);
+                                        right[i] = rig::edgeSample(i, 1);
+                                        wantRight[i] = 9.0f;   // mono output writes the left stream only
+                                    }
+                                    const auto f = c->getProcessFunction(mono);
+                                    // the per-sample calls: the input's frames from the streams, the
+                                    // output's into them
+                                    if (input)
+                                    {
+                                        c->setStreamPointers(left.data(), right.data());
+                                        for (int i = 0; i < count; ++i)
+                                        {
+                                            const float* v = rig::step(f, *c);
+                                            wantLeft[i] = v[0];
+                                            wantRight[i] = mono ? 9.0f : v[1];
+                                        }
+                                    }
+                                    else
+                                    {
+                                        c->setStreamPointers(wantLeft.data(), wantRight.data());
+                                        for (int i = 0; i < count; ++i)
+                                        {
+                                            src.set(left[i], right[i]);
+                                            f();
+                                        }
+                                    }
+                                    std::fill(gotRight.begin(), gotRight.end(), 9.0f);
+                                    const auto block = c->getBlockFunction(mono);
+                                    ASSERT_TRUE(block.isValid());
+                                    // in place: the streams are the block, which holds the input first
+                                    float* streamLeft =
+                                        inPlace ? gotLeft.data() : (input ? left.data() : gotLeft.data());
+                                    float* streamRight =
+                                        inPlace ? gotRight.data() : (input ? right.data() : gotRight.data());
+                                    float* blockLeft =
+                                        inPlace ? gotLeft.data() : (input ? gotLeft.data() : left.data());
+                                    float* blockRight =
+                                        inPlace ? gotRight.data() : (input ? gotRight.data() : right.data());
+                                    if (inPlace)
+                                    {
+                                        std::copy(left.begin(), left.begin() + count, gotLeft.begin());
+                                        if (! mono)
+                                            std::copy(right.begin(), right.begin() + count, gotRight.begin());
+                                    }
+                                    c->setStreamPointers(streamLeft, streamRight);
+                                    block(blockLeft, mono ? nullptr : blockRight, count);
+                                    for (int i = 0; i < count; ++i)
+                                    {
+                                        ASSERT_TRUE(rig::sameBits(gotLeft[i], wantLeft[i]))
+                                            << i << ": " << gotLeft[i] << " " << wantLeft[i];
+                                        ASSERT_TRUE(rig::sameBits(gotRight[i], wantRight[i]))
+                                            << i << ": " << gotRight[i] << " " << wantRight[i];
+                                    }
+                                }
+        });
+    });
+}
+
+// A signalling NaN through a unity gain in place stays as it came, where the per-sample product
+// quiets it; the module's output flush, (x + 0.1) - 0.1, quiets both to the same bits.
+TEST(ModuleIO, ASignallingNaNInPlaceAtUnityGainFlushesAsTheProduct)
+{
+    const juce::uint32 patterns[] = { 0x7f800001u, 0xffa00042u, 0x7fbfffffu };
+    auto asFloat = [](juce::uint32 u) {
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        return f;
+    };
+    auto flushed = [](float x) {
+        volatile float t = x + 0.1f;
+        return t - 0.1f;
+    };
     rig::onEachCopy([&] {
         for (bool d : precisions)
             for (bool input : { true, false })
-                for (double db : { -8.656, 0.0, 8.656 })
-                    for (bool mono : { true, false })
-                        for (int count = 1; count <= longest; ++count)
-                        {
-                            SCOPED_TRACE(juce::String(input ? "input " : "output ") + precisionName(d) + " "
-                                         + juce::String(db) + (mono ? " mono " : " stereo ") + juce::String(count));
-                            juce::ValueTree p("circuit");
-                            p.setProperty("fCircuitGainAdjustDB", db, nullptr);
-                            auto c = rig::make(input ? "moduleinput" : "moduleoutput", d, p);
-                            rig::prepare(*c);
-                            rig::source src;
-                            if (! input)
-                                src.feed(*c, "MODULEOUTPUT");
-                            float left[longest], right[longest], wantLeft[longest], wantRight[longest];
-                            for (int i = 0; i < count; ++i)
-                            {
-                                left[i] = rig::edgeSample(i, 0);
-                                right[i] = rig::edgeSample(i, 1);
-                                wantRight[i] = 9.0f;   // mono output writes the left stream only
-                            }
-                            const auto f = c->getProcessFunction(mono);
-                            // the per-sample calls: the input's frames from the streams, the
-                            // output's into them
-                            if (input)
-                            {
-                                c->setStreamPointers(left, right);
-                                for (int i = 0; i < count; ++i)
-                                {
-                                    const float* v = rig::step(f, *c);
-                                    wantLeft[i] = v[0];
-                                    wantRight[i] = mono ? 9.0f : v[1];
-                                }
-                            }
-                            else
-                            {
-                                c->setStreamPointers(wantLeft, wantRight);
-                                for (int i = 0; i < count; ++i)
-                                {
-                                    src.set(left[i], right[i]);
-                                    f();
-                                }
-                            }
-                            float gotLeft[longest], gotRight[longest];
-                            std::fill(gotRight, gotRight + longest, 9.0f);
-                            const auto block = c->getBlockFunction(mono);
-                            ASSERT_TRUE(block.isValid());
-                            if (input)
-                            {
-                                c->setStreamPointers(left, right);
-                                block(gotLeft, mono ? nullptr : gotRight, count);
-                            }
-                            else
-                            {
-                                c->setStreamPointers(gotLeft, gotRight);
-                                block(left, mono ? nullptr : right, count);
-                            }
-                            for (int i = 0; i < count; ++i)
-                            {
-                                ASSERT_TRUE(rig::sameBits(gotLeft[i], wantLeft[i]))
-                                    << i << ": " << gotLeft[i] << " " << wantLeft[i];
-                                ASSERT_TRUE(rig::sameBits(gotRight[i], wantRight[i]))
-                                    << i << ": " << gotRight[i] << " " << wantRight[i];
-                            }
-                        }
+            {
+                SCOPED_TRACE(juce::String(input ? "input " : "output ") + precisionName(d));
+                auto c = rig::make(input ? "moduleinput" : "moduleoutput", d);
+                rig::prepare(*c);
+                rig::source src;
+                if (! input)
+                    src.feed(*c, "MODULEOUTPUT");
+                const auto f = c->getProcessFunction(true);
+                for (juce::uint32 u : patterns)
+                {
+                    const float x = asFloat(u);
+                    float want = 9.0f;
+                    if (input)
+                    {
+                        float stream = x;
+                        c->setStreamPointers(&stream, nullptr);
+                        want = rig::step(f, *c)[0];
+                    }
+                    else
+                    {
+                        c->setStreamPointers(&want, nullptr);
+                        src.set(x, x);
+                        f();
+                    }
+                    float got[3] = { x, x, x };
+                    c->setStreamPointers(got, nullptr);
+                    c->getBlockFunction(true)(got, nullptr, 3);
+                    for (float g : got)
+                    {
+                        EXPECT_TRUE(rig::sameBits(g, x)) << std::hex << u;
+                        EXPECT_TRUE(rig::sameBits(flushed(g), flushed(want))) << std::hex << u;
+                    }
+                }
+            }
     });
 }
 
