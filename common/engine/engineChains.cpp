@@ -3,8 +3,10 @@
 #include "common/engine/jcModule.h"
 #include <cmath>
 
-void jcEngine::processModule(jcModule* m, engineBufferSet& set, engineBufferSet* s1, engineBufferSet* s2,
-                             engineBufferSet* s3, engineBufferSet* s4, int n, int c)
+// in the chain walk's body: a call of its own cost a frame a module a block
+[[gnu::always_inline]] inline void jcEngine::processModule(jcModule* m, engineBufferSet& set, engineBufferSet* s1,
+                                                           engineBufferSet* s2, engineBufferSet* s3,
+                                                           engineBufferSet* s4, int n, int c)
 {
     ops().process(*m, set, s1, s2, s3, s4, n, c, false);
 }

@@ -262,11 +262,13 @@ public:
     static constexpr int offlineWaitLimitMs = 60000;
     void setNonRealtime(bool offline, int waitLimitMs = offlineWaitLimitMs) noexcept
     {
-        offlineWaitLimit.store(waitLimitMs);
+        // called each block by the processor: stores (locked exchanges) only for a change
+        if (offlineWaitLimit.load(std::memory_order_relaxed) != waitLimitMs)
+            offlineWaitLimit.store(waitLimitMs);
         // The real-time blocks before an export played the modules as far as the machine's
         // load let the restore get: the export starts every module from the state a finished
         // load leaves, so that each export of a project is the same.
-        if (! nonRealtime.exchange(offline) && offline)
+        if (nonRealtime.load(std::memory_order_relaxed) != offline && ! nonRealtime.exchange(offline) && offline)
             offlineStartDue.store(true);
     }
     bool isNonRealtime() const noexcept { return nonRealtime.load(); }

@@ -521,8 +521,13 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         if (side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
             zeroMain();
     }
-    for (int c = 0; c < (stereo ? 2 : 1); ++c)
-        flushFarBelowAudibility(channelOf(*main, c), numSamples);
+    // the copy chosen once for both channels: the plain copy's constants then load on its path only
+    if (dspHasAvx)
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+            flushFarBelowAudibilityAvx(channelOf(*main, c), numSamples);
+    else
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+            flushFarBelowAudibilityBody(channelOf(*main, c), numSamples);
 }
 
 void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept

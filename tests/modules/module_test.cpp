@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "tests/modules/module_fixture.h"
 #include "tests/modules/plan_fixture.h"
+#include "tests/support/avx_copies.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/engineModuleSource.h"
@@ -682,6 +684,50 @@ TEST_F(ModuleTest, SilentModuleSkipsItsCircuitsUntilWoken)
     m->process(&s, nullptr, nullptr, nullptr, nullptr, 32, 1, false);
     EXPECT_NEAR(s.left.data[31], 0.5f, 1e-6f);
     EXPECT_FALSE(m->wakeFlag);
+}
+
+// The module's output is (x + 0.1) - 0.1 of what its circuits give, on either copy of the flush:
+// what lies far below audibility becomes zero, the rest keeps its rounding to that step; mono and
+// stereo, block lengths around the vectors' widths and longer.
+TEST_F(ModuleTest, TheOutputIsFlushedFarBelowAudibilityOnEitherCopy)
+{
+    moduleFixture f;
+    f.meta("uuid", "Through")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                 + circuitXml("moduleoutput", 2, "MODULEOUTPUT=\"a\""));
+    auto m = make(f);
+    const float values[] = { 0.5f, 1e-9f, -3e-9f, 1e-30f, 2e-39f, -0.0f, 0.30000001f, -0.7f, 4e-8f, 1.0f };
+    auto flushed = [](float x) {
+        volatile float t = x + 0.1f;
+        return t - 0.1f;
+    };
+    auto bits = [](float x) {
+        juce::uint32 u;
+        std::memcpy(&u, &x, sizeof u);
+        return u;
+    };
+    forEachAvxCopy([&](bool avx) {
+        for (int channels : { 1, 2 })
+            for (int n : { 1, 2, 63, 64, 65, 256, 4096 })
+            {
+                SCOPED_TRACE(juce::String(avx ? "AVX copy " : "plain copy ") + juce::String(channels) + " channels, "
+                             + juce::String(n) + " samples");
+                engineBufferSet s;
+                s.resize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    s.left.data[i] = values[i % std::size(values)];
+                    s.right.data[i] = values[(i + 3) % std::size(values)];
+                }
+                m->process(&s, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(bits(flushed(values[i % std::size(values)])), bits(s.left.data[i])) << i;
+                    if (channels == 2)
+                        ASSERT_EQ(bits(flushed(values[(i + 3) % std::size(values)])), bits(s.right.data[i])) << i;
+                }
+            }
+    });
 }
 
 TEST_F(ModuleTest, SwitchDropsItsUnselectedBranchFromTheOrder)
