@@ -239,7 +239,9 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
             R[i] = m;
         }
 
-    runLearn(true, n, c);
+    // a learn runs for a few seconds after a request: the call only then
+    if (learnCountdown[0] > 0)
+        runLearn(true, n, c);
 
     {
         // monoized, both channels hold the same samples
@@ -307,7 +309,8 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
     if (sameChannels)
         std::copy(L, L + n, R);
 
-    runLearn(false, n, c);
+    if (learnCountdown[1] > 0)
+        runLearn(false, n, c);
 
     applyTrim(outputTrim, L, R, n, c);
 

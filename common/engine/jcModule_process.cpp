@@ -431,7 +431,9 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     float* l = main->left.data;
     float* r = stereo ? main->right.data : nullptr;
     int count = numSamples;
-    enterResampledDomain(l, r, *main, numSamples, numChannels, count);
+    // at the engine's rate (the usual module) the block is its own domain: no call for it
+    if (resamplingMode != 0)
+        enterResampledDomain(l, r, *main, numSamples, numChannels, count);
 
     engineBufferSet* sides[] = { side1, side2, side3, side4 };
     const int rows = processTableRows;
@@ -505,7 +507,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     // the block's reads of the plan come before this store, so the writer that sees it may build there
     readingPlan.store(-1, std::memory_order_release);
 
-    leaveResampledDomain(*main, numSamples, numChannels, count);
+    if (resamplingMode != 0)
+        leaveResampledDomain(*main, numSamples, numChannels, count);
     if (const float gain = routedOutputGain.load(); gain != 1.0f)
     {
         juce::FloatVectorOperations::multiply(main->left.data, gain, numSamples);
@@ -530,7 +533,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             flushFarBelowAudibilityBody(channelOf(*main, c), numSamples);
 }
 
-void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept
+// in the block's body: its usual work (no fade, each channel's last sample kept) is less than a call's
+[[gnu::always_inline]] inline void jcModule::applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept
 {
     const bool start = switchFadePending.load(std::memory_order_relaxed)
                        && switchFadePending.exchange(false, std::memory_order_relaxed);

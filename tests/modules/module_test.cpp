@@ -11,6 +11,7 @@
 #include "tests/modules/module_fixture.h"
 #include "tests/modules/plan_fixture.h"
 #include "tests/support/avx_copies.h"
+#include "common/circuits/dsp/switchfade.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/engineModuleSource.h"
@@ -1169,6 +1170,64 @@ TEST_F(ModuleTest, HalvingRunsAtHalfTheEngineRate)
     }
 }
 
+// A switch's fade starts with the block after its request, from the last sample before it, and
+// runs on over the blocks after, whatever their lengths; blocks without a fade keep their last
+// sample for the next start: the samples of one fader fed every sample (then the output flush).
+TEST_F(ModuleTest, ASwitchFadeStartsWithTheNextBlockFromTheSampleBefore)
+{
+    auto engine = makeEngine(false, 48000.0f);
+    moduleFixture f;
+    f.meta("uuid", "Through")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                 + circuitXml("moduleoutput", 2, "MODULEOUTPUT=\"a\""));
+    // at the engine's rate: the module's output is its input, faded, then flushed
+    juce::ValueTree state("settings");
+    state.setProperty("iResamplePreference", 0, nullptr);
+    auto m = std::make_unique<jcModule>(engine.get(), f.makeFolderArchive(), state, juce::MemoryBlock {}, "uuid", 0, 1,
+                                        false);
+    auto flushed = [](float x) {
+        volatile float t = x + 0.1f;
+        return t - 0.1f;
+    };
+    const int blocks[] = { 64, 1, 2, 63, 65, 256, 64, 300, 1, 64, 128 };
+    for (int channels : { 1, 2 })
+        for (int fadeAt : { 0, 1, 3, 6, 9 })
+        {
+            SCOPED_TRACE(juce::String(channels) + " channels, fade from block " + juce::String(fadeAt));
+            m->resetModule();
+            ASSERT_EQ(m->getResamplingMode(), 0);
+            ASSERT_EQ(m->getSampleRate(), 48000.0f);
+            switchFade<float> want[2];
+            int at = 0;
+            for (int b = 0; b < (int) std::size(blocks); ++b)
+            {
+                const int n = blocks[b];
+                engineBufferSet s;
+                s.resize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    s.left.data[i] = 0.6f * std::sin(0.02f * (float) (at + i));
+                    s.right.data[i] = -0.4f * std::cos(0.05f * (float) (at + i));
+                }
+                std::vector<float> in[2] = { { s.left.data, s.left.data + n }, { s.right.data, s.right.data + n } };
+                if (b == fadeAt)
+                {
+                    m->fadeOverSwitch();
+                    for (auto& w : want)
+                        w.start(static_cast<float>(m->getSampleRate()));
+                }
+                m->process(&s, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float got = c == 0 ? s.left.data[i] : s.right.data[i];
+                        ASSERT_EQ(flushed(want[c].process(in[c][(size_t) i])), got)
+                            << "channel " << c << ", block " << b << ", sample " << i;
+                    }
+                at += n;
+            }
+        }
+}
 
 TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
 {
