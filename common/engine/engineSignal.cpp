@@ -14,8 +14,9 @@ namespace
 using fvo = juce::FloatVectorOperations;
 
 // A trim's gain on the block: sample by sample while it glides, one vector multiply
-// (or nothing at unity) once it has settled.
-void applyTrim(trimRamp& trim, float* L, float* R, int n, int c) noexcept
+// (or nothing at unity) once it has settled; in the stages' body, where a settled unity trim
+// costs its two tests alone.
+[[gnu::always_inline]] inline void applyTrim(trimRamp& trim, float* L, float* R, int n, int c) noexcept
 {
     if (trim.increment == 0.0f)
     {
