@@ -394,8 +394,9 @@ private:
 
     // signal internals
     void processChains(int n, int c);
-    void processModule(jcModule* m, engineBufferSet& set, engineBufferSet* s1, engineBufferSet* s2,
-                       engineBufferSet* s3, engineBufferSet* s4, int n, int c);
+    // inline: defined beside its one caller, the chain walk
+    inline void processModule(jcModule* m, engineBufferSet& set, engineBufferSet* s1, engineBufferSet* s2,
+                              engineBufferSet* s3, engineBufferSet* s4, int n, int c);
     void mixChains(int n, int c);
     void playAudition(float* left, float* right, int n) noexcept;
     // Offline only (see setNonRealtime); after a wait that reached its limit, blocks do not wait

@@ -432,7 +432,8 @@ protected:
     float fadePosition[2] { 0.0f, 0.0f };
     std::atomic<bool> switchFadePending { false };
     switchFade<float> switchFaders[2];
-    void applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept;
+    // inline: defined beside its one caller, the block
+    inline void applySwitchFade(engineBufferSet& s, int numSamples, bool stereo) noexcept;
     iirCascadeFilter<2, ellipticPrototype, 4> beforeHalvingStereo, afterDoublingStereo;
     iirCascadeFilter<1, ellipticPrototype, 4> beforeHalvingMono, afterDoublingMono;
     alignedbuffer<float> upBuffer[2], downBuffer[2];
