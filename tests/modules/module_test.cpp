@@ -501,43 +501,62 @@ TEST_F(ModuleTest, TheInputLevelIsTheFollowerOfEachSampleInTurn)
                  + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"o\""));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const int blocks[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 64, 37, 200 };
-    for (const float decay : { 0.9997f, 0.99f, 0.5f, 1.0f, 0.0f })
+    const float decays[] = { 0.9997f, 0.99f, 0.5f, 1.0f, 0.0f };
+    // three rounds of the blocks at one decay, the level checked after each block
+    auto play = [&](levelModule& m, float decay, int channels, float& expected, int& at) {
+        m.setDecay(decay);
+        for (int round = 0; round < 3; ++round)
+            for (const int n : blocks)
+            {
+                engineBufferSet x;
+                x.resize(std::max(n, 1));
+                for (int i = 0; i < n; ++i)
+                {
+                    const int k = at + i;
+                    // bursts that decay; from sample 600 near the flush threshold, then near silence
+                    const float scale = k < 600 ? 1.0f : k < 750 ? 3e-19f : 5e-20f;
+                    const float burst =
+                        k < 900 ? scale * std::sin(0.03f * (float) k) * std::exp(-0.01f * (float) (k % 97)) : 0.0f;
+                    x.left.data[i] = k >= 900 && k % 50 == 0 ? 3e-20f : burst;
+                    x.right.data[i] = (k / 40) % 2 == 0 ? -1.5f * burst : 0.25f * burst;
+                    if (k == 301)
+                        x.left.data[i] = nan;
+                    if (k == 517)
+                        x.right.data[i] = nan;
+                }
+                expected = followLevel(expected, decay, x.left.data, channels == 2 ? x.right.data : nullptr, n);
+                m.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                ASSERT_EQ(m.input(), expected) << decay << " " << channels << " at " << at << " + " << n;
+                at += n;
+            }
+    };
+    for (const float decay : decays)
         for (int channels : { 1, 2 })
         {
             levelModule m(nullptr, fixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
             m.prepare(true, true, true, false);
-            m.setDecay(decay);
             float expected = 0.0f;
             int at = 0;
-            for (int round = 0; round < 3; ++round)
-                for (const int n : blocks)
-                {
-                    engineBufferSet x;
-                    x.resize(std::max(n, 1));
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const int k = at + i;
-                        // bursts that decay; from sample 600 near the flush threshold, then near silence
-                        const float scale = k < 600 ? 1.0f : k < 750 ? 3e-19f : 5e-20f;
-                        const float burst =
-                            k < 900 ? scale * std::sin(0.03f * (float) k) * std::exp(-0.01f * (float) (k % 97)) : 0.0f;
-                        x.left.data[i] = k >= 900 && k % 50 == 0 ? 3e-20f : burst;
-                        x.right.data[i] = (k / 40) % 2 == 0 ? -1.5f * burst : 0.25f * burst;
-                        if (k == 301)
-                            x.left.data[i] = nan;
-                        if (k == 517)
-                            x.right.data[i] = nan;
-                    }
-                    expected = followLevel(expected, decay, x.left.data, channels == 2 ? x.right.data : nullptr, n);
-                    m.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
-                    ASSERT_EQ(m.input(), expected) << decay << " " << channels << " at " << at << " + " << n;
-                    at += n;
-                }
+            play(m, decay, channels, expected, at);
             if (decay == 0.5f)
             {
                 EXPECT_EQ(expected, 0.0f) << "the fast decay ends flushed to zero";
             }
         }
+    // one module through the decays in turn (a rate change): each block follows the decay it has now
+    for (int channels : { 1, 2 })
+    {
+        levelModule m(nullptr, fixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+        m.prepare(true, true, true, false);
+        float expected = 0.0f;
+        int at = 0;
+        for (const float decay : { 0.9997f, 0.99f, 0.9997f, 0.5f, 0.99f })
+        {
+            SCOPED_TRACE(juce::String("in turn, decay ") + juce::String(decay));
+            at = 0;
+            play(m, decay, channels, expected, at);
+        }
+    }
 }
 
 namespace
