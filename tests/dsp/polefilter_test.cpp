@@ -1468,6 +1468,109 @@ TEST(polefilter, ARunMeetingAnInfinityOrANaNGivesTheValuesOfItsCalls)
     });
 }
 
+// A run from floats (the inputs widened as the run reads them) against the per-sample calls on
+// the widened inputs: every output bit and every history bit, on chains of every length the
+// piped runs take and longer, over runs of each length from 1 to 40 (about the shortest piped
+// run and the turns of four and sixteen steps) and longer ones, the state carried from run to
+// run, through a phrase, zeros of both signs and the smallest floats, and infinities and a NaN
+// (a NaN for a NaN); steady and from a ramp (or crossfade) that ends within the runs; both
+// precisions.
+template <typename T>
+void checkRunFromFloats()
+{
+    using F = polefilter<T, 24>;
+    const auto same = [](T a, T e) { return sameBits(a, e) || (std::isnan(a) && std::isnan(e)); };
+    struct inputKind
+    {
+        const char* what;
+        float (*x)(int);
+    };
+    const inputKind kinds[] = {
+        { "a phrase", [](int t) { return (float) std::sin(0.21 * t) + (t % 37 == 0 ? 1.5f : 0.0f); } },
+        { "zeros of both signs and the smallest floats",
+          [](int t) {
+              const float v[] = { 0.0f,
+                                  -0.0f,
+                                  std::numeric_limits<float>::denorm_min(),
+                                  -std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::min(),
+                                  -0.0f,
+                                  0.0f };
+              return v[t % std::size(v)];
+          } },
+        { "infinities and a NaN in a phrase",
+          [](int t) {
+              if (t == 131 || t == 602)
+                  return t == 131 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+              return t == 907 ? std::numeric_limits<float>::quiet_NaN() : (float) std::sin(0.13 * t);
+          } },
+    };
+    std::vector<int> lengths;
+    for (int n = 1; n <= 40; ++n)
+        lengths.push_back(n);
+    for (int n : { 64, 256, 259, 300 })
+        lengths.push_back(n);
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25 })
+        for (const bool ramp : { false, true })
+            for (const auto& kind : kinds)
+            {
+                SCOPED_TRACE(std::to_string(poles) + " poles, " + kind.what + (ramp ? ", from a ramp" : ""));
+                auto runs = std::make_unique<F>();
+                setStableChain(*runs, poles);
+                for (int i = 0; i < 20; ++i)   // history to start from
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                        runs->process(T(std::sin(0.3 * (ch + 1) * i)), ch);
+                if (ramp)
+                {
+                    auto& w = runs->blocks[F::workingBlock];
+                    w = runs->blocks[F::activeBlock];
+                    w.gain = T(1.1);
+                    for (int s = 0; s < w.numSections; ++s)
+                        for (T& k : w.k[s])
+                            k *= T(0.9);
+                    runs->valid = true;
+                    runs->changed = false;
+                    runs->sampleRate = 200.0;   // where the glide takes a crossfade, one of 180 calls
+                    runs->commitCoefficients(700);
+                    ASSERT_FALSE(runs->isSteady());
+                }
+                auto calls = std::make_unique<F>(*runs);
+                int at = 0;
+                for (int n : lengths)
+                {
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                    {
+                        std::vector<float> x((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            x[(size_t) i] = kind.x(at + i + 5 * ch);
+                        std::vector<T> got((size_t) n), expected((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            expected[(size_t) i] = calls->process((T) x[(size_t) i], ch);
+                        runs->processRun(x.data(), got.data(), n, ch);
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE(same(got[(size_t) i], expected[(size_t) i]))
+                                << "sample " << at + i << " ch " << ch << " of a run of " << n << ": "
+                                << got[(size_t) i] << " against " << expected[(size_t) i];
+                        const auto *h = runs->history(), *want = calls->history();
+                        for (int j = 0; j < F::maxNodes; ++j)
+                            ASSERT_TRUE(same(h[j].z1[ch], want[j].z1[ch]) && same(h[j].z2[ch], want[j].z2[ch]))
+                                << "node " << j << " ch " << ch << " after sample " << at + n;
+                    }
+                    at += n;
+                }
+                EXPECT_TRUE(runs->isSteady());   // the transition has ended within the runs
+                EXPECT_EQ(runs->steadyPoles, calls->steadyPoles);
+            }
+}
+
+TEST(polefilter, ARunFromFloatsGivesTheValuesOfItsCallsOnTheWidenedInputs)
+{
+    forEachAvxCopy([](bool) {
+        checkRunFromFloats<double>();
+        checkRunFromFloats<float>();
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise

@@ -839,7 +839,7 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
             ASSERT_NE(fitTransferCurve(table, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
     };
     // around the four-input turns as well as the stretch's
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9, 257, 255, 258, 260, 254 };
     const auto inPrecision = [&]<typename T>(const char* precision) {
         forEachAvxCopy([&](bool avx) {
             for (const auto& curve : curves)

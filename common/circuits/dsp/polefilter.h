@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,9 @@ public:
     // the coefficients and the slot's histories in locals, read and written once; a ramp or
     // crossfade takes its calls one at a time until it ends.
     __attribute__((noinline)) void processRun(T* x, int count, int ch) noexcept;
+    // processRun on inputs that come as floats, x[i] replaced by the output for in[i]: the piped
+    // runs widen them as they read them, rather than in a pass of their own before the run.
+    __attribute__((noinline)) void processRun(const float* in, T* x, int count, int ch) noexcept;
     // processRun on a stretch whose count samples all have x[0]'s bits (an input that stands):
     // where one step of the steady chain on that sample leaves every node of slot ch as it found
     // it (the chain stands at the input's fixed point), each later step gives the same value and
@@ -1123,9 +1127,15 @@ private:
     // terms, which need no output, four samples at a time into locals, then the recursion on
     // the outputs a sample at a time. Each output adds its terms in the per-sample chain's
     // order (the input's first), so the values are heldRun's.
+    template <int Poles, typename In>
+    __attribute__((always_inline)) static void splitRun(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                        int count, int ch) noexcept;
     template <int Poles>
     __attribute__((always_inline)) static void splitRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                        int ch) noexcept;
+                                                        int ch) noexcept
+    {
+        splitRun<Poles, T>(b, h, x, x, count, ch);
+    }
     // The chain held in locals over the run, a sample at a time.
     template <int Poles>
     __attribute__((always_inline)) static void heldRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -1156,9 +1166,15 @@ private:
     // steps, where a lane is before the run's first sample or past its last, keep the inactive
     // lanes as they are. Compiled twice, the second time for AVX (taken where the processor
     // has it): the same operations in three-operand form, without the register copies of SSE2.
+    template <int Poles, typename In>
+    __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                          int count, int ch) noexcept;
     template <int Poles>
     __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                          int ch) noexcept;
+                                                          int ch) noexcept
+    {
+        pipedPairs<Poles, T>(b, h, x, x, count, ch);
+    }
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
     // A run's steps from t to count: four() (four steps, t moved on by four) Fours times a turn
     // (two or four), so that the loop's count and branch come once an eight or a sixteen, once
@@ -1200,9 +1216,15 @@ private:
     // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
     // bottom lane idle. Four doubles need AVX (taken where the processor has it, else
     // pipedPairs), four floats SSE2 (AVX where there is).
+    template <int Poles, typename In>
+    __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                         int count, int ch) noexcept;
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                         int ch) noexcept;
+                                                         int ch) noexcept
+    {
+        pipedQuad<Poles, T>(b, h, x, x, count, ch);
+    }
     // processQuadRun's steps for chains of Sections sections, compiled for AVX.
     template <int Sections>
     __attribute__((noinline, target("avx"))) static void quadChains(polefilter_base* const* f, const T* const* in,
@@ -1271,6 +1293,59 @@ private:
                 else
                     return all;
             });
+    }
+
+    // The AVX run from floats of a chain of Poles poles, as avxRun's.
+    using floatRun = void (*)(const coefficientBlock&, nodeHistory*, const float*, T*, int, int) noexcept;
+    template <floatRun Run>
+    __attribute__((noinline, target("avx"))) static void floatRunAvx(const coefficientBlock& b, nodeHistory* h,
+                                                                     const float* in, T* x, int count, int ch) noexcept
+    {
+        Run(b, h, in, x, count, ch);
+    }
+    template <int Poles>
+    static constexpr floatRun avxFloatRun() noexcept
+    {
+        if constexpr (Poles <= 2)
+            return &floatRunAvx<&splitRun<Poles, float>>;
+        else if constexpr (Poles >= 5 && Poles <= 10)
+            return &floatRunAvx<&pipedQuad<Poles, float>>;
+        else
+            return &floatRunAvx<&pipedPairs<Poles, float>>;
+    }
+    // four inputs from p as T lanes, floats widened lane by lane (the form GCC makes one
+    // conversion of; exact, as a float's widening one at a time)
+    template <typename In>
+    __attribute__((always_inline)) static auto fourInputs(const In* p) noexcept
+    {
+        typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+        typedef In lanes __attribute__((vector_size(4 * sizeof(In))));
+        lanes l;
+        __builtin_memcpy(&l, p, sizeof l);
+        if constexpr (std::is_same_v<In, T>)
+            return l;
+        else
+            return quad { l[0], l[1], l[2], l[3] };
+    }
+    // four inputs from p times the gain as two pairs, floats widened as one vector
+    template <typename In>
+    __attribute__((always_inline)) static void scaledPairs(const In* p, pair gain, pair& in01, pair& in23) noexcept
+    {
+        if constexpr (std::is_same_v<In, T>)
+        {
+            __builtin_memcpy(&in01, p, sizeof in01);
+            __builtin_memcpy(&in23, p + 2, sizeof in23);
+            in01 *= gain;
+            in23 *= gain;
+        }
+        else
+        {
+            // the vector held as one, so that GCC keeps its one conversion and product
+            auto u = fourInputs(p) * gain[0];
+            asm("" : "+x"(u));
+            in01 = __builtin_shufflevector(u, u, 0, 1);
+            in23 = __builtin_shufflevector(u, u, 2, 3);
+        }
     }
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
@@ -1643,9 +1718,9 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                 int ch) noexcept
+template <int Poles, typename In>
+inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                 int count, int ch) noexcept
 {
     constexpr int sections = (Poles + 1) / 2;
     constexpr int lanes = sections / 2;                                // lane pairs; also the tail's lag
@@ -1726,15 +1801,12 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     int t = 0;
 #pragma GCC unroll 4
     for (; t < lanes; ++t)
-        step.template operator()<0>(t, 0, pair { x[t] * b.gain });
+        step.template operator()<0>(t, 0, pair { (T) in[t] * b.gain });
     // four steps from x[t]: the history shifts then cost no register moves
     const auto four = [&]() __attribute__((always_inline))
     {
         pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
-        __builtin_memcpy(&in01, x + t, sizeof in01);
-        __builtin_memcpy(&in23, x + t + 2, sizeof in23);
-        in01 *= gain;
-        in23 *= gain;
+        scaledPairs(in + t, gain, in01, in23);
         step.template operator()<1, 0>(t, 0, in01);
         step.template operator()<1, 1>(t + 1, 0, in01);
         step.template operator()<1, 0>(t + 2, 0, in23);
@@ -1743,7 +1815,7 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     };
     stepInFours<4>(   // as pipedQuad
         t, count, four, [&]() __attribute__((always_inline)) {
-            step.template operator()<1>(t, 0, pair { x[t] * b.gain });
+            step.template operator()<1>(t, 0, pair { (T) in[t] * b.gain });
             ++t;
         });
 #pragma GCC unroll 4
@@ -1767,8 +1839,8 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+template <int Poles, typename In>
+inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHistory* h, const In* in, T* x, int count,
                                                int ch) noexcept
 {
     static_assert(Poles == 1 || Poles == 2);
@@ -1792,41 +1864,40 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
     for (int from = 0; from < count; from += stretch)
     {
         T* const v = x + from;
+        const In* const r = in + from;
         const int n = std::min(stretch, count - from);
         // the first two from the inputs held, the others from the stretch, which no output
         // has reached yet
         int i = 0;
         for (; i < 2 && i < n; ++i)
         {
-            const T u = v[i] * g;
+            const T u = (T) r[i] * g;
             a[i] = inputTerms(u, u1, u2);
             u2 = u1;
             u1 = u;
         }
-        const auto load = [](const T* p) __attribute__((always_inline))
+        const auto load = [](const In* p) __attribute__((always_inline))
         {
-            quad q;
-            __builtin_memcpy(&q, p, sizeof q);
-            return q;
+            return fourInputs(p);
         };
         const auto four = [&]() __attribute__((always_inline))
         {
-            const quad u = load(v + i) * gq, v1 = load(v + i - 1) * gq;
+            const quad u = load(r + i) * gq, v1 = load(r + i - 1) * gq;
             quad t = u + w1q * v1;
             if constexpr (paired)
-                t = t + w2q * (load(v + i - 2) * gq);
+                t = t + w2q * (load(r + i - 2) * gq);
             __builtin_memcpy(a + i, &t, sizeof t);
             i += 4;
         };
         stepInFours<4>(
             i, n, four, [&]() __attribute__((always_inline)) {
-                a[i] = inputTerms(v[i] * g, v[i - 1] * g, v[i - 2] * g);
+                a[i] = inputTerms((T) r[i] * g, (T) r[i - 1] * g, (T) r[i - 2] * g);
                 ++i;
             });
         if (n >= 2)
         {
-            u1 = v[n - 1] * g;
-            u2 = v[n - 2] * g;
+            u1 = (T) r[n - 1] * g;
+            u2 = (T) r[n - 2] * g;
         }
         const auto step = [&](int j) __attribute__((always_inline))
         {
@@ -1862,9 +1933,9 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                int ch) noexcept
+template <int Poles, typename In>
+inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                int count, int ch) noexcept
 {
     typedef T quad __attribute__((vector_size(4 * sizeof(T))));
     using quadBits = decltype(quad {} < quad {});
@@ -1964,7 +2035,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // the first steps, t = E: lanes 3 - t .. 3
     const auto first = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
-        (masked.template operator()<3 - E, 4>(entering.template operator()<0>(quad { x[E] * b.gain })), ...);
+        (masked.template operator()<3 - E, 4>(entering.template operator()<0>(quad { (T) in[E] * b.gain })), ...);
     };
     first(std::make_integer_sequence<int, lag> {});
     int t = lag;
@@ -1981,11 +2052,10 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // four steps from x[t]: the history shifts then cost no register moves
     const auto four = [&]() __attribute__((always_inline))
     {
-        quad in;
-        __builtin_memcpy(&in, x + t, sizeof in);   // before the steps' stores, which reach x[t + 3 - lag]
-        in *= gain;
-        const quad y0 = steady.template operator()<0>(in), y1 = steady.template operator()<1>(in);
-        const quad y2 = steady.template operator()<2>(in), y3 = steady.template operator()<3>(in);
+        // read before the steps' stores, which reach x[t + 3 - lag]
+        const quad u = fourInputs(in + t) * gain;
+        const quad y0 = steady.template operator()<0>(u), y1 = steady.template operator()<1>(u);
+        const quad y2 = steady.template operator()<2>(u), y3 = steady.template operator()<3>(u);
         T* const to = x + t - lag;
         if constexpr (tailPoles > 0)
         {
@@ -2016,7 +2086,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // branch tell
     stepInFours<4>(
         t, count, four, [&]() __attribute__((always_inline)) {
-            x[t - lag] = output(steady.template operator()<0>(quad { x[t] * b.gain }));
+            x[t - lag] = output(steady.template operator()<0>(quad { (T) in[t] * b.gain }));
             ++t;
         });
     // the last steps, E past the run: lanes last .. 2 - E
@@ -2208,6 +2278,21 @@ void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
 }
 
 template <typename T, int S, int N>
+void polefilter_base<T, S, N>::processRun(const float* in, T* x, int count, int ch) noexcept
+{
+    static constexpr auto avxRuns = []<int... P>(std::integer_sequence<int, P...>)
+    {
+        return std::array<floatRun, sizeof...(P)> { avxFloatRun<P + 1>()... };
+    }
+    (std::make_integer_sequence<int, unrolledPoles> {});
+    if ((unsigned) (steadyPoles - 1) < (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
+        return avxRuns[steadyPoles - 1](blocks[activeBlock], activeHistory, in, x, count, ch);
+    for (int i = 0; i < count; ++i)
+        x[i] = (T) in[i];
+    processRunSteps(x, count, ch);
+}
+
+template <typename T, int S, int N>
 void polefilter_base<T, S, N>::processRunSteps(T* x, int count, int ch) noexcept
 {
     int i = 0;
@@ -2350,3 +2435,5 @@ inline T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
 // The block step compiles once, in polefilter.cpp: the kernels call it, none inlines it.
 extern template void polefilter_base<double, 24, 2>::processRun(double*, int, int) noexcept;
 extern template void polefilter_base<float, 24, 2>::processRun(float*, int, int) noexcept;
+extern template void polefilter_base<double, 24, 2>::processRun(const float*, double*, int, int) noexcept;
+extern template void polefilter_base<float, 24, 2>::processRun(const float*, float*, int, int) noexcept;

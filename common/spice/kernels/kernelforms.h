@@ -529,7 +529,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         return;
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
-    double v[runStretch];
+    double v[runStretch + 4];          // and four NaNs after the stretch's inputs
     double w[OutC ? runStretch : 1];   // OutC: the curve's values, the inputs kept in v
     for (int ch = 0; ch < channels; ++ch)
     {
@@ -541,9 +541,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
-            for (int i = 0; i < n; ++i)
-                v[i] = (double) x[from + i];
-            fA.processRun(v, n, ch);
+            fA.processRun(x + from, v, n, ch);
             float* const y = x + from;
             auto put = [&](std::ptrdiff_t i, T A) __attribute__((always_inline))
             {
@@ -571,31 +569,21 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 }
                 return restart(a);
             };
-            // Primed: known primed, as every sample after the first is
-            auto one = [&]<bool Primed>(std::ptrdiff_t i) __attribute__((always_inline))
-            {
-                const T a = (T) v[i];
-                // held implies finite: the common case takes one test
-                if ((Primed || primed) && held.holds(a)) [[likely]]
-                {
-                    put(i, (T) held.heldMean(before, (double) a));
-                    before = (double) a;
-                }
-                else
-                    put(i, Primed || primed ? leave(a) : restart(a));
-            };
             std::ptrdiff_t i = 0;   // as wide as an address: no widening per step
-            if (! primed && n > 0)
-                one.template operator()<false>(i++);
+            if (! primed)
+                put(i++, restart((T) v[0]));
             // four steps at a time while all four inputs lie in the held segment: their means
-            // at once, the inputs before them the lanes shifted by one. The four values are
-            // stored whatever the lanes held: the first step that leaves the segment is taken
-            // alone and the steps after it again, so only the values before it stand. Then the
-            // stretch's last few one by one.
+            // at once, the inputs before them the lanes shifted by one. The first step that
+            // leaves the segment is taken alone and the steps after it again, so only the
+            // values before it stand; where the four lie in the stretch, all four are stored
+            // whatever the lanes held. The NaNs after the stretch are never held: the four
+            // that reach them leave there, so the loop needs no test of the count.
             using held4 = heldSegment<T>;
+            const typename held4::four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
+            __builtin_memcpy(v + n, &none, sizeof none);
             typename held4::four last = held4::splat(before);   // lane 3: the input before the next four
             std::ptrdiff_t taken = i;   // before is the input before this step (after it, a held input)
-            for (; i <= n - 4;)
+            for (;;)
             {
                 typename held4::four in;
                 __builtin_memcpy(&in, v + i, sizeof in);
@@ -603,26 +591,53 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 const auto a = held4::widened(aT);
                 const int hit = held.hold(aT);
                 const auto mean = held.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
-                if constexpr (OutC)
+                // the four values as put stores them
+                using outputs = std::conditional_t<OutC, double, float>;
+                const auto store = [&](outputs * to) __attribute__((always_inline))
                 {
-                    const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
-                    __builtin_memcpy(w + i, &out, sizeof out);
-                }
-                else
+                    if constexpr (OutC)
+                    {
+                        const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
+                        __builtin_memcpy(to, &out, sizeof out);
+                    }
+                    else
+                    {
+                        typedef float fourFloats __attribute__((vector_size(16)));
+                        const auto out = __builtin_convertvector(mean, fourFloats);
+                        __builtin_memcpy(to, &out, sizeof out);
+                    }
+                };
+                outputs* const out = [&]() __attribute__((always_inline))
                 {
-                    typedef float fourFloats __attribute__((vector_size(16)));
-                    const auto out = __builtin_convertvector(mean, fourFloats);
-                    __builtin_memcpy(y + i, &out, sizeof out);
+                    if constexpr (OutC)
+                        return w;
+                    else
+                        return y;
                 }
+                ();
                 if (hit == 15) [[likely]]
                 {
+                    store(out + i);
                     last = a;
                     i += 4;
                     continue;
                 }
-                i += __builtin_ctz(~hit);
+                const int stand = __builtin_ctz(~hit);
+                if (i + 4 <= n)
+                    store(out + i);
+                else
+                {
+                    // past the stretch: the values before the step that leaves alone
+                    outputs four[4];
+                    store(four);
+                    for (int k = 0; k < stand; ++k)
+                        out[i + k] = four[k];
+                }
+                i += stand;
                 if (i > taken)
                     before = (double) (T) v[i - 1];
+                if (i >= n)
+                    break;
                 // the steps that leave in a row one by one (the next four would leave at once)
                 do
                 {
@@ -632,10 +647,6 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 taken = i;
                 last = held4::splat(before);
             }
-            if (i > taken)
-                before = (double) (T) v[i - 1];
-            for (; i < n; ++i)
-                one.template operator()<true>(i);
             if constexpr (OutC)
             {
                 fC.processRun(w, n, ch);
