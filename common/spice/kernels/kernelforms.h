@@ -529,7 +529,9 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         return;
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
-    double v[runStretch + 4];          // and four NaNs after the stretch's inputs
+    // the stretch's inputs after the input before them, and four NaNs after them
+    double inputs[1 + runStretch + 4];
+    double* const v = inputs + 1;
     double w[OutC ? runStretch : 1];   // OutC: the curve's values, the inputs kept in v
     for (int ch = 0; ch < channels; ++ch)
     {
@@ -541,6 +543,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
+            v[-1] = before;
             fA.processRun(x + from, v, n, ch);
             float* const y = x + from;
             auto put = [&](std::ptrdiff_t i, T A) __attribute__((always_inline))
@@ -550,16 +553,19 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 else
                     y[i] = (float) A;
             };
-            // not primed, or a value that is not a finite number: the curve's value
-            auto restart = [&](T a) __attribute__((always_inline))
+            // not primed, or a value that is not a finite number: the curve's value; input i
+            // then reads as before does
+            auto restart = [&](std::ptrdiff_t i, T a) __attribute__((always_inline))
             {
                 before = std::isfinite((double) a) ? (double) a : 0.0;
+                if (! std::isfinite((double) a)) [[unlikely]]
+                    v[i] = 0.0;
                 held = {};
                 primed = true;
                 return m.m_curveA.evaluate(a);
             };
-            // primed, a not held
-            auto leave = [&](T a) __attribute__((always_inline))
+            // primed, input i (a) not held
+            auto leave = [&](std::ptrdiff_t i, T a) __attribute__((always_inline))
             {
                 double mean;
                 if (held.leave(m.m_curveA, before, a, mean)) [[likely]]
@@ -567,13 +573,17 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     before = (double) a;
                     return (T) mean;
                 }
-                return restart(a);
+                return restart(i, a);
             };
             std::ptrdiff_t i = 0;   // as wide as an address: no widening per step
             if (! primed)
-                put(i++, restart((T) v[0]));
+            {
+                put(0, restart(0, (T) v[0]));
+                i = 1;
+            }
             // four steps at a time while all four inputs lie in the held segment: their means
-            // at once, the inputs before them the lanes shifted by one. The first step that
+            // at once, the inputs before them read from one sample earlier (the input before
+            // a step reads as before, which the steps taken alone keep so). The first step that
             // leaves the segment is taken alone and the steps after it again, so only the
             // values before it stand; where the four lie in the stretch, all four are stored
             // whatever the lanes held. The NaNs after the stretch are never held: the four
@@ -581,16 +591,16 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             using held4 = heldSegment<T>;
             const typename held4::four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
             __builtin_memcpy(v + n, &none, sizeof none);
-            typename held4::four last = held4::splat(before);   // lane 3: the input before the next four
-            std::ptrdiff_t taken = i;   // before is the input before this step (after it, a held input)
             for (;;)
             {
-                typename held4::four in;
+                typename held4::four in, prior;
                 __builtin_memcpy(&in, v + i, sizeof in);
+                __builtin_memcpy(&prior, v + i - 1, sizeof prior);
                 const auto aT = __builtin_convertvector(in, typename held4::fourT);
                 const auto a = held4::widened(aT);
                 const int hit = held.hold(aT);
-                const auto mean = held.heldMean(__builtin_shufflevector(last, a, 3, 4, 5, 6), a);
+                const auto mean =
+                    held.heldMean(held4::widened(__builtin_convertvector(prior, typename held4::fourT)), a);
                 // the four values as put stores them
                 using outputs = std::conditional_t<OutC, double, float>;
                 const auto store = [&](outputs * to) __attribute__((always_inline))
@@ -618,7 +628,6 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 if (hit == 15) [[likely]]
                 {
                     store(out + i);
-                    last = a;
                     i += 4;
                     continue;
                 }
@@ -634,18 +643,15 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                         out[i + k] = four[k];
                 }
                 i += stand;
-                if (i > taken)
-                    before = (double) (T) v[i - 1];
+                before = (double) (T) v[i - 1];
                 if (i >= n)
                     break;
                 // the steps that leave in a row one by one (the next four would leave at once)
                 do
                 {
-                    put(i, leave((T) v[i]));
+                    put(i, leave(i, (T) v[i]));
                     ++i;
                 } while (i < n && ! held.holds((T) v[i]));
-                taken = i;
-                last = held4::splat(before);
             }
             if constexpr (OutC)
             {
