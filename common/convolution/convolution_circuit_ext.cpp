@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace
@@ -74,6 +75,25 @@ void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, c
             reportSharedFileProblem(relative, "is not installed; " + f.getFileName() + " plays instead.");
             return;
         }
+}
+
+// x[i] = b0 x[i] + b1 x[i-1] over the block, x[-1] being `before`: from the end, eight at a time
+// (each product and sum the scalar one), so every input is read before it is overwritten.
+[[gnu::always_inline]] inline void shelfSums(float* x, int count, float b0, float b1, float before) noexcept
+{
+    typedef float eight __attribute__((vector_size(32)));
+    int i = count;
+    for (; i >= 9; i -= 8)
+    {
+        eight now, prev;
+        std::memcpy(&now, x + i - 8, sizeof now);
+        std::memcpy(&prev, x + i - 9, sizeof prev);
+        const eight sum = b0 * now + b1 * prev;
+        std::memcpy(x + i - 8, &sum, sizeof sum);
+    }
+    for (--i; i >= 1; --i)
+        x[i] = b0 * x[i] + b1 * x[i - 1];
+    x[0] = b0 * x[0] + b1 * before;
 }
 } // namespace
 
@@ -760,6 +780,27 @@ template <bool Post>
 {
     using run = typename genfilter<T>::firstOrderRun;
     run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
+    // In float the shelf's feed-forward sums fb0 x + fb1 x1 need no earlier output, so they are
+    // taken eight at a time first, in place from the block's end (each sum reads its input and the
+    // one before, neither yet overwritten); the loop below then adds p y1 to each, as step() does.
+    constexpr bool summed = std::is_same_v<T, float>;
+    if constexpr (summed)
+    {
+        const float lastIn = x[count - 1];
+        shelfSums(x, count, sh.fb0, sh.fb1, sh.x1);
+        sh.x1 = lastIn;
+    }
+    auto shelfStep = [&](float in) __attribute__((always_inline))
+    {
+        if constexpr (summed)
+        {
+            const T y = genfilter<T>::denormalGuard(in + sh.p * sh.y1);
+            sh.y1 = y;
+            return y;
+        }
+        else
+            return sh.step(static_cast<T>(in));
+    };
     T gain = g, amount = c;
     const T rise = fadeStep;
     T f = fade;
@@ -772,7 +813,7 @@ template <bool Post>
                 gain = --glideLeft == 0 ? gTarget : gain + gStep;
                 amount = glideLeft == 0 ? cTarget : amount + cStep;
             }
-        const T a = gain * sh.step(static_cast<T>(x[i]));
+        const T a = gain * shelfStep(x[i]);
         T y = a + amount * px.step(a);
         if constexpr (fading)
         {

@@ -371,9 +371,15 @@ TEST_F(CabinetContent, ShapingGivesTheStepBySampleValues)
                         std::vector<float> l = left, rr = right;
                         const auto f = tested->getBlockFunction(mono);
                         ASSERT_TRUE(f.isValid());
-                        for (size_t at = 0; at < l.size(); at += 64)
-                            f(l.data() + at, mono ? nullptr : rr.data() + at,
-                              (int) std::min<size_t>(64, l.size() - at));
+                        // lengths around the eight-sample turns of the shelf's sums, and one sample
+                        const int lengths[] = { 64, 1, 8, 9, 17, 7, 16, 2, 255, 10, 256, 15 };
+                        for (size_t at = 0, b = 0; at < l.size(); ++b)
+                        {
+                            const int n =
+                                (int) std::min<size_t>((size_t) lengths[b % std::size(lengths)], l.size() - at);
+                            f(l.data() + at, mono ? nullptr : rr.data() + at, n);
+                            at += (size_t) n;
+                        }
                         for (size_t i = 0; i < l.size(); ++i)
                             got.emplace_back(l[i], mono ? l[i] : rr[i]);
                     }
