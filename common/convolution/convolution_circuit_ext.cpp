@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <emmintrin.h>
 
 namespace
 {
@@ -75,6 +76,19 @@ void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, c
             reportSharedFileProblem(relative, "is not installed; " + f.getFileName() + " plays instead.");
             return;
         }
+}
+
+// The filters' guard (below 1e-8 in size to +0, every other value, NaN too, unchanged) as a mask
+// and, which needs no zero held in a register.
+[[gnu::always_inline]] inline float flushTiny(float y) noexcept
+{
+    static_assert(denormalFloor<float> == 1.0e-8f);
+    // y's register as a vector whose upper lanes, never read, are left as they are (_mm_set_ss
+    // would clear them, an instruction on the feedback path)
+    __m128 v;
+    asm("" : "=x"(v) : "0"(y));
+    const __m128 size = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    return _mm_cvtss_f32(_mm_and_ps(v, _mm_cmpnlt_ss(size, _mm_set_ss(denormalFloor<float>))));
 }
 
 // x[i] = b0 x[i] + b1 x[i-1] over the block, x[-1] being `before`: from the end, eight at a time
@@ -794,7 +808,7 @@ template <bool Post>
     {
         if constexpr (summed)
         {
-            const T y = genfilter<T>::denormalGuard(in + sh.p * sh.y1);
+            const T y = flushTiny(in + sh.p * sh.y1);
             sh.y1 = y;
             return y;
         }
@@ -814,7 +828,16 @@ template <bool Post>
                 amount = glideLeft == 0 ? cTarget : amount + cStep;
             }
         const T a = gain * shelfStep(x[i]);
-        T y = a + amount * px.step(a);
+        T y;
+        if constexpr (summed)
+        {
+            const T z = flushTiny(px.fb0 * a + px.fb1 * px.x1 + px.p * px.y1);
+            px.x1 = a;
+            px.y1 = z;
+            y = a + amount * z;
+        }
+        else
+            y = a + amount * px.step(a);
         if constexpr (fading)
         {
             if (f < T(1))
