@@ -105,6 +105,18 @@ void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, c
         const eight sum = b0 * now + b1 * prev;
         std::memcpy(x + i - 8, &sum, sizeof sum);
     }
+    if (i == 8)
+    {
+        // the first eight (a block of a multiple of eight ends here), the one before them
+        // shuffled in from `before`
+        typedef int lanes __attribute__((vector_size(32)));
+        eight now, prev = { before };
+        std::memcpy(&now, x, sizeof now);
+        prev = __builtin_shuffle(now, prev, lanes { 8, 0, 1, 2, 3, 4, 5, 6 });
+        const eight sum = b0 * now + b1 * prev;
+        std::memcpy(x, &sum, sizeof sum);
+        return;
+    }
     for (--i; i >= 1; --i)
         x[i] = b0 * x[i] + b1 * x[i - 1];
     x[0] = b0 * x[0] + b1 * before;
