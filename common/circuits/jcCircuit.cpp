@@ -910,6 +910,10 @@ void jcCircuit<T>::prepareOversampling()
         for (int i = 0; i < 5; ++i)
             wrapperMono.k[k][i][0] = wrapperMono.k[k][i][1] = values[i];
     }
+    if (downFilterMono.cascade.numSections >= wrapperMonoLanes::sections)
+        iirLayThreeLanes(downFilterMono.sectionStorage, wrapperMono.rows[0]);
+    if (upFilterMono.cascade.numSections >= wrapperMonoLanes::sections)
+        iirLayThreeLanes(upFilterMono.sectionStorage, wrapperMono.rows[1]);
     placeWrapperMonoHistories();
 }
 
@@ -1000,19 +1004,19 @@ void jcCircuit<T>::wrapOversampledStereo(void* p)
 
 namespace
 {
-// One of the mono wrapper's filters over a stretch, pass(sections, count, histories, stride,
-// offset): on the laned histories (lane 0 down, 1 up, two doubles apart) where the wrapper keeps
-// them there, else on its own (an undesigned cascade runs its first, pass-through section, as its
-// per-sample step does).
-template <typename T, typename Pass>
+// One of the mono wrapper's filters over a stretch: on the laned histories (lane 0 down, 1 up,
+// two doubles apart) with its coefficients in lanes where the wrapper keeps them there
+// (laned(lanes, histories, offset)), else on its own (pass(sections, count, histories, offset);
+// an undesigned cascade runs its first, pass-through section, as its per-sample step does).
+template <typename T, typename Laned, typename Pass>
 __attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iirCascadeFilter<1>& f, int lane,
-                                                            Pass pass) noexcept
+                                                            Laned laned, Pass pass) noexcept
 {
     auto& m = c.wrapperMono;
     if (! m.active)
-        return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0], 1,
+        return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0],
                     f.state[0].offset);
-    pass(f.sectionStorage, wrapperMonoLanes::sections, &m.history[0][lane], 2, f.state[0].offset);
+    laned(m.rows[lane], &m.history[0][lane], f.state[0].offset);
 }
 
 // The mono wrapper over a stretch: the up filter's pass from the stretch zero-stuffed, the inner
@@ -1029,17 +1033,25 @@ void runOversampledMono(void* p, float* left, float*, int count)
     {
         const int n = std::min(chunk, count - from);
         // zero stuffing with gain 2
-        runWrapperFilter(c, c.upFilterMono, 1,
-                         [&](const iirSection* s, int sections, double* h, int stride, double& offset) {
-                             iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n, stride);
-                         });
+        runWrapperFilter(
+            c, c.upFilterMono, 1,
+            [&](const iirThreeLanes& k, double* h, double& offset) {
+                iirRunStuffedToFloats(k, h, offset, left + from, inner, n);
+            },
+            [&](const iirSection* s, int sections, double* h, double& offset) {
+                iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n);
+            });
         c.privateInput[0] = inner[2 * n - 1];
         run.inner(inner, nullptr, 2 * n);
         // decimation keeps every second filtered sample
-        runWrapperFilter(c, c.downFilterMono, 0,
-                         [&](const iirSection* s, int sections, double* h, int stride, double& offset) {
-                             iirRunOddToFloats(s, sections, h, offset, inner, left + from, n, stride);
-                         });
+        runWrapperFilter(
+            c, c.downFilterMono, 0,
+            [&](const iirThreeLanes& k, double* h, double& offset) {
+                iirRunOddToFloats(k, h, offset, inner, left + from, n);
+            },
+            [&](const iirSection* s, int sections, double* h, double& offset) {
+                iirRunOddToFloats(s, sections, h, offset, inner, left + from, n);
+            });
     }
     if (count > 0)
         c.outputs[0].value[0] = left[count - 1];

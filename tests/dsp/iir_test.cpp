@@ -659,8 +659,9 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
 // values cast to float; then those widened again and every odd value kept), bit for bit (NaN for
 // NaN), and leave its histories and offset: over stretches of every length up to 40 and about
 // the four-lane run's turns with the state carried between them, for the three sections the
-// lanes take and for others, on signals with -0 and a float that doubled in float overflows,
-// values whose outputs overflow the float, infinity and NaN.
+// lanes take (their coefficients also laid out in lanes beforehand) and for others, on signals
+// with -0 and a float that doubled in float overflows, values whose outputs overflow the float,
+// infinity and NaN.
 TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
 {
     enum class signal
@@ -675,18 +676,24 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         int order;
         signal kind;
         std::vector<int> lengths;
-        int historyStride = 1;   // 2: one lane of laned histories, the other lane's left as it was
+        int historyStride = 1;            // 2: one lane of laned histories, the other lane's left as it was
+        bool lanedCoefficients = false;   // the three sections' coefficients laid out in lanes first
     };
     std::vector<int> upTo40;
     for (int n = 1; n <= 40; ++n)
         upTo40.push_back(n);
     const std::vector<int> turns = { 0, 1, 2, 3, 5, 8, 9, 10, 11, 17, 31, 64, 200, 255, 256, 7, 128, 6, 4 };
     const std::vector<passCase> cases = {
-        { 6, signal::plain, turns },    { 2, signal::plain, turns },      { 4, signal::plain, turns },
-        { 8, signal::plain, turns },    { 6, signal::plain, upTo40 },     { 6, signal::huge, turns },
-        { 6, signal::infinite, turns }, { 6, signal::notANumber, turns }, { 6, signal::notANumber, upTo40 },
-        { 4, signal::plain, upTo40 },   { 6, signal::plain, upTo40, 2 },  { 6, signal::notANumber, turns, 2 },
-        { 6, signal::huge, turns, 2 },  { 8, signal::plain, turns, 2 },   { 2, signal::plain, turns, 2 },
+        { 6, signal::plain, turns },          { 2, signal::plain, turns },
+        { 4, signal::plain, turns },          { 8, signal::plain, turns },
+        { 6, signal::plain, upTo40 },         { 6, signal::huge, turns },
+        { 6, signal::infinite, turns },       { 6, signal::notANumber, turns },
+        { 6, signal::notANumber, upTo40 },    { 4, signal::plain, upTo40 },
+        { 6, signal::plain, upTo40, 2 },      { 6, signal::notANumber, turns, 2 },
+        { 6, signal::huge, turns, 2 },        { 8, signal::plain, turns, 2 },
+        { 2, signal::plain, turns, 2 },       { 6, signal::plain, upTo40, 2, true },
+        { 6, signal::plain, turns, 2, true }, { 6, signal::notANumber, turns, 2, true },
+        { 6, signal::huge, turns, 2, true },  { 6, signal::infinite, upTo40, 2, true },
     };
     const auto sameValue = [](double a, double b) {
         return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
@@ -695,12 +702,20 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         for (const passCase& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
-                                            << " first length " << c.lengths.front() << " stride " << c.historyStride);
+                                            << " first length " << c.lengths.front() << " stride " << c.historyStride
+                                            << (c.lanedCoefficients ? " laned" : ""));
             iirCascadeFilter<1, ellipticPrototype, 16> up, upRef, down, downRef;
             for (auto* f : { &up, &upRef, &down, &downRef })
                 ellipticLowPassSetup(*f, c.order, 96000.0, 20000.0, 0.05, 0.0);
             const int sections = up.cascade.numSections;
             const int stride = c.historyStride, lane = stride - 1;
+            iirThreeLanes upLanes, downLanes;
+            if (c.lanedCoefficients)
+            {
+                ASSERT_TRUE(sections == 3 && stride == 2);
+                iirLayThreeLanes(up.sectionStorage, upLanes);
+                iirLayThreeLanes(down.sectionStorage, downLanes);
+            }
             std::vector<double> upH(2 * (size_t) (sections * stride), 7.0), downH = upH;
             for (int k = 0; k < 2 * sections; ++k)
                 upH[(size_t) (k * stride + lane)] = downH[(size_t) (k * stride + lane)] = 0.0;
@@ -728,14 +743,22 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
             for (int n : c.lengths)
             {
                 const auto from = static_cast<size_t>(at);
-                iirRunStuffedToFloats(up.sectionStorage, sections, upH.data() + lane, up.state[0].offset,
-                                      in.data() + from, stuffed.data() + 2 * from, n, stride);
+                if (c.lanedCoefficients)
+                    iirRunStuffedToFloats(upLanes, upH.data() + lane, up.state[0].offset, in.data() + from,
+                                          stuffed.data() + 2 * from, n);
+                else
+                    iirRunStuffedToFloats(up.sectionStorage, sections, upH.data() + lane, up.state[0].offset,
+                                          in.data() + from, stuffed.data() + 2 * from, n, stride);
                 // the down pass on the up pass's values (on their signs near the float's limit
                 // for the huge signal, whose outputs overflow)
                 for (size_t j = 2 * from; j < 2 * (from + (size_t) n); ++j)
                     downIn[j] = c.kind != signal::huge ? stuffed[j] : stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f;
-                iirRunOddToFloats(down.sectionStorage, sections, downH.data() + lane, down.state[0].offset,
-                                  downIn.data() + 2 * from, odd.data() + from, n, stride);
+                if (c.lanedCoefficients)
+                    iirRunOddToFloats(downLanes, downH.data() + lane, down.state[0].offset, downIn.data() + 2 * from,
+                                      odd.data() + from, n);
+                else
+                    iirRunOddToFloats(down.sectionStorage, sections, downH.data() + lane, down.state[0].offset,
+                                      downIn.data() + 2 * from, odd.data() + from, n, stride);
                 at += n;
             }
             for (size_t i = 0; i < in.size(); ++i)

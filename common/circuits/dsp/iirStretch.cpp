@@ -392,6 +392,19 @@ lanedCoefficients(const iirSection* s, __m256d& a1, __m256d& a2, __m256d& b0, __
     b0 = laned<P>([&](int k) { return s[k].b0; });
 }
 
+// The same laid out already.
+template <int P>
+__attribute__((always_inline, target("avx"))) inline void
+lanedCoefficients(const iirThreeLanes* l, __m256d& a1, __m256d& a2, __m256d& b0, __m256d& b1, __m256d& b2) noexcept
+{
+    static_assert(P == 3);
+    a1 = _mm256_loadu_pd(l->row[0]);
+    a2 = _mm256_loadu_pd(l->row[1]);
+    b0 = _mm256_loadu_pd(l->row[2]);
+    b1 = _mm256_loadu_pd(l->row[3]);
+    b2 = _mm256_loadu_pd(l->row[4]);
+}
+
 // One step's arithmetic on the lanes: lane 0 takes sample (+0.0 where ZeroSample), lane k the
 // value of lane k - 1 in before (the step before's values), with histories h0 and h1; First:
 // lane 0 adds off (the other lanes' -0.0 change nothing). The new h0 (w) and the step's values.
@@ -570,8 +583,8 @@ __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, i
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
 // the stretch's ends a lane whose sample lies outside it keeps its histories, Stride doubles apart.
-template <int P, bool First, class IO, int Stride = 1>
-__attribute__((always_inline, target("avx"))) inline void runFour(const iirSection* s, double* h, double& offset, IO io,
+template <int P, bool First, class IO, int Stride = 1, class Coefficients>
+__attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s, double* h, double& offset, IO io,
                                                                   int count) noexcept
 {
     static_assert(P == 3 || P == 4);
@@ -697,6 +710,19 @@ __attribute__((target("avx"), noipa)) void runThreeToOddAvx(const iirSection* se
     runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, Stride>(sections, history, offset, { { in }, { out } },
                                                                         2 * n);
 }
+
+__attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLanes& lanes, double* history,
+                                                              double& offset, const float* in, float* out,
+                                                              int n) noexcept
+{
+    runFour<3, true, readWrite<stuffedIn, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
+}
+
+__attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, double* history, double& offset,
+                                                            const float* in, float* out, int n) noexcept
+{
+    runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
+}
 }   // namespace
 
 namespace
@@ -805,6 +831,64 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
             return runThreeToOddAvx<1>(sections, numSections, history, offset, in, out, n);
     }
     oddBuffered(sections, numSections, history, offset, in, out, n, historyStride);
+}
+
+void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        const iirSection& s = sections[k];
+        const double values[5] = { s.a1, s.a2, s.b0, s.b1, s.b2 };
+        for (int i = 0; i < 5; ++i)
+            lanes.row[i][k] = values[i];
+    }
+    for (auto& row : lanes.row)
+        row[3] = 0.0;
+}
+
+namespace
+{
+// The sections back out of their lanes, for the passes without AVX.
+struct threeSections
+{
+    iirSection s[3];
+};
+threeSections sectionsOf(const iirThreeLanes& lanes) noexcept
+{
+    threeSections t;
+    for (int k = 0; k < 3; ++k)
+    {
+        iirSection& s = t.s[k];
+        s.a1 = lanes.row[0][k];
+        s.a2 = lanes.row[1][k];
+        s.b0 = lanes.row[2][k];
+        s.b1 = lanes.row[3][k];
+        s.b2 = lanes.row[4][k];
+    }
+    return t;
+}
+}   // namespace
+
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                           int n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (dspHasAvx)
+        return runLanedStuffedAvx(lanes, history, offset, in, out, n);
+    const threeSections t = sectionsOf(lanes);
+    stuffedBuffered(t.s, 3, history, offset, in, out, n, 2);
+}
+
+void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                       int n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (dspHasAvx)
+        return runLanedToOddAvx(lanes, history, offset, in, out, n);
+    const threeSections t = sectionsOf(lanes);
+    oddBuffered(t.s, 3, history, offset, in, out, n, 2);
 }
 
 namespace

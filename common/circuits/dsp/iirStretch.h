@@ -24,6 +24,22 @@ void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* 
 void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                        float* out, int n, int historyStride = 1) noexcept;
 
+// Three sections' coefficients as the four-lane run lays them out, made where they are designed
+// so that a pass reads them as they lie: rows a1, a2, b0, b1, b2, section k in lane k, the fourth
+// lane 0.0.
+struct iirThreeLanes
+{
+    alignas(32) double row[5][4] {};
+};
+void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept;
+
+// The two passes on three sections so laid out, the histories one lane of the wrapper's laned
+// ones (historyStride 2).
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                           int n) noexcept;
+void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                       int n) noexcept;
+
 // iirRunSections on count floats widened to double, the values out as floats (in and out may
 // be one stretch). Three or four sections take them from the four-lane run as they come, six
 // (over at least six samples) from it and a two-lane run beside it in one pass.
