@@ -473,11 +473,12 @@ private:
                         fourSteps(i + k);
             for (; i + 3 < count; i += 4)
                 fourSteps(i);
-            for (; i + 1 < count; i += 2)
+            if (i + 1 < count)
             {
                 __m128d first;
                 turn(i, first);
                 io.putFour(i - 1, first, y);
+                i += 2;
             }
             if (i < count)
             {
