@@ -13,6 +13,22 @@
 // direct-form-II second-order sections with double state, gain-normalised at DC
 // (low-pass) or Nyquist (high-pass).
 
+// The whole four-step turns left after an AVX run's sixteen-step ones (at most three), as
+// straight code: no loop count, and each turn's values put four at once. Returns the step after
+// them.
+template <class Four>
+__attribute__((always_inline, target("avx"))) inline int leftFours(int i, int count, Four four) noexcept
+{
+    switch ((count - i) >> 2)
+    {
+        case 3: four(i), i += 4; [[fallthrough]];
+        case 2: four(i), i += 4; [[fallthrough]];
+        case 1: four(i), i += 4; break;
+        default: break;
+    }
+    return i;
+}
+
 // Transfer function (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
 struct iirSection
 {
@@ -395,6 +411,14 @@ private:
         runTwoSections<true>(2 * n, halvedIo { x, out }, channel);
     }
 
+    // leftFours for the AVX runs, through a call that their flattening inlines (the turns' own
+    // code is not compiled for AVX, so leftFours cannot be inlined into it directly).
+    template <class Four>
+    __attribute__((target("avx"))) static int leftFoursAvx(int i, int count, Four four) noexcept
+    {
+        return leftFours(i, count, four);
+    }
+
     template <bool Wide = false, typename Io>
     __attribute__((always_inline)) void runTwoSections(int count, Io io, int channel) noexcept
     {
@@ -471,8 +495,11 @@ private:
 #pragma GCC unroll 4
                     for (int k = 0; k < 16; k += 4)
                         fourSteps(i + k);
-            for (; i + 3 < count; i += 4)
-                fourSteps(i);
+            if constexpr (Wide)
+                i = leftFoursAvx(i, count, fourSteps);
+            else
+                for (; i + 3 < count; i += 4)
+                    fourSteps(i);
             if (i + 1 < count)
             {
                 __m128d first;

@@ -145,21 +145,6 @@ __attribute__((always_inline)) inline void runSections(const iirSection* section
         runOne<false>(sections[k], history + 2 * k, offset, x, count);
 }
 
-// The whole four-step turns left after the sixteen-step ones (at most three), as straight code:
-// no loop count, and each turn's values put four at once. Returns the step after them.
-template <class Four>
-__attribute__((always_inline, target("avx"))) inline int leftFours(int i, int count, Four four) noexcept
-{
-    switch ((count - i) >> 2)
-    {
-        case 3: four(i), i += 4; [[fallthrough]];
-        case 2: four(i), i += 4; [[fallthrough]];
-        case 1: four(i), i += 4; break;
-        default: break;
-    }
-    return i;
-}
-
 // The coefficients and histories of up to four sections in the lanes of AVX vectors.
 struct fourLanes
 {
