@@ -538,6 +538,21 @@ __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes&
     io.template putTwo<P>(i - P + 1, y.first, y.second);
 }
 
+// The four-step turns left after the sixteen-step ones, as sixteenSteps takes its fours.
+template <class IO, class Step>
+__attribute__((always_inline, target("avx"))) inline int leftFoursOf(IO& io, int i, int count,
+                                                                     const Step& four) noexcept
+{
+    return leftFours(
+        i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
+            if constexpr (IO::wideSteps == 0)
+                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+            else
+                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
+                    k, io.widenedFour(k));
+        });
+}
+
 // Sixteen whole steps from i, step<A, B, C, D>(k, x) for the four from k on elements A to D of x
 // (-1: the steps read their own samples): widened wideSteps at once where the reader has it.
 template <class IO, class Step, int... R>
@@ -604,14 +619,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     };
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    i = leftFours(
-        i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
-            if constexpr (IO::wideSteps == 0)
-                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
-            else
-                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
-                    k, io.widenedFour(k));
-        });
+    i = leftFoursOf(io, i, count, four);
     if (i + 1 < count)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
@@ -788,34 +796,40 @@ __attribute__((noinline)) void oddBuffered(const iirSection* sections, int numSe
 }
 }   // namespace
 
-void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
-                           const float* in, float* out, int n, int historyStride) noexcept
+namespace
+{
+// A pass's dispatch: the three-section AVX run for the history strides it knows, else the
+// buffered pass; the taken calls pass the arguments straight on.
+template <auto StrideTwo, auto StrideOne, auto Buffered>
+__attribute__((always_inline)) inline void dispatchPass(const iirSection* sections, int numSections, double* history,
+                                                        double& offset, const float* in, float* out, int n,
+                                                        int historyStride) noexcept
 {
     if (n <= 0)
         return;
     if (dspHasAvx && numSections == 3)
     {
         if (historyStride == 2)
-            return runThreeStuffedAvx<2>(sections, numSections, history, offset, in, out, n);
+            return StrideTwo(sections, numSections, history, offset, in, out, n);
         if (historyStride == 1)
-            return runThreeStuffedAvx<1>(sections, numSections, history, offset, in, out, n);
+            return StrideOne(sections, numSections, history, offset, in, out, n);
     }
-    stuffedBuffered(sections, numSections, history, offset, in, out, n, historyStride);
+    Buffered(sections, numSections, history, offset, in, out, n, historyStride);
+}
+}   // namespace
+
+void iirRunStuffedToFloats(const iirSection* sections, int numSections, double* history, double& offset,
+                           const float* in, float* out, int n, int historyStride) noexcept
+{
+    dispatchPass<&runThreeStuffedAvx<2>, &runThreeStuffedAvx<1>, &stuffedBuffered>(sections, numSections, history,
+                                                                                   offset, in, out, n, historyStride);
 }
 
 void iirRunOddToFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                        float* out, int n, int historyStride) noexcept
 {
-    if (n <= 0)
-        return;
-    if (dspHasAvx && numSections == 3)
-    {
-        if (historyStride == 2)
-            return runThreeToOddAvx<2>(sections, numSections, history, offset, in, out, n);
-        if (historyStride == 1)
-            return runThreeToOddAvx<1>(sections, numSections, history, offset, in, out, n);
-    }
-    oddBuffered(sections, numSections, history, offset, in, out, n, historyStride);
+    dispatchPass<&runThreeToOddAvx<2>, &runThreeToOddAvx<1>, &oddBuffered>(sections, numSections, history, offset, in,
+                                                                           out, n, historyStride);
 }
 
 void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept
@@ -854,26 +868,32 @@ threeSections sectionsOf(const iirThreeLanes& lanes) noexcept
 }
 }   // namespace
 
-void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
-                           int n) noexcept
+namespace
+{
+// A laned pass's dispatch: the AVX run, else the sections rebuilt for the buffered pass.
+template <auto Laned, auto Buffered>
+__attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, double* history, double& offset,
+                                                         const float* in, float* out, int n) noexcept
 {
     if (n <= 0)
         return;
     if (dspHasAvx)
-        return runLanedStuffedAvx(lanes, history, offset, in, out, n);
+        return Laned(lanes, history, offset, in, out, n);
     const threeSections t = sectionsOf(lanes);
-    stuffedBuffered(t.s, 3, history, offset, in, out, n, 2);
+    Buffered(t.s, 3, history, offset, in, out, n, 2);
+}
+}   // namespace
+
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                           int n) noexcept
+{
+    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, history, offset, in, out, n);
 }
 
 void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
                        int n) noexcept
 {
-    if (n <= 0)
-        return;
-    if (dspHasAvx)
-        return runLanedToOddAvx(lanes, history, offset, in, out, n);
-    const threeSections t = sectionsOf(lanes);
-    oddBuffered(t.s, 3, history, offset, in, out, n, 2);
+    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, history, offset, in, out, n);
 }
 
 namespace
@@ -1039,14 +1059,7 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
     };
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    i = leftFours(
-        i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
-            if constexpr (IO::wideSteps == 0)
-                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
-            else
-                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
-                    k, io.widenedFour(k));
-        });
+    i = leftFoursOf(io, i, count, four);
     if (i + 1 < count)
     {
         twoSteps(i);
