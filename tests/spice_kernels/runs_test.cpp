@@ -153,6 +153,22 @@ std::unique_ptr<builtModel<float>> gliding(Make make, int path, double hz, doubl
     return c;
 }
 
+// One of the paths a chain of no poles, the gain alone (the rest as made).
+void setGainAlone(spicepathfilter& f, double gain)
+{
+    ASSERT_TRUE(f.setFromPoleZero(rate, spiceroots {}, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    f.commitDesign(0);
+    ASSERT_EQ(f.steadyPoleCount(), 0);
+}
+
+template <typename Make>
+std::unique_ptr<builtModel<float>> gainAlone(Make make, int path, double gain)
+{
+    auto c = make();
+    setGainAlone(c->m_model.m_pathFilters[path], gain);
+    return c;
+}
+
 // What InB reads in a case: its own test pin, its port's zeros (undriven), or InA's pair.
 enum class inBWiring
 {
@@ -227,6 +243,16 @@ const runCase runCases[] = {
     { "merging stage InB on InA's pair path only", [] { return mergingStage(false, true); }, inBWiring::onInA },
     { "single path gliding",
       [] { return gliding([] { return pathCircuit(SPICE_KIND_LINEAR); }, SPICE_PATH_FILTER_INA_OUTA, 2100.0, 3.5); } },
+    { "single path of the gain alone",
+      [] { return gainAlone([] { return pathCircuit(SPICE_KIND_LINEAR); }, SPICE_PATH_FILTER_INA_OUTA, 3.0); } },
+    { "stage OutC curve, InA's path the gain alone",
+      [] { return gainAlone([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_INA_OUTA, 1.5); } },
+    { "stage OutC curve, OutC's path the gain alone",
+      [] { return gainAlone([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 0.7); } },
+    { "stage OutC slew curve, OutC's path the gain alone",
+      [] { return gainAlone([] { return stage(true, true, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 0.7); } },
+    { "stage InB on InA's pair OutA curve, InB's path the gain alone",
+      [] { return gainAlone([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 2.0); }, inBWiring::onInA },
     { "clipper", [] { return clipper(false, false); } },
     { "clipper slew", [] { return clipper(true, false); } },
     { "clipper anti-aliased", [] { return clipper(false, true); } },
@@ -587,6 +613,12 @@ const sideCase sideCases[] = {
     { "stage InB driven OutC curve, OutC's path gliding",
       [] { return gliding([] { return stageWithInB(true); }, SPICE_PATH_FILTER_OUTA_OUTC, 5250.0, 0.8); },
       inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC curve, InB's path the gain alone",
+      [] { return gainAlone([] { return stageWithInB(true); }, SPICE_PATH_FILTER_INB_OUTA, 2.0); }, inBWiring::ownPin,
+      1, -1 },
+    { "stage InB driven OutA curve, InA's path the gain alone",
+      [] { return gainAlone([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INA_OUTA, 1.5); }, inBWiring::ownPin,
+      1, -1 },
     { "network OutA OutB", [] { return network(false, true); }, inBWiring::ownPin, -1, 1 },
     { "network OutA OutB, InA's path to OutB gliding",
       [] { return gliding([] { return network(false, true); }, SPICE_PATH_FILTER_INA_OUTB, 1600.0, 2.5); },

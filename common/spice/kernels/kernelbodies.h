@@ -1959,6 +1959,34 @@ __attribute__((always_inline)) inline void runInBPath(const spicecircuit<T>& c, 
         f.processRun(b, n, ch);
 }
 
+// f's run on one channel's float stretch `in` into x: the run from floats, which widens them as
+// it reads them, save for a chain of no poles, whose AVX run of the gain alone takes doubles.
+__attribute__((always_inline)) inline void pathRunFrom(spicepathfilter& f, const float* in, double* x, int n, int ch)
+{
+    if (f.steadyPoleCount() != 0) [[likely]]
+        return f.processRun(in, x, n, ch);
+    for (int i = 0; i < n; ++i)
+        x[i] = (double) in[i];
+    f.processRun(x, n, ch);
+}
+
+// runInBPath on InB read where loadStretch reads it, without its pass into b: the filter's run
+// from floats widens the side stretch or input 0's stretch `in` as it reads them.
+template <typename T, bool SideIn>
+__attribute__((always_inline)) inline void runInBPathFrom(const spicecircuit<T>& c, spicepathfilter& f, const float* in,
+                                                          const float* sideIn, double* b, int n, int ch)
+{
+    if constexpr (SideIn)
+        pathRunFrom(f, sideIn, b, n, ch);
+    else if (c.inputs[1].value == c.inputs[0].value)
+        pathRunFrom(f, in, b, n, ch);
+    else
+    {
+        std::fill(b, b + n, (double) c.inputs[1].value[ch]);
+        f.processConstantRun(b, n, ch);
+    }
+}
+
 // The paths from InA (stretch a) and InB (stretch b) to OutA and OutB over one channel's
 // stretch, one lane each, where their chains have one section count: aA and bA are stepped in
 // place, aB and bB take the paths to OutB. False, having run nothing, for any other case.
@@ -1999,10 +2027,10 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
         const int n = std::min(runStretch, count - from);
         for (int ch = 0; ch < channels; ++ch)
         {
-            loadStretch<T, s.inB, SideIn>(c, io, side, ch, from, n, a[ch], b[ch]);
-            fA.processRun(a[ch], n, ch);
+            const float* const in = io[ch] + from;
+            pathRunFrom(fA, in, a[ch], n, ch);
             if constexpr (s.inB)
-                runInBPath<T, SideIn>(c, fB, b[ch], n, ch);
+                runInBPathFrom<T, SideIn>(c, fB, in, SideIn ? side[ch] + from : nullptr, b[ch], n, ch);
         }
         if constexpr (Mono && Variant == STAGE_CURVE)
         {
@@ -2019,7 +2047,8 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                     v[i] = (T) a[0][i];
             }
             m.m_curveA.template evaluateRun<Avx ? 32 : 16>(v, n);
-            if constexpr (! inPlace)
+            // a float stage's values go on to fC's run as they are, which widens them as it reads
+            if constexpr (! inPlace && ! (s.outC && std::is_same_v<T, float>) )
                 for (int i = 0; i < n; ++i)
                 {
                     if constexpr (s.outC)
@@ -2027,6 +2056,8 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                     else
                         io[0][from + i] = (float) v[i];
                 }
+            if constexpr (s.outC && std::is_same_v<T, float>)
+                pathRunFrom(fC, v, a[0], n, 0);
         }
         else
             for (int i = 0; i < n; ++i)
@@ -2049,7 +2080,8 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
         if constexpr (s.outC)
             for (int ch = 0; ch < channels; ++ch)
             {
-                fC.processRun(a[ch], n, ch);
+                if constexpr (! (Mono && Variant == STAGE_CURVE && std::is_same_v<T, float>) )
+                    fC.processRun(a[ch], n, ch);
                 float* out = io[ch] + from;
                 for (int i = 0; i < n; ++i)
                     out[i] = (float) (T) a[ch][i];
