@@ -1353,7 +1353,7 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
 // it before and after it stands, one sample long too; standing zeros of every length about the
 // turns of a stretch's stores), on values at the sections' denormal floor, infinity and, last,
 // NaN (a NaN for a NaN); the gain alone and chains of every length the piped runs take and
-// longer, both precisions.
+// longer, both precisions; given the stretch or its value alone (the stretch holding another).
 template <typename T>
 void checkRunOnAStandingInput()
 {
@@ -1375,39 +1375,44 @@ void checkRunOnAStandingInput()
     // standing zeros of each length 1 to 40 (the stores' turns of four vectors, one, one value)
     for (int n = 1; n <= 40; ++n)
         stretches.insert(stretches.end() - 4, { n % 7 == 0 ? -T(0) : T(0), n });
-    for (int poles : { 0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 20 })
-        for (const bool fromPhrase : { false, true })
-        {
-            SCOPED_TRACE(std::to_string(poles) + " poles" + (fromPhrase ? ", from a phrase" : ", from silence"));
-            auto runs = std::make_unique<F>();
-            setStableChain(*runs, poles);
-            if (fromPhrase)
-                for (int i = 0; i < 40; ++i)
+    for (const bool valueAlone : { false, true })
+        for (int poles : { 0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 20 })
+            for (const bool fromPhrase : { false, true })
+            {
+                SCOPED_TRACE(std::to_string(poles) + " poles" + (fromPhrase ? ", from a phrase" : ", from silence")
+                             + (valueAlone ? ", the value alone" : ""));
+                auto runs = std::make_unique<F>();
+                setStableChain(*runs, poles);
+                if (fromPhrase)
+                    for (int i = 0; i < 40; ++i)
+                        for (int ch = 0; ch < F::channelSlots; ++ch)
+                            runs->process(T(std::sin(0.2 * (ch + 1) * i)), ch);
+                auto calls = std::make_unique<F>(*runs);
+                int at = 0;
+                for (const auto& [value, count] : stretches)
                     for (int ch = 0; ch < F::channelSlots; ++ch)
-                        runs->process(T(std::sin(0.2 * (ch + 1) * i)), ch);
-            auto calls = std::make_unique<F>(*runs);
-            int at = 0;
-            for (const auto& [value, count] : stretches)
-                for (int ch = 0; ch < F::channelSlots; ++ch)
-                {
-                    std::vector<T> x((size_t) count, value), expected((size_t) count);
-                    for (int i = 0; i < count; ++i)
-                        expected[(size_t) i] = calls->process(value, ch);
-                    runs->processConstantRun(x.data(), count, ch);
-                    // a NaN stays a NaN (the piped runs may give it another sign)
-                    const auto same = [](T a, T e) { return sameBits(a, e) || (std::isnan(a) && std::isnan(e)); };
-                    for (int i = 0; i < count; ++i)
-                        ASSERT_TRUE(same(x[(size_t) i], expected[(size_t) i]))
-                            << "sample " << at + i << " ch " << ch << " on " << value << ": " << x[(size_t) i]
-                            << " against " << expected[(size_t) i];
-                    const auto *got = runs->history(), *want = calls->history();
-                    for (int j = 0; j < F::maxNodes; ++j)
-                        ASSERT_TRUE(same(got[j].z1[ch], want[j].z1[ch]) && same(got[j].z2[ch], want[j].z2[ch]))
-                            << "node " << j << " ch " << ch << " after sample " << at + count;
-                    if (ch == F::channelSlots - 1)
-                        at += count;
-                }
-        }
+                    {
+                        std::vector<T> x((size_t) count, valueAlone ? T(-7.25) : value), expected((size_t) count);
+                        for (int i = 0; i < count; ++i)
+                            expected[(size_t) i] = calls->process(value, ch);
+                        if (valueAlone)
+                            runs->processConstantRun(value, x.data(), count, ch);
+                        else
+                            runs->processConstantRun(x.data(), count, ch);
+                        // a NaN stays a NaN (the piped runs may give it another sign)
+                        const auto same = [](T a, T e) { return sameBits(a, e) || (std::isnan(a) && std::isnan(e)); };
+                        for (int i = 0; i < count; ++i)
+                            ASSERT_TRUE(same(x[(size_t) i], expected[(size_t) i]))
+                                << "sample " << at + i << " ch " << ch << " on " << value << ": " << x[(size_t) i]
+                                << " against " << expected[(size_t) i];
+                        const auto *got = runs->history(), *want = calls->history();
+                        for (int j = 0; j < F::maxNodes; ++j)
+                            ASSERT_TRUE(same(got[j].z1[ch], want[j].z1[ch]) && same(got[j].z2[ch], want[j].z2[ch]))
+                                << "node " << j << " ch " << ch << " after sample " << at + count;
+                        if (ch == F::channelSlots - 1)
+                            at += count;
+                    }
+            }
 }
 
 TEST(polefilter, ARunOnAStandingInputGivesTheBitsOfItsCalls)

@@ -251,6 +251,8 @@ const runCase runCases[] = {
       [] { return gainAlone([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 0.7); } },
     { "stage OutC slew curve, OutC's path the gain alone",
       [] { return gainAlone([] { return stage(true, true, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 0.7); } },
+    { "stage InB open OutC curve, InB's path the gain alone",
+      [] { return gainAlone([] { return stageWithInB(true); }, SPICE_PATH_FILTER_INB_OUTA, 2.0); }, inBWiring::open },
     { "stage InB on InA's pair OutA curve, InB's path the gain alone",
       [] { return gainAlone([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 2.0); }, inBWiring::onInA },
     { "clipper", [] { return clipper(false, false); } },

@@ -151,26 +151,33 @@ public:
             return;
         if ((unsigned) (steadyPoles - 1) >= (unsigned) unrolledPoles)
             return processRun(x, count, ch);
-        const int nodes = blocks[activeBlock].numSections + 1;
-        nodeHistory before[maxNodes];
-        for (int j = 0; j < nodes; ++j)
-        {
-            before[j].z1[0] = activeHistory[j].z1[ch];
-            before[j].z2[0] = activeHistory[j].z2[ch];
-        }
-        const T y = process(x[0], ch);
-        bool stands = true;
-        for (int j = 0; j < nodes; ++j)
-            stands = stands && std::memcmp(&before[j].z1[0], &activeHistory[j].z1[ch], sizeof(T)) == 0
-                     && std::memcmp(&before[j].z2[0], &activeHistory[j].z2[ch], sizeof(T)) == 0;
-        if (! stands)
+        T y;
+        if (! standsAfterStep(x[0], ch, y))
         {
             x[0] = y;
             return processRun(x + 1, count - 1, ch);
         }
-        if (dspHasAvx)
-            return fillRunAvx(x, count, y);
-        std::fill(x, x + count, y);
+        fillRun(x, count, y);
+    }
+    // processConstantRun on count samples of v, which x need not hold: the stretch is filled
+    // with v only where the run must step it.
+    void processConstantRun(T v, T* x, int count, int ch) noexcept
+    {
+        if (count <= 0)
+            return;
+        if ((unsigned) (steadyPoles - 1) >= (unsigned) unrolledPoles)
+        {
+            std::fill(x, x + count, v);
+            return processRun(x, count, ch);
+        }
+        T y;
+        if (! standsAfterStep(v, ch, y))
+        {
+            x[0] = y;
+            std::fill(x + 1, x + count, v);
+            return processRun(x + 1, count - 1, ch);
+        }
+        fillRun(x, count, y);
     }
     bool isSteady() const noexcept { return steadyPoles >= 0; }
     // processRun of four filters on slot ch at once, filter j from in[j] into out[j] (which may
@@ -1346,6 +1353,31 @@ private:
             in01 = __builtin_shufflevector(u, u, 0, 1);
             in23 = __builtin_shufflevector(u, u, 2, 3);
         }
+    }
+
+    // One step of the steady chain on v into y, and whether it left every node of slot ch as
+    // it found it.
+    bool standsAfterStep(T v, int ch, T& y) noexcept
+    {
+        const int nodes = blocks[activeBlock].numSections + 1;
+        nodeHistory before[maxNodes];
+        for (int j = 0; j < nodes; ++j)
+        {
+            before[j].z1[0] = activeHistory[j].z1[ch];
+            before[j].z2[0] = activeHistory[j].z2[ch];
+        }
+        y = process(v, ch);
+        bool stands = true;
+        for (int j = 0; j < nodes; ++j)
+            stands = stands && std::memcmp(&before[j].z1[0], &activeHistory[j].z1[ch], sizeof(T)) == 0
+                     && std::memcmp(&before[j].z2[0], &activeHistory[j].z2[ch], sizeof(T)) == 0;
+        return stands;
+    }
+    void fillRun(T* x, int count, T y) noexcept
+    {
+        if (dspHasAvx)
+            return fillRunAvx(x, count, y);
+        std::fill(x, x + count, y);
     }
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)

@@ -1981,10 +1981,7 @@ __attribute__((always_inline)) inline void runInBPathFrom(const spicecircuit<T>&
     else if (c.inputs[1].value == c.inputs[0].value)
         pathRunFrom(f, in, b, n, ch);
     else
-    {
-        std::fill(b, b + n, (double) c.inputs[1].value[ch]);
-        f.processConstantRun(b, n, ch);
-    }
+        f.processConstantRun((double) c.inputs[1].value[ch], b, n, ch);
 }
 
 // The paths from InA (stretch a) and InB (stretch b) to OutA and OutB over one channel's
