@@ -1,7 +1,9 @@
 #include "common/circuits/dsp/alut.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -664,6 +666,69 @@ TEST(alut, AReaderReadsARefitOfEitherCurveOnTheSegmentItHolds)
     curveOf(t, -3.0);
     t.setSecondCurveFrom(other);
     expectTable("both refitted");
+}
+
+// A segment as a reader holds it on vector lanes: its knot and coefficients widened, half the
+// first coefficient, and its bounds, open below the first knot down to the lowest number and
+// above the last up to the infinity; made afresh by each fit (from more knots to fewer, on a
+// knot at -0, and where a second curve's knots refit the first).
+template <typename T>
+void checkHeldLanes(const char* precision)
+{
+    using L = alut<T, 256>;
+    struct fitOf
+    {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        int flags;
+    };
+    std::vector<std::pair<double, double>> many, soft;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({ -5.0 + 0.05 * i, std::tanh(-5.0 + 0.05 * i) + 0.01 * i });
+    for (int i = 0; i < 9; ++i)
+        soft.push_back({ -2.0 + 0.5 * i, std::sin(-2.0 + 0.5 * i) });
+    const fitOf fits[] = {
+        { "many points, Akima", many, L::akima },
+        { "a line of one segment", { { -1.0, -0.5 }, { 1.0, 0.7 } }, L::linear },
+        { "three points, natural", { { -1.0, 0.3 }, { -0.0, -0.2 }, { 2.0, 1.1 } }, 0 },
+        { "nine points, linear", soft, L::linear },
+        { "many points, natural", many, 0 },
+    };
+    const auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    L t, other;
+    fill(other, soft);
+    ASSERT_EQ(other.buildSpline(L::akima, 0.0f), 0);
+    for (const fitOf& f : fits)
+        for (bool secondToo : { false, true })
+        {
+            const std::string what = std::string(precision) + f.what + (secondToo ? ", second curve fitted" : "");
+            fill(t, f.points);
+            ASSERT_EQ(t.buildSpline(f.flags, 0.0f), 0) << what;
+            if (secondToo)
+                t.setSecondCurveFrom(other);
+            const int last = t.getKnotCount() - 2;
+            ASSERT_GE(last, 0) << what;
+            for (int k = 0; k <= last; ++k)
+            {
+                const auto& h = t.heldLanesAt(k);
+                const T* a = t.coefficientsAt(k);
+                EXPECT_EQ(bitsOf(h.knot), bitsOf((double) t.knotAt(k))) << what << " segment " << k;
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(bitsOf(h.coefficients[i]), bitsOf((double) a[i]))
+                        << what << " segment " << k << " coefficient " << i;
+                EXPECT_EQ(bitsOf(h.halfC1), bitsOf((double) a[1] * 0.5)) << what << " segment " << k;
+                EXPECT_TRUE(sameBits(h.from, k == 0 ? std::numeric_limits<T>::lowest() : t.knotAt(k)))
+                    << what << " segment " << k;
+                EXPECT_TRUE(sameBits(h.hi, k == last ? std::numeric_limits<T>::infinity() : t.knotAt(k + 1)))
+                    << what << " segment " << k;
+            }
+        }
+}
+
+TEST(alut, ASegmentHeldOnLanesIsItsKnotCoefficientsAndOpenBoundsAfterEveryFit)
+{
+    checkHeldLanes<float>("");
+    checkHeldLanes<double>("double, ");
 }
 
 // A stage's curve at a sagged supply saturates at another input than its curve at the full

@@ -24,6 +24,17 @@ __attribute__((always_inline)) inline double segmentMean(const double* c, double
     return segmentMean(c, c[1] * 0.5, a, b);
 }
 
+// A segment of a table's first curve as a reader that holds it on vector lanes takes it: each
+// value loaded onto every lane at once, none converted or scaled per take.
+template <typename T>
+struct alignas(64) alutHeldLanes
+{
+    double knot = 0.0, coefficients[4] {}, halfC1 = 0.0;   // halfC1: coefficients[1] * 0.5
+    // bounds open beyond the end knots yet short of the infinities below (lowest) and at the
+    // infinity above
+    T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
+};
+
 // Lookup table for static transfer curves: up to N - 1 points fitted as linear
 // segments, a natural cubic spline or an Akima spline, evaluated per sample with
 // a cached segment. Build under the owner's lock; evaluation writes the cache,
@@ -178,6 +189,8 @@ public:
     double segmentArea(int segment) const noexcept { return areas[segment]; }
     const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
     const T* secondCoefficientsAt(int segment) const noexcept { return second[segment]; }
+    using heldLanes = alutHeldLanes<T>;
+    const heldLanes& heldLanesAt(int segment) const noexcept { return held[segment]; }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;
@@ -307,6 +320,7 @@ private:
     };
     readerCaches caches;
     int knotCount = 0;   // distinct knots of the last fit
+    heldLanes held[N] {};   // heldLanesAt of each segment, made by the fit of the first curve
 };
 
 // The members defined in alut.cpp are instantiated there for the sizes in use; no extern

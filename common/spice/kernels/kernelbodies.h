@@ -1380,6 +1380,10 @@ struct heldSegment
     fourT from = splat(std::numeric_limits<T>::quiet_NaN()), hi = splat(std::numeric_limits<T>::quiet_NaN());
     four k0 {}, c[4] {}, halfC1 {};   // halfC1: c[1] * 0.5, as segmentMean takes it
     int s = -1;
+    // the curve's lanes of segment s, which the means on one lane read (as operands from
+    // memory: read from the lanes, the values were loaded alone and each put on the lanes in
+    // two steps, as AVX without AVX2 does from a register)
+    const alutHeldLanes<T>* at = nullptr;
 
     bool holds(T x) const noexcept { return from[0] <= x && ! (x >= hi[0]); }
 
@@ -1393,7 +1397,7 @@ struct heldSegment
     // curveMeanAlong(curve, before, x) for before and x in the held segment
     __attribute__((always_inline)) double heldMean(double before, double x) const noexcept
     {
-        return meanOn0(std::min(before, x) - k0[0], std::max(before, x) - k0[0]);
+        return meanOn0(std::min(before, x) - at->knot, std::max(before, x) - at->knot);
     }
 
     // heldMean on four steps at once
@@ -1447,7 +1451,7 @@ struct heldSegment
             if (toLast && ! (x <= std::numeric_limits<T>::max()))
                 return false;
             const double end = (double) hi[0];   // not the last segment: its knot above
-            double sum = (end - before) * meanOn0(before - k0[0], end - k0[0]);
+            double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
             // steps of four while the fourth knot on is at or below x (the knots rise, so the four
             // segments from r are crossed whole), then of two and one
             int r = s + 1;
@@ -1457,8 +1461,8 @@ struct heldSegment
             const int k = toLast ? last : steppedUp(knots, r, x);
             for (; r < k; ++r)
                 sum += curve.segmentArea(r);
-            take(curve, k, false, toLast);
-            const double b = xd - k0[0];
+            take(curve, k);
+            const double b = xd - at->knot;
             sum += b * meanOn0FromKnot(b);
             mean = sum / (xd - before);
             return true;
@@ -1468,13 +1472,13 @@ struct heldSegment
             // as above, from x to its segment's end, the segments between, and from the held
             // segment's knot to before (taken first, while it is held)
             const int q = s;
-            const double b = before - k0[0];
+            const double b = before - at->knot;
             const double upper = b * meanOn0FromKnot(b);
-            auto across = [&](int k, bool toFirst) __attribute__((always_inline))
+            auto across = [&](int k) __attribute__((always_inline))
             {
-                take(curve, k, toFirst, false);
+                take(curve, k);
                 const double end = (double) hi[0];
-                double sum = (end - xd) * meanOn0(xd - k0[0], end - k0[0]);
+                double sum = (end - xd) * meanOn0(xd - at->knot, end - at->knot);
                 for (int j = k + 1; j < q; ++j)
                     sum += curve.segmentArea(j);
                 sum += upper;
@@ -1484,10 +1488,10 @@ struct heldSegment
             {
                 if (! (x >= std::numeric_limits<T>::lowest()))
                     return false;
-                across(0, true);
+                across(0);
             }
             else
-                across(walkDown(knots, q, x), false);
+                across(walkDown(knots, q, x));
             return true;
         }
         if (! std::isfinite(xd))
@@ -1496,7 +1500,7 @@ struct heldSegment
         if (curve.getKnotCount() >= 2)
         {
             const int k = curve.findSegment(x);
-            take(curve, k, k == 0, k == curve.getKnotCount() - 2);
+            take(curve, k);
         }
         return true;
     }
@@ -1505,43 +1509,30 @@ private:
     // segmentMean on lane 0
     __attribute__((always_inline)) double meanOn0(double a, double b) const noexcept
     {
-        const double c0[4] { c[0][0], c[1][0], c[2][0], c[3][0] };
-        return segmentMean(c0, halfC1[0], a, b);
+        return segmentMean(at->coefficients, at->halfC1, a, b);
     }
     __attribute__((always_inline)) double meanOn0FromKnot(double b) const noexcept
     {
-        const double c0[4] { c[0][0], c[1][0], c[2][0], c[3][0] };
-        return segmentMeanFromKnot(c0, halfC1[0], b);
+        return segmentMeanFromKnot(at->coefficients, at->halfC1, b);
     }
 
-    // (double) v on four lanes: a float's lanes made before they are widened (one broadcast and
-    // one conversion; GCC otherwise widens it four times and gathers the lanes)
-    __attribute__((always_inline)) static four splatWidened(T v) noexcept
-    {
-        if constexpr (sizeof(T) == sizeof(float))
-        {
-            fourT lanes = splat(v);
-            asm("" : "+x"(lanes));
-            return widened(lanes);
-        }
-        else
-            return splat((double) v);
-    }
-
-    // segment k, open below where it is the first and above where it is the last
+    // segment k (open below where it is the first and above where it is the last), each value
+    // broadcast from the curve's lanes of it
     template <int N>
-    __attribute__((always_inline)) void take(const alut<T, N>& curve, int k, bool first, bool last) noexcept
+    __attribute__((always_inline)) void take(const alut<T, N>& curve, int k) noexcept
     {
-        const T* const knots = curve.knotRow();
         s = k;
-        const T knot = knots[k];
-        from = splat(first ? std::numeric_limits<T>::lowest() : knot);
-        hi = splat(last ? std::numeric_limits<T>::infinity() : knots[k + 1]);
-        k0 = splatWidened(knot);
-        const T* a = curve.coefficientsAt(k);
+        at = &curve.heldLanesAt(k);
+        // the lanes read through a copy the compiler cannot tell is at: else it loads each value
+        // once for both reads and puts it on the lanes from the register
+        const alutHeldLanes<T>* h = at;
+        asm("" : "+r"(h));
+        from = splat(h->from);
+        hi = splat(h->hi);
+        k0 = splat(h->knot);
         for (int i = 0; i < 4; ++i)
-            c[i] = splatWidened(a[i]);
-        halfC1 = c[1] * 0.5;
+            c[i] = splat(h->coefficients[i]);
+        halfC1 = splat(h->halfC1);
     }
 
     // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of four
