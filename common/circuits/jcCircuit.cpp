@@ -903,17 +903,14 @@ void jcCircuit<T>::prepareOversampling()
     ellipticLowPassSetup(downFilterMono, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(upFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
     ellipticLowPassSetup(downFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
-    for (int k = 0; k < wrapperMonoLanes::sections && k < downFilterMono.cascade.numSections; ++k)
-    {
-        const iirSection& s = downFilterMono.sectionStorage[k];
-        const double values[5] = { s.a1, s.a2, s.b0, s.b1, s.b2 };
-        for (int i = 0; i < 5; ++i)
-            wrapperMono.k[k][i][0] = wrapperMono.k[k][i][1] = values[i];
-    }
     if (downFilterMono.cascade.numSections >= wrapperMonoLanes::sections)
-        iirLayThreeLanes(downFilterMono.sectionStorage, wrapperMono.rows[0]);
-    if (upFilterMono.cascade.numSections >= wrapperMonoLanes::sections)
-        iirLayThreeLanes(upFilterMono.sectionStorage, wrapperMono.rows[1]);
+    {
+        // the paired step's coefficients, each twice, from the passes' lanes
+        iirLayThreeLanes(downFilterMono.sectionStorage, wrapperMono.lanes);
+        for (int k = 0; k < wrapperMonoLanes::sections; ++k)
+            for (int i = 0; i < 5; ++i)
+                wrapperMono.k[k][i][0] = wrapperMono.k[k][i][1] = wrapperMono.lanes.row[i][k];
+    }
     placeWrapperMonoHistories();
 }
 
@@ -1016,7 +1013,7 @@ __attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iir
     if (! m.active)
         return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0],
                     f.state[0].offset);
-    laned(m.rows[lane], &m.history[0][lane], f.state[0].offset);
+    laned(m.lanes, f.sectionStorage, &m.history[0][lane], f.state[0].offset);
 }
 
 // The mono wrapper over a stretch: the up filter's pass from the stretch zero-stuffed, the inner
@@ -1035,8 +1032,8 @@ void runOversampledMono(void* p, float* left, float*, int count)
         // zero stuffing with gain 2
         runWrapperFilter(
             c, c.upFilterMono, 1,
-            [&](const iirThreeLanes& k, double* h, double& offset) {
-                iirRunStuffedToFloats(k, h, offset, left + from, inner, n);
+            [&](const iirThreeLanes& k, const iirSection* s, double* h, double& offset) {
+                iirRunStuffedToFloats(k, s, h, offset, left + from, inner, n);
             },
             [&](const iirSection* s, int sections, double* h, double& offset) {
                 iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n);
@@ -1046,8 +1043,8 @@ void runOversampledMono(void* p, float* left, float*, int count)
         // decimation keeps every second filtered sample
         runWrapperFilter(
             c, c.downFilterMono, 0,
-            [&](const iirThreeLanes& k, double* h, double& offset) {
-                iirRunOddToFloats(k, h, offset, inner, left + from, n);
+            [&](const iirThreeLanes& k, const iirSection* s, double* h, double& offset) {
+                iirRunOddToFloats(k, s, h, offset, inner, left + from, n);
             },
             [&](const iirSection* s, int sections, double* h, double& offset) {
                 iirRunOddToFloats(s, sections, h, offset, inner, left + from, n);

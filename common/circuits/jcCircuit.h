@@ -14,7 +14,7 @@ struct wrapperMonoLanes
     static constexpr int sections = 3;
     alignas(16) double history[2 * sections][2] {};   // [node][0 down, 1 up]
     alignas(16) double k[sections][5][2] {};          // a1, a2, b0, b1, b2, each twice
-    iirThreeLanes rows[2];                            // each filter's as its passes read them, [0 down, 1 up]
+    iirThreeLanes lanes;                              // both filters' (one design) as their passes read them
     bool active = false;                              // the filters' own histories are idle
 };
 

@@ -847,53 +847,30 @@ void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept
 
 namespace
 {
-// The sections back out of their lanes, for the passes without AVX.
-struct threeSections
-{
-    iirSection s[3];
-};
-threeSections sectionsOf(const iirThreeLanes& lanes) noexcept
-{
-    threeSections t;
-    for (int k = 0; k < 3; ++k)
-    {
-        iirSection& s = t.s[k];
-        s.a1 = lanes.row[0][k];
-        s.a2 = lanes.row[1][k];
-        s.b0 = lanes.row[2][k];
-        s.b1 = lanes.row[3][k];
-        s.b2 = lanes.row[4][k];
-    }
-    return t;
-}
-}   // namespace
-
-namespace
-{
 // A laned pass's dispatch: the AVX run, else the sections rebuilt for the buffered pass.
 template <auto Laned, auto Buffered>
-__attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, double* history, double& offset,
-                                                         const float* in, float* out, int n) noexcept
+__attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, const iirSection* sections,
+                                                         double* history, double& offset, const float* in, float* out,
+                                                         int n) noexcept
 {
     if (n <= 0)
         return;
     if (dspHasAvx)
         return Laned(lanes, history, offset, in, out, n);
-    const threeSections t = sectionsOf(lanes);
-    Buffered(t.s, 3, history, offset, in, out, n, 2);
+    Buffered(sections, 3, history, offset, in, out, n, 2);
 }
 }   // namespace
 
-void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
-                           int n) noexcept
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
+                           const float* in, float* out, int n) noexcept
 {
-    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, history, offset, in, out, n);
+    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, sections, history, offset, in, out, n);
 }
 
-void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
-                       int n) noexcept
+void iirRunOddToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
+                       const float* in, float* out, int n) noexcept
 {
-    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, history, offset, in, out, n);
+    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, sections, history, offset, in, out, n);
 }
 
 namespace
