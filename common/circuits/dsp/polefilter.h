@@ -1183,31 +1183,25 @@ private:
         pipedPairs<Poles, T>(b, h, x, x, count, ch);
     }
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
-    // A run's steps from t to count: four() (four steps, t moved on by four) Fours times a turn
-    // (two or four), so that the loop's count and branch come once an eight or a sixteen, once
-    // more where eight and where four are left, and the last zero to three with one() (a step, t
-    // moved on by one), each in its own code (no loop to count or registers to move for the
-    // history shifts).
-    template <int Fours = 2, typename Four, typename One>
+    // A run's steps from t to count: four() (four steps, t moved on by four) four times a turn,
+    // so that the loop's count and branch come once a sixteen, once more where eight and where
+    // four are left, and the last zero to three with one() (a step, t moved on by one), each in
+    // its own code (no loop to count or registers to move for the history shifts).
+    template <typename Four, typename One>
     __attribute__((always_inline)) static void stepInFours(const int& t, int count, Four&& four, One&& one) noexcept
     {
-        static_assert(Fours == 2 || Fours == 4);
-        while (t + 4 * Fours - 1 < count)
+        while (t + 15 < count)
         {
             four();
             four();
-            if constexpr (Fours == 4)
-            {
-                four();
-                four();
-            }
+            four();
+            four();
         }
-        if constexpr (Fours == 4)
-            if (t + 7 < count)
-            {
-                four();
-                four();
-            }
+        if (t + 7 < count)
+        {
+            four();
+            four();
+        }
         if (t + 3 < count)
             four();
         switch (count - t)
@@ -1845,7 +1839,7 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         step.template operator()<1, 1>(t + 3, 0, in23);
         t += 4;
     };
-    stepInFours<4>(   // as pipedQuad
+    stepInFours(   // as pipedQuad
         t, count, four, [&]() __attribute__((always_inline)) {
             step.template operator()<1>(t, 0, pair { (T) in[t] * b.gain });
             ++t;
@@ -1921,7 +1915,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             __builtin_memcpy(a + i, &t, sizeof t);
             i += 4;
         };
-        stepInFours<4>(
+        stepInFours(
             i, n, four, [&]() __attribute__((always_inline)) {
                 a[i] = inputTerms((T) r[i] * g, (T) r[i - 1] * g, (T) r[i - 2] * g);
                 ++i;
@@ -1945,7 +1939,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         // sixteen steps a turn: the history shifts then cost no register moves, and the loop's
         // count and branch come once
         i = 0;
-        stepInFours<4>(
+        stepInFours(
             i, n,
             [&]() __attribute__((always_inline)) {
                 step(i);
@@ -2116,7 +2110,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     };
     // four fours a turn: the steps' count outweighs the turn's by far, so the turn's count and
     // branch tell
-    stepInFours<4>(
+    stepInFours(
         t, count, four, [&]() __attribute__((always_inline)) {
             x[t - lag] = output(steady.template operator()<0>(quad { (T) in[t] * b.gain }));
             ++t;
@@ -2319,9 +2313,10 @@ void polefilter_base<T, S, N>::processRun(const float* in, T* x, int count, int 
     (std::make_integer_sequence<int, unrolledPoles> {});
     if ((unsigned) (steadyPoles - 1) < (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
         return avxRuns[steadyPoles - 1](blocks[activeBlock], activeHistory, in, x, count, ch);
+    // any other chain (none: the gain alone's run) on the widened stretch
     for (int i = 0; i < count; ++i)
         x[i] = (T) in[i];
-    processRunSteps(x, count, ch);
+    processRun(x, count, ch);
 }
 
 template <typename T, int S, int N>

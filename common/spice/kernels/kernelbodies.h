@@ -1950,17 +1950,6 @@ __attribute__((always_inline)) inline void runInBPath(const spicecircuit<T>& c, 
         f.processRun(b, n, ch);
 }
 
-// f's run on one channel's float stretch `in` into x: the run from floats, which widens them as
-// it reads them, save for a chain of no poles, whose AVX run of the gain alone takes doubles.
-__attribute__((always_inline)) inline void pathRunFrom(spicepathfilter& f, const float* in, double* x, int n, int ch)
-{
-    if (f.steadyPoleCount() != 0) [[likely]]
-        return f.processRun(in, x, n, ch);
-    for (int i = 0; i < n; ++i)
-        x[i] = (double) in[i];
-    f.processRun(x, n, ch);
-}
-
 // runInBPath on InB read where loadStretch reads it, without its pass into b: the filter's run
 // from floats widens the side stretch or input 0's stretch `in` as it reads them.
 template <typename T, bool SideIn>
@@ -1968,9 +1957,9 @@ __attribute__((always_inline)) inline void runInBPathFrom(const spicecircuit<T>&
                                                           const float* sideIn, double* b, int n, int ch)
 {
     if constexpr (SideIn)
-        pathRunFrom(f, sideIn, b, n, ch);
+        f.processRun(sideIn, b, n, ch);
     else if (c.inputs[1].value == c.inputs[0].value)
-        pathRunFrom(f, in, b, n, ch);
+        f.processRun(in, b, n, ch);
     else
         f.processConstantRun((double) c.inputs[1].value[ch], b, n, ch);
 }
@@ -2016,7 +2005,7 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
         for (int ch = 0; ch < channels; ++ch)
         {
             const float* const in = io[ch] + from;
-            pathRunFrom(fA, in, a[ch], n, ch);
+            fA.processRun(in, a[ch], n, ch);
             if constexpr (s.inB)
                 runInBPathFrom<T, SideIn>(c, fB, in, SideIn ? side[ch] + from : nullptr, b[ch], n, ch);
         }
@@ -2045,7 +2034,7 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                         io[0][from + i] = (float) v[i];
                 }
             if constexpr (s.outC && std::is_same_v<T, float>)
-                pathRunFrom(fC, v, a[0], n, 0);
+                fC.processRun(v, a[0], n, 0);
         }
         else
             for (int i = 0; i < n; ++i)
