@@ -33,11 +33,32 @@ __attribute__((always_inline)) inline float steps(float level, const float* l, c
     return L;
 }
 
+// A bound the level keeps over Turn falls (Turn a power of two): a fall keeps at least d
+// (1 - 2^-24) of the level (e * p adds nothing negative), so Turn keep that to the Turn; the
+// margin covers the rounding of the bound.
+template <int Turn>
+__attribute__((always_inline)) inline float boundFactor(float d) noexcept
+{
+    double q = static_cast<double>(d) * (1.0 - 0x1p-24);
+    for (int s = 1; s < Turn; s *= 2)
+        q *= q;
+    return static_cast<float>(q * (1.0 - 1e-6));
+}
+
+// The falls of a turn whose magnitudes none replaces, from the products e * p stored in ep.
+template <int Turn>
+__attribute__((always_inline)) inline float fallRun(const float* ep, float L, float d) noexcept
+{
+#pragma GCC unroll 16
+    for (int k = 0; k < Turn; ++k)
+        L = ep[k] + d * L;
+    return L;
+}
+
 // steps without the flush (for a level that stays far above 1e-20 over the n samples), eight
 // samples a turn: where all eight magnitudes lie under a bound the level cannot fall below in
-// eight steps, none can replace it, and the turn takes the falls without the comparisons. A
-// fall keeps at least d (1 - 2^-24) of the level (e * p adds nothing negative), so eight keep
-// (d (1 - 2^-24))^8 of it; the margin covers the rounding of the bound. A NaN, an infinity or
+// eight steps (boundFactor), none can replace it, and the turn takes the falls without the
+// comparisons. A NaN, an infinity or
 // a magnitude near the level makes its turn take the comparing steps: the same values always.
 template <bool Both>
 __attribute__((always_inline)) inline float fallingSteps(float level, const float* l, const float* r, int n,
@@ -45,8 +66,7 @@ __attribute__((always_inline)) inline float fallingSteps(float level, const floa
 {
     if (! (d > 0.0f && d <= 1.0f))
         return steps<Both, false>(level, l, r, 0, n, d);
-    const double q = static_cast<double>(d) * (1.0 - 0x1p-24), q2 = q * q, q4 = q2 * q2;
-    const float factor = static_cast<float>(q4 * q4 * (1.0 - 1e-6));
+    const float factor = boundFactor<8>(d);
     const float e = 1.0f - d;
     const __m128 sign = _mm_set1_ps(-0.0f), ev = _mm_set1_ps(e);
     float L = level;
@@ -74,9 +94,7 @@ __attribute__((always_inline)) inline float fallingSteps(float level, const floa
         _mm_store_ps(ep + 4, _mm_mul_ps(ev, b));
         // the falls read the products back from memory: taking them out of the lanes costs more
         asm("" : "+m"(ep));
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            L = ep[k] + d * L;
+        L = fallRun<8>(ep, L, d);
     }
     return steps<Both, false>(L, l, r, i, n, d);
 }
@@ -91,8 +109,7 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
 {
     if (! (d > 0.0f && d <= 1.0f))
         return steps<Both, false>(level, l, r, 0, n, d);
-    const double q = static_cast<double>(d) * (1.0 - 0x1p-24), q2 = q * q, q4 = q2 * q2, q8 = q4 * q4;
-    const float factor = static_cast<float>(q8 * q8 * (1.0 - 1e-6));
+    const float factor = boundFactor<16>(d);
     const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_set1_ps(1.0f - d);
     float L = level;
     int i = 0;
@@ -120,9 +137,7 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
         _mm256_store_ps(ep, _mm256_mul_ps(ev, a));
         _mm256_store_ps(ep + 8, _mm256_mul_ps(ev, b));
         asm("" : "+m"(ep));
-#pragma GCC unroll 16
-        for (int k = 0; k < 16; ++k)
-            L = ep[k] + d * L;
+        L = fallRun<16>(ep, L, d);
     }
     // a block of whole turns (the usual host block) leaves no rest to set the narrower turns up for
     if (i == n)
