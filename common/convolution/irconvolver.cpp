@@ -131,9 +131,19 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
             splatTaps[c].allocate(splatLanes * D);
             for (int k = 0; k < splatLanes * D; ++k)
                 splatTaps[c][k] = headKernel[c][L - D + k / splatLanes];
+            // kept without a reset: it may hold the running history
+            if (headLine[c].size != D + chunk)
+            {
+                headLine[c].allocate(D + chunk);
+                lineHolds[c] = false;
+            }
         }
         else
+        {
             splatTaps[c].release();
+            headLine[c].release();
+            lineHolds[c] = false;
+        }
     }
     headLength = L;
     directLength = D;
@@ -192,6 +202,8 @@ void irconvolver::clear()
         headRing[c].allocate(2);
         headKernel[c].allocate(2);
         splatTaps[c].release();
+        headLine[c].release();
+        lineHolds[c] = false;
         headKernel[c][0] = 1.0f;
         ringPosition[c] = 0;
         middle[c].clear(true);
@@ -210,6 +222,7 @@ void irconvolver::reset() noexcept
         for (int i = 0; i < headRing[c].size; ++i)
             headRing[c][i] = 0.0f;
         ringPosition[c] = 0;
+        lineHolds[c] = false;
         if (! middle[c].isEmpty())
             middle[c].resetHistory();
         if (! tail[c].isEmpty())
@@ -330,16 +343,30 @@ __attribute__((always_inline)) inline int directOutputsBlocked(const float* line
 typedef float fourFloats __attribute__((vector_size(16)));
 typedef float eightFloats __attribute__((vector_size(32)));
 
-// The directTaps-tap FIR over n inputs with the ring h at p, the values of the
-// per-sample steps. The ring ends holding the last inputs at p = D - 1. line has D floats to
-// fill, then the inputs (the caller's copy, so they are not copied twice). Avx: eight outputs
-// at a time, in the copy compiled for AVX.
-template <bool Avx>
-__attribute__((always_inline)) inline void directBlockBody(float* h, int& p, const float* k, const float* splat,
-                                                           float* line, float* y, int n) noexcept
+// The last D of the line's D + n floats to its start; n may be below D, so all are read first.
+template <typename V>
+__attribute__((always_inline)) inline void keepLastInputs(float* line, int n) noexcept
 {
     constexpr int D = irconvolver::directTaps;
-    std::memcpy(line, h + p + 1, sizeof(float) * D);
+    constexpr int W = (int) (sizeof(V) / sizeof(float));
+    V v[D / W];
+#pragma GCC unroll 16
+    for (int j = 0; j < D / W; ++j)
+        std::memcpy(&v[j], line + n + j * W, sizeof(V));
+#pragma GCC unroll 16
+    for (int j = 0; j < D / W; ++j)
+        std::memcpy(line + j * W, &v[j], sizeof(V));
+}
+
+// The directTaps-tap FIR over n inputs, the values of the per-sample steps. line has the D
+// inputs before the block, then the block's (the caller's copy, so they are not copied twice);
+// it ends with the last D inputs at its start for the next block. Avx: eight outputs at a
+// time, in the copy compiled for AVX.
+template <bool Avx>
+__attribute__((always_inline)) inline void directBlockBody(const float* k, const float* splat, float* line, float* y,
+                                                           int n) noexcept
+{
+    constexpr int D = irconvolver::directTaps;
     int i = 0;
     if constexpr (Avx)
     {
@@ -351,25 +378,28 @@ __attribute__((always_inline)) inline void directBlockBody(float* h, int& p, con
     i = directOutputs<fourFloats>(line, splat, y, i, n);
     for (; i < n; ++i)
         y[i] = dotFixed<D>(line + i + 1, k);
-    std::memcpy(h, line + n, sizeof(float) * D);
-    std::memcpy(h + D, line + n, sizeof(float) * D);
-    p = D - 1;
+    if constexpr (Avx)
+        keepLastInputs<eightFloats>(line, n);
+    else
+        keepLastInputs<fourFloats>(line, n);
 }
 
-void directBlock(float* h, int& p, const float* k, const float* splat, float* line, float* y, int n) noexcept
+void directBlock(const float* k, const float* splat, float* line, float* y, int n) noexcept
 {
-    directBlockBody<false>(h, p, k, splat, line, y, n);
+    directBlockBody<false>(k, splat, line, y, n);
 }
 
-__attribute__((target("avx"))) void directBlockAvx(float* h, int& p, const float* k, const float* splat, float* line,
-                                                   float* y, int n) noexcept
+__attribute__((target("avx"))) void directBlockAvx(const float* k, const float* splat, float* line, float* y,
+                                                   int n) noexcept
 {
-    directBlockBody<true>(h, p, k, splat, line, y, n);
+    directBlockBody<true>(k, splat, line, y, n);
 }
 }   // namespace
 
 float irconvolver::processSample(float x, int channel) noexcept
 {
+    if (lineHolds[channel])
+        ringFromLine(channel);
     const float t = hasTail ? tail[channel].processSample(x) : 0.0f;
     const float m = hasMiddle ? middle[channel].processSample(x) : 0.0f;
     const int L = headLength;
@@ -381,28 +411,44 @@ float irconvolver::processSample(float x, int channel) noexcept
     return (s + m) + t;
 }
 
+// The ring as the per-sample steps leave it after the line's last inputs.
+void irconvolver::ringFromLine(int channel) noexcept
+{
+    float* h = headRing[channel].data;
+    const float* line = headLine[channel].data;
+    std::memcpy(h, line, sizeof(float) * directTaps);
+    std::memcpy(h + directTaps, line, sizeof(float) * directTaps);
+    ringPosition[channel] = directTaps - 1;
+    lineHolds[channel] = false;
+}
+
 void irconvolver::processBlock(float* samples, int count, int channel) noexcept
 {
     // The inputs are kept aside so the three parts can all read them while the output
     // builds up in place as (head + middle) + tail, the per-sample sum's order. A chunk of a
     // host's block of 256 takes each part's set-up once for the block.
-    constexpr int chunk = 256;
-    // the direct FIR's line: the ring's last directTaps inputs, then the chunk's inputs
-    alignas(16) float line[directTaps + chunk];
-    float* const x = line + directTaps;
     const int L = headLength;
     const int D = directLength;
     const bool direct = L > 0 && D > 0;
+    const bool lined = direct && D == directTaps;
+    // the chunk's inputs after directTaps floats: the direct FIR's line when it runs as a block
+    alignas(16) float aside[directTaps + chunk];
+    float* const line = lined ? headLine[channel].data : aside;
+    float* const x = line + directTaps;
     float* h = headRing[channel].data;
     const float* k = direct ? headKernel[channel].data + (L - D) : nullptr;
+    if (lined && ! lineHolds[channel] && count > 0)
+    {
+        std::memcpy(line, h + ringPosition[channel] + 1, sizeof(float) * directTaps);
+        lineHolds[channel] = true;
+    }
     for (int at = 0; at < count; at += chunk)
     {
         const int n = std::min(chunk, count - at);
         float* y = samples + at;
         std::copy(y, y + n, x);
-        if (direct && D == directTaps)
-            (dspHasAvx ? directBlockAvx : directBlock)(h, ringPosition[channel], k, splatTaps[channel].data, line, y,
-                                                       n);
+        if (lined)
+            (dspHasAvx ? directBlockAvx : directBlock)(k, splatTaps[channel].data, line, y, n);
         else if (direct)
         {
             int p = ringPosition[channel];

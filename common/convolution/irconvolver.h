@@ -28,6 +28,12 @@ struct irconvolver
     int ringPosition[2] = { 0, 0 };
     alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
     alignedbuffer<float> splatTaps[2];    // the directTaps direct taps, each in splatLanes lanes
+    static constexpr int chunk = 256;     // inputs a block call takes at a time
+    // The direct FIR's line for blocks: the last directTaps inputs, then a chunk's. Between
+    // blocks the last inputs stay at its start (lineHolds) rather than going back to the ring;
+    // a per-sample call puts them back first.
+    alignedbuffer<float> headLine[2];
+    bool lineHolds[2] = { false, false };
     flipconvolver::Convolver middle[2];   // head taps directTaps .. L - 1
     flipconvolver::Convolver tail[2];
     bool hasMiddle = false;
@@ -66,6 +72,9 @@ struct irconvolver
     // 44100 / rate when the IR-normalisation option is on.
     static float loadGain(const float* const* channels, int numChannels, int length, double sampleRate,
                           bool normalise) noexcept;
+
+private:
+    void ringFromLine(int channel) noexcept;
 };
 
 // The process-wide option "bIRnormalization": responses are scaled by

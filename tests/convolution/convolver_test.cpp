@@ -190,6 +190,46 @@ TEST(IrConvolver, BlockFormEqualsPerSample)
     forEachAvxCopy([](bool avx) { checkBlockFormEqualsPerSample(avx); });
 }
 
+// A reload without reset and a reset land between block calls as between per-sample calls:
+// the history the block form carries from block to block is the per-sample form's, bit for
+// bit, on both channels, for blocks below and above the direct FIR's taps.
+TEST(IrConvolver, BlockHistorySurvivesReloadAndReset)
+{
+    alignedbuffer<float> hb;
+    toBuffer(hb, noise(3000, 13u, 0.002f));
+    const std::vector<int> blocks = { 5, 64, 1, 300, 63, 65, 256, 17 };
+    forEachAvxCopy([&](bool avx) {
+        irconvolver bySample, byBlock;
+        ASSERT_TRUE(bySample.loadFromBuffers(hb, nullptr, 48000.0, false, 256, false, true));
+        ASSERT_TRUE(byBlock.loadFromBuffers(hb, nullptr, 48000.0, false, 256, false, true));
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            SCOPED_TRACE("channel " + std::to_string(channel) + (avx ? " (AVX copy)" : ""));
+            auto x = noise(6000, 7u + static_cast<unsigned>(channel));
+            std::vector<float> want(x.size());
+            std::size_t pos = 0, b = 0;
+            while (pos < x.size())
+            {
+                const int n = static_cast<int>(
+                    std::min<std::size_t>(static_cast<std::size_t>(blocks[b++ % blocks.size()]), x.size() - pos));
+                for (int i = 0; i < n; ++i)
+                    want[pos + static_cast<std::size_t>(i)] =
+                        bySample.processSample(x[pos + static_cast<std::size_t>(i)], channel);
+                byBlock.processBlock(x.data() + pos, n, channel);
+                pos += static_cast<std::size_t>(n);
+                if (b % 5 == 2)
+                    for (irconvolver* c : { &bySample, &byBlock })
+                        ASSERT_TRUE(c->loadFromBuffers(hb, nullptr, 48000.0, false, 256, false, false));
+                if (b % 11 == 7)
+                    for (irconvolver* c : { &bySample, &byBlock })
+                        c->reset();
+            }
+            for (std::size_t i = 0; i < x.size(); ++i)
+                ASSERT_EQ(x[i], want[i]) << i;
+        }
+    });
+}
+
 TEST(IrConvolver, ChannelsAreIndependent)
 {
     const auto hl = noise(3000, 11u, 0.001f), hr = noise(3000, 12u, 0.002f);
