@@ -162,9 +162,16 @@ bool jAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 
 void jAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    auto play = [&] {
+        beginBlock(midi, true);
+        runEngineOnBlock(*slot.engine, buffer, midi);
+    };
+    // The VST3 wrapper calls this holding the callback lock already (a second lock is a second
+    // priority-inheriting pair a block); another caller, a test or a host of the class, gets it here.
+    if (wrapperType == wrapperType_VST3)
+        return play();
     const juce::ScopedLock sl(getCallbackLock());
-    beginBlock(midi, true);
-    runEngineOnBlock(*slot.engine, buffer, midi);
+    play();
 }
 
 void jAudioProcessor::setNonRealtime(bool isNonRealtime) noexcept

@@ -552,6 +552,32 @@ TEST_F(Processor, MonoInputReachesBothOutputs)
     p.releaseResources();
 }
 
+// Called directly, outside a plug-in wrapper that holds it, a block takes the callback lock: it
+// waits while another thread holds it.
+TEST_F(Processor, ADirectBlockWaitsForTheCallbackLock)
+{
+    jAudioProcessor p;
+    p.prepareToPlay(48000.0, 64);
+    juce::AudioBuffer<float> buffer(2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock(buffer, midi);
+    std::atomic<bool> done { false };
+    std::thread audio;
+    {
+        const juce::ScopedLock held(p.getCallbackLock());
+        audio = std::thread([&] {
+            p.processBlock(buffer, midi);
+            done = true;
+        });
+        juce::Thread::sleep(200);
+        EXPECT_FALSE(done.load());
+    }
+    audio.join();
+    EXPECT_TRUE(done.load());
+    p.releaseResources();
+}
+
 TEST_F(Processor, NonFiniteSamplesNeverReachTheHost)
 {
     jAudioProcessor p;
