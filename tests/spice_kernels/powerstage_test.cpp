@@ -5,6 +5,8 @@
 #include "common/spice/kernels/kernelforms.h"
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -1351,15 +1353,27 @@ void rowsPerSample(circuitOutputPort& feed, const processFunction* rows, int row
 
 // A loop's first row of any circuit: the supply pair a power stage reads its sag from (and a
 // four-output stage its InB), both moving every sample and with the value it watches (so that the
-// rows after read this sample's, and it reads what they left a sample before).
+// rows after read this sample's, and it reads what they left a sample before). It folds what it
+// watches (and watchedToo, where set) into seen each sample (a NaN as any NaN), so that a check
+// after a run covers every sample's values, not only the last one's.
 struct leadRow
 {
     float out[2] { 0.6f, 0.5f };
     const float* watched = nullptr;
+    const float* watchedToo = nullptr;
+    std::uint32_t seen = 0;
     int n = 0;
+    void fold(const float* v)
+    {
+        if (v != nullptr)
+            seen = (seen ^ std::bit_cast<std::uint32_t>(std::isnan(*v) ? std::numeric_limits<float>::quiet_NaN() : *v))
+                   * 16777619u;
+    }
     static void step(void* self)
     {
         auto& r = *static_cast<leadRow*>(self);
+        r.fold(r.watched);
+        r.fold(r.watchedToo);
         const float w = std::isfinite(*r.watched) ? std::clamp(*r.watched, -1.0f, 1.0f) : 0.0f;
         r.out[0] = (float) (0.4 * std::sin(0.029 * r.n) + 0.1 * w);
         r.out[1] = (float) (0.5 + 0.3 * std::sin(0.013 * r.n++) + 0.05 * w);
@@ -1445,6 +1459,7 @@ struct splitterAndStage
         if (sag)
             p->m_sagActive = true;
         lead.watched = s.c->outputs[0].value;
+        lead.watchedToo = s.c->outputs[1].value;
         if (led)
             p->inputs[1].value = lead.out;
         const bool swapped = wiring == loopWiring::drivesSwapped;
@@ -1490,7 +1505,8 @@ struct splitterAndStage
 }   // namespace
 
 // The loop of a splitter and its power stage in one function against the two steps called in
-// turn a sample at a time: bit for bit in the stream, every output and every state, over runs
+// turn a sample at a time: bit for bit in the stream, every output and every state (the
+// splitter's outputs every sample, where a first row watches them), over runs
 // of every length around the steps' turns, through glides of the paths (the stage's deferred
 // revise then takes its slow path) and new coefficients at once (the speaker filters' with
 // them), the InA and the InB paths each changed while the others stay held, and to chains other
@@ -1690,6 +1706,7 @@ void checkLoopWithItsSplitter()
                             }
                             n += count;
                             ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
+                            ASSERT_EQ(one.lead.seen, two.lead.seen) << "the splitter's outputs before n " << n;
                         }
                     }
             if (partner != loopOver::none)

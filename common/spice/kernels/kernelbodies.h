@@ -768,6 +768,14 @@ struct powerLoopStep
                 r.d = d;
                 r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
                 r.sideB = splitterCurve<PlainPartner>(sm.m_curveB, args[1] + g.b * d);
+                if constexpr (heldLoopHands<T, HeldPoles>)
+                {
+                    // held, each trial writes the splitter's outputs at once (where more than one
+                    // is taken, the best one's are written again): kept until the revise, the two
+                    // passed through general registers on the loop's chain
+                    writeOut(s.outputs[0], ch, Mono, (float) r.sideA);
+                    writeOut(s.outputs[1], ch, Mono, (float) r.sideB);
+                }
                 r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
                 r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
                 // readers of their own: driven, a trial's inputs sit on other segments than the
@@ -789,6 +797,12 @@ struct powerLoopStep
             {
                 const gains g = loopGains();
                 trial r = best;
+                if constexpr (heldLoopHands<T, HeldPoles>)
+                {
+                    // the first trial's sides as it wrote them
+                    r.sideA = (T) s.outputs[0].value[ch];
+                    r.sideB = (T) s.outputs[1].value[ch];
+                }
                 best = trial {};
                 best.residual = residual0;
                 T d0 = 0, r0 = residual0;
@@ -815,12 +829,20 @@ struct powerLoopStep
                 }
                 if (best.d == 0)
                     return unrevised();
+                if constexpr (heldLoopHands<T, HeldPoles>)
+                {
+                    writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+                    writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+                }
             }
 
             // every step of both circuits as if it had taken the solved Feedback
             twins.template revise<HeldPoles, heldLoopDefersTwin<T, HeldPoles>>((double) best.d, ch);
-            writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
-            writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+            if constexpr (! heldLoopHands<T, HeldPoles>)
+            {
+                writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+                writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+            }
             double px = (double) best.plus, py = (double) best.minus;
             if constexpr (Mono && HeldPoles > 0)
                 path.reviseLastInputPairHeldDeferred(px, py);
