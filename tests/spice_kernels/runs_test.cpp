@@ -836,6 +836,24 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
               const float high = base + 0.25f * (float) j + ((i / 40) % 2 == 0 ? 0.0f : 0.125f);
               return at == 0 ? 0.3f : (at == 2 ? -high : high);
           } },
+        // sweeps up over both end knots and back down by one segment a sample (onto the knots or
+        // inside the segments) and by about one (one or two, none or one): the leaves to the
+        // next segment and the one below, by the end segments too
+        { "sweeping by about one segment a sample over both end knots and back",
+          [](int i) {
+              const float steps[] = { 0.25f, 0.3f, 0.2f };
+              const int sweep = i / 600, at = i % 600;
+              const float u = (float) (at < 300 ? at : 600 - at), inside = sweep % 2 == 0 ? 0.0f : 0.125f;
+              return -41.0f + inside + steps[(sweep / 2) % 3] * u;
+          } },
+        // over a knot by either end knot (of the soft curve, then of the full table) and back, a
+        // segment up, onto the knot and a segment down, at every lane
+        { "stepping one segment up and back down over the knots by the end knots",
+          [](int i) {
+              const float knots[] = { -15.0f, -14.75f, 14.75f, 15.0f, -31.5f, -31.25f, 31.75f, 32.0f };
+              const float off[] = { -0.1f, 0.1f, 0.0f };
+              return knots[(i / 24) % std::size(knots)] + off[i % 3];
+          } },
         // a middle segment left for each infinity, a NaN and -0, and found again after them
         { "infinities, NaN and -0 after inputs in the middle segments",
           [=](int i) {

@@ -1464,6 +1464,19 @@ struct heldSegment
         const double xd = (double) x;
         if (x >= hi[0])   // NaN bounds: nothing held
         {
+            // below the next segment's upper bound: that segment, with nothing between to walk
+            // or sum (x a number). Held in the last segment, x is +inf, below no bound, so the
+            // entry after it is never taken.
+            if (x < at[1].hi) [[likely]]
+            {
+                const double end = (double) hi[0];
+                double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
+                take(at + 1, s + 1);
+                const double b = xd - at->knot;
+                sum += b * meanOn0FromKnot(b);
+                mean = sum / (xd - before);
+                return true;
+            }
             // findSegment's segment for x, the last knot at or below it (past the end segment's
             // knot, that segment), then the mean from before to the held segment's end, the
             // segments between whole (summed in the walk's steps of four, and after them), and
@@ -1483,7 +1496,7 @@ struct heldSegment
             const int k = toLast ? last : steppedUp(knots, r, x);
             for (; r < k; ++r)
                 sum += curve.segmentArea(r);
-            take(curve, k);
+            take(&curve.heldLanesAt(k), k);
             const double b = xd - at->knot;
             sum += b * meanOn0FromKnot(b);
             mean = sum / (xd - before);
@@ -1496,9 +1509,9 @@ struct heldSegment
             const int q = s;
             const double b = before - at->knot;
             const double upper = b * meanOn0FromKnot(b);
-            auto across = [&](int k) __attribute__((always_inline))
+            auto across = [&](const alutHeldLanes<T>* lanes, int k) __attribute__((always_inline))
             {
-                take(curve, k);
+                take(lanes, k);
                 const double end = (double) hi[0];
                 double sum = (end - xd) * meanOn0(xd - at->knot, end - at->knot);
                 for (int j = k + 1; j < q; ++j)
@@ -1506,14 +1519,20 @@ struct heldSegment
                 sum += upper;
                 mean = sum / (before - xd);
             };
-            if (x < knots[1])
+            // at or above the segment below's lower bound: that segment, no walk (x a number)
+            if (q > 0 && x >= at[-1].from) [[likely]]
+                across(at - 1, q - 1);
+            else if (x < knots[1])
             {
                 if (! (x >= std::numeric_limits<T>::lowest()))
                     return false;
-                across(0);
+                across(&curve.heldLanesAt(0), 0);
             }
             else
-                across(walkDown(knots, q, x));
+            {
+                const int k = walkDown(knots, q, x);
+                across(&curve.heldLanesAt(k), k);
+            }
             return true;
         }
         if (! std::isfinite(xd))
@@ -1522,7 +1541,7 @@ struct heldSegment
         if (curve.getKnotCount() >= 2)
         {
             const int k = curve.findSegment(x);
-            take(curve, k);
+            take(&curve.heldLanesAt(k), k);
         }
         return true;
     }
@@ -1539,12 +1558,11 @@ private:
     }
 
     // segment k (open below where it is the first and above where it is the last), each value
-    // broadcast from the curve's lanes of it
-    template <int N>
-    __attribute__((always_inline)) void take(const alut<T, N>& curve, int k) noexcept
+    // broadcast from the curve's lanes of it (lanes)
+    __attribute__((always_inline)) void take(const alutHeldLanes<T>* lanes, int k) noexcept
     {
         s = k;
-        at = &curve.heldLanesAt(k);
+        at = lanes;
         // the lanes read through a copy the compiler cannot tell is at: else it loads each value
         // once for both reads and puts it on the lanes from the register
         const alutHeldLanes<T>* h = at;
