@@ -1392,8 +1392,9 @@ __attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1
 // step out of them finds its far end by walking from the held segment (the segments between
 // are summed anyway) instead of two searches from the top. Empty (segment -1, NaN bounds,
 // holding nothing) until taken, and for a table of fewer than two knots. The open bounds stop
-// short of the infinities, so that an input held is a finite number.
-template <typename T>
+// short of the infinities, so that an input held is a finite number. Avx: compiled for AVX
+// alone, where a take broadcasts each double from memory in one instruction.
+template <typename T, bool Avx = false>
 struct heldSegment
 {
     typedef double four __attribute__((vector_size(32)));
@@ -1569,10 +1570,24 @@ private:
         asm("" : "+r"(h));
         from = splat(h->from);
         hi = splat(h->hi);
-        k0 = splat(h->knot);
+        k0 = lanesFrom(h->knot);
         for (int i = 0; i < 4; ++i)
-            c[i] = splat(h->coefficients[i]);
-        halfC1 = splat(h->halfC1);
+            c[i] = lanesFrom(h->coefficients[i]);
+        halfC1 = lanesFrom(h->halfC1);
+    }
+
+    // splat of a double in memory: for AVX one broadcast from it (GCC puts some of a take's on
+    // the lanes from a register, in two or three instructions)
+    __attribute__((always_inline)) static four lanesFrom(const double& v) noexcept
+    {
+        if constexpr (Avx)
+        {
+            four lanes;
+            asm("vbroadcastsd %1, %0" : "=x"(lanes) : "m"(v));
+            return lanes;
+        }
+        else
+            return splat(v);
     }
 
     // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of four

@@ -515,7 +515,7 @@ memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
 // the segment held, each lane the same operations as one), then OutC's path steps
 // the stretch. The channels are independent but for the primed flag, which each reads as the
 // run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
-template <typename T, bool OutC, bool Mono, kernelFn Step>
+template <typename T, bool OutC, bool Mono, kernelFn Step, bool Avx>
 __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, float* left, float* right, int count)
 {
     constexpr int channels = Mono ? 1 : 2;
@@ -539,7 +539,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double* memory = c.m_antiAliasMemory[ch];
         double before = memory[0];
         bool primed = primedBefore;
-        heldSegment<T> held;   // the segment of before, once a mean has found it
+        heldSegment<T, Avx> held;   // the segment of before, once a mean has found it
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
@@ -588,7 +588,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             // values before it stand; where the four lie in the stretch, all four are stored
             // whatever the lanes held. The NaNs after the stretch are never held: the four
             // that reach them leave there, so the loop needs no test of the count.
-            using held4 = heldSegment<T>;
+            using held4 = heldSegment<T, Avx>;
             const typename held4::four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
             __builtin_memcpy(v + n, &none, sizeof none);
             for (;;)
@@ -646,12 +646,17 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 before = (double) (T) v[i - 1];
                 if (i >= n)
                     break;
-                // the steps that leave in a row one by one (the next four would leave at once)
-                do
+                // the steps that leave in a row one by one (the next four would leave at once),
+                // each input read once for the test and the step
+                for (T a = (T) v[i];;)
                 {
-                    put(i, leave(i, (T) v[i]));
-                    ++i;
-                } while (i < n && ! held.holds((T) v[i]));
+                    put(i, leave(i, a));
+                    if (++i >= n)
+                        break;
+                    a = (T) v[i];
+                    if (held.holds(a))
+                        break;
+                }
             }
             if constexpr (OutC)
             {
@@ -664,6 +669,14 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         writeOut(c.outputs[0], ch, Mono, x[count - 1]);
     }
     c.m_antiAliasPrimed = true;
+}
+
+// runFor of the run, whose AVX copy knows it is one
+template <typename T, bool OutC, bool Mono, kernelFn Step>
+runFn antiAliasedCurveRun()
+{
+    return dspHasAvx ? &runAvx<&antiAliasedCurveRunBody<T, OutC, Mono, Step, true>>
+                     : &runPlain<&antiAliasedCurveRunBody<T, OutC, Mono, Step, false>>;
 }
 
 // The mono step knows the path's pole count as it stands (1 to 8; the general step for the
@@ -679,9 +692,8 @@ memberForms antiAliasedCurveForms(spicecircuit<T>& c, bool mono, std::integer_se
     constexpr kernelFn monoStep = &antiAliasedCurveStageKernel<T, OutC, true>;
     constexpr kernelFn stereoStep = &antiAliasedCurveStageKernel<T, OutC, false>;
     memberForms forms { mono ? stepFor<monoStep>() : stepFor<stereoStep>(),
-                        { static_cast<void*>(&c),
-                          mono ? runFor<&antiAliasedCurveRunBody<T, OutC, true, monoStep>>()
-                               : runFor<&antiAliasedCurveRunBody<T, OutC, false, stereoStep>>() },
+                        { static_cast<void*>(&c), mono ? antiAliasedCurveRun<T, OutC, true, monoStep>()
+                                                       : antiAliasedCurveRun<T, OutC, false, stereoStep>() },
                         {} };
     const int poles = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].steadyPoleCount();
     if (mono && poles >= 1 && poles <= (int) sizeof...(P))
