@@ -1392,8 +1392,9 @@ __attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1
 // step out of them finds its far end by walking from the held segment (the segments between
 // are summed anyway) instead of two searches from the top. Empty (segment -1, NaN bounds,
 // holding nothing) until taken, and for a table of fewer than two knots. The open bounds stop
-// short of the infinities, so that an input held is a finite number. Avx: compiled for AVX
-// alone, where a take broadcasts each double from memory in one instruction.
+// short of the infinities, so that an input held is a finite number. A take puts the bounds on
+// the lanes, spread the rest (once after leaves in a row, not per leave). Avx: compiled for
+// AVX alone, where spread broadcasts each double from memory in one instruction.
 template <typename T, bool Avx = false>
 struct heldSegment
 {
@@ -1405,8 +1406,9 @@ struct heldSegment
     int s = -1;
     // the curve's lanes of segment s, which the means on one lane read (as operands from
     // memory: read from the lanes, the values were loaded alone and each put on the lanes in
-    // two steps, as AVX without AVX2 does from a register)
-    const alutHeldLanes<T>* at = nullptr;
+    // two steps, as AVX without AVX2 does from a register); none's, holding nothing, if empty
+    static constexpr alutHeldLanes<T> none {};
+    const alutHeldLanes<T>* at = &none;
 
     bool holds(T x) const noexcept { return from[0] <= x && ! (x >= hi[0]); }
 
@@ -1423,7 +1425,7 @@ struct heldSegment
         return meanOn0(std::min(before, x) - at->knot, std::max(before, x) - at->knot);
     }
 
-    // heldMean on four steps at once
+    // heldMean on four steps at once (spread since the last take)
     __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
     {
         // std::min(before, x) and std::max(before, x), as heldMean takes them
@@ -1558,8 +1560,8 @@ private:
         return segmentMeanFromKnot(at->coefficients, at->halfC1, b);
     }
 
-    // segment k (open below where it is the first and above where it is the last), each value
-    // broadcast from the curve's lanes of it (lanes)
+    // segment k (open below where it is the first and above where it is the last), its bounds
+    // broadcast from the curve's lanes of it (lanes); spread puts the rest on the lanes
     __attribute__((always_inline)) void take(const alutHeldLanes<T>* lanes, int k) noexcept
     {
         s = k;
@@ -1570,12 +1572,21 @@ private:
         asm("" : "+r"(h));
         from = splat(h->from);
         hi = splat(h->hi);
+    }
+
+public:
+    // the held segment's knot and coefficients on the lanes, for heldMean on four steps
+    __attribute__((always_inline)) void spread() noexcept
+    {
+        const alutHeldLanes<T>* h = at;
+        asm("" : "+r"(h));
         k0 = lanesFrom(h->knot);
         for (int i = 0; i < 4; ++i)
             c[i] = lanesFrom(h->coefficients[i]);
         halfC1 = lanesFrom(h->halfC1);
     }
 
+private:
     // splat of a double in memory: for AVX one broadcast from it (GCC puts some of a take's on
     // the lanes from a register, in two or three instructions)
     __attribute__((always_inline)) static four lanesFrom(const double& v) noexcept

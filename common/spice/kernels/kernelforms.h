@@ -657,6 +657,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     if (held.holds(a))
                         break;
                 }
+                held.spread();   // the lanes of the segment the leaves end in, once for them all
             }
             if constexpr (OutC)
             {
