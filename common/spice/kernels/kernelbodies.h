@@ -1467,19 +1467,25 @@ struct heldSegment
         const double xd = (double) x;
         if (x >= hi[0])   // NaN bounds: nothing held
         {
-            // below the next segment's upper bound: that segment, with nothing between to walk
-            // or sum (x a number). Held in the last segment, x is +inf, below no bound, so the
-            // entry after it is never taken.
-            if (x < at[1].hi) [[likely]]
+            // below the upper bound of the next segment or the one after: that segment, with no
+            // walk (x a number). Held in the last segment or the one below, an x above those
+            // bounds is +inf, below no bound, so the entries after the last are never taken.
+            auto upBy = [&](int d) __attribute__((always_inline))
             {
                 const double end = (double) hi[0];
                 double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
-                take(at + 1, s + 1);
+                for (int r = s + 1; r < s + d; ++r)
+                    sum += curve.segmentArea(r);
+                take(at + d, s + d);
                 const double b = xd - at->knot;
                 sum += b * meanOn0FromKnot(b);
                 mean = sum / (xd - before);
                 return true;
-            }
+            };
+            if (x < at[1].hi) [[likely]]
+                return upBy(1);
+            if (x < at[2].hi)
+                return upBy(2);
             // findSegment's segment for x, the last knot at or below it (past the end segment's
             // knot, that segment), then the mean from before to the held segment's end, the
             // segments between whole (summed in the walk's steps of four, and after them), and
@@ -1522,9 +1528,12 @@ struct heldSegment
                 sum += upper;
                 mean = sum / (before - xd);
             };
-            // at or above the segment below's lower bound: that segment, no walk (x a number)
+            // at or above the lower bound of the segment below or the one below it: that segment,
+            // no walk (x a number)
             if (q > 0 && x >= at[-1].from) [[likely]]
                 across(at - 1, q - 1);
+            else if (q > 1 && x >= at[-2].from)
+                across(at - 2, q - 2);
             else if (x < knots[1])
             {
                 if (! (x >= std::numeric_limits<T>::lowest()))
