@@ -288,19 +288,6 @@ struct floatsOut
         const __m256d cd = P == 4 ? _mm256_unpackhi_pd(c, d) : _mm256_unpacklo_pd(c, d);
         _mm_storeu_ps(y + j, _mm256_cvtpd_ps(_mm256_permute2f128_pd(ab, cd, 0x31)));
     }
-    // the high elements of first and second, the values of samples j and j + 1
-    __attribute__((always_inline, target("avx"))) void putHighs(int j, __m128d first, __m128d second) noexcept
-    {
-        _mm_storel_pi(reinterpret_cast<__m64*>(y + j), _mm_cvtpd_ps(_mm_unpackhi_pd(first, second)));
-    }
-    // and of four, samples j to j + 3
-    __attribute__((always_inline, target("avx"))) void putHighs(int j, __m128d a, __m128d b, __m128d c,
-                                                                __m128d d) noexcept
-    {
-        const __m256d all =
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_unpackhi_pd(a, b)), _mm_unpackhi_pd(c, d), 1);
-        _mm_storeu_ps(y + j, _mm256_cvtpd_ps(all));
-    }
 };
 
 // The wrapper's down pass: writes the value of every odd sample as a float, in turn.
@@ -359,14 +346,15 @@ __attribute__((always_inline, target("avx"))) inline __m256d rowOf(const iirSect
 
 // The coefficients of P sections (3 or 4) in lanes as laned() puts them: the rows of a1, a2, b1,
 // b2 transposed (four loads and eight shuffles instead of a load and a shuffle or two for each).
-template <int P>
+// Lanes 2 and 3 take sections S2 and S3.
+template <int P, int S2 = 2, int S3 = 3>
 __attribute__((always_inline, target("avx"))) inline void
 lanedCoefficients(const iirSection* s, __m256d& a1, __m256d& a2, __m256d& b0, __m256d& b1, __m256d& b2) noexcept
 {
     __m256d zero = _mm256_setzero_pd();
     asm("" : "+x"(zero));   // (as in laned)
-    const __m256d r0 = rowOf(s[0]), r1 = rowOf(s[1]), r2 = rowOf(s[2]);
-    const __m256d r3 = P == 4 ? rowOf(s[P == 4 ? 3 : 0]) : zero;
+    const __m256d r0 = rowOf(s[0]), r1 = rowOf(s[1]), r2 = rowOf(s[S2]);
+    const __m256d r3 = P == 4 ? rowOf(s[P == 4 ? S3 : 0]) : zero;
     // lanes: a1 of sections 0, 1 (2, 3), then their b1; and the same of a2, b2
     const __m256d low01 = _mm256_unpacklo_pd(r0, r1), low23 = _mm256_unpacklo_pd(r2, r3);
     const __m256d high01 = _mm256_unpackhi_pd(r0, r1), high23 = _mm256_unpackhi_pd(r2, r3);
@@ -374,7 +362,7 @@ lanedCoefficients(const iirSection* s, __m256d& a1, __m256d& a2, __m256d& b0, __
     b1 = _mm256_permute2f128_pd(low01, low23, 0x31);
     a2 = _mm256_permute2f128_pd(high01, high23, 0x20);
     b2 = _mm256_permute2f128_pd(high01, high23, 0x31);
-    b0 = laned<P>([&](int k) { return s[k].b0; });
+    b0 = laned<P>([&](int k) { return s[k < 2 ? k : k == 2 ? S2 : S3].b0; });
 }
 
 // The same laid out already.
@@ -882,26 +870,43 @@ __attribute__((target("avx"))) void runFloatsAvx(const iirSection* sections, dou
     runFour<P, true>(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
 }
 
-// Sections 4 and 5 of a six-section run in the two lanes of a vector beside the four-lane run's
-// vector: lane 0 takes lane 3's value of the step before, lane 1 lane 0's.
+// Sections 2 and 3 of a six-section run in the two lanes of a vector beside the four-lane vector,
+// whose lanes take sections 0, 1, 4 and 5: each section reads the value of the one before from
+// an element that one shuffle reaches (a chain of sections 0 to 5 in turn took two a vector).
 struct twoLanes
 {
     __m128d a1, a2, b0, b1, b2, h0, h1, y;
 };
 
-struct pairValues
+// One step's values of the six lanes: w (the new h0) and y of each vector.
+struct sixValues
 {
-    __m128d w, y;
+    __m256d w4, y4;
+    __m128d w2, y2;
 };
 
-// One step's arithmetic on the two lanes, before4 and before2 the step before's values of the
-// four lanes and the two: runOne's operations in its order.
-__attribute__((always_inline, target("avx"))) inline pairValues
-pairStep(const twoLanes& u, __m256d before4, __m128d before2, __m128d h0, __m128d h1) noexcept
+// One step's arithmetic on the six lanes: section 0 takes sample (element Pick of samples), each
+// other section the value of the one before in before4 and before2 (the step before's values),
+// with histories h0, h1 (four lanes) and g0, g1 (two); section 0 adds off (the other lanes of
+// the four the -0.0 that changes nothing). runOne's operations in its order.
+template <int Pick = 0>
+__attribute__((always_inline, target("avx"))) inline sixValues
+sixStep(const fourLanes& v, const twoLanes& u, __m256d before4, __m128d before2, __m256d samples, __m256d h0,
+        __m256d h1, __m128d g0, __m128d g1, __m256d off) noexcept
 {
-    const __m128d in = _mm_shuffle_pd(_mm256_extractf128_pd(before4, 1), before2, 1);
-    const __m128d w = _mm_sub_pd(_mm_sub_pd(in, _mm_mul_pd(u.a1, h0)), _mm_mul_pd(u.a2, h1));
-    return { w, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w), _mm_mul_pd(u.b1, h0)), _mm_mul_pd(u.b2, h1)) };
+    // the sample's half of samples below sections 2 and 3's values (a half taken from a
+    // register costs no copy where casting before2 up to a vector of four may), shuffled with
+    // sections 0 and 4's values
+    const __m256d low = Pick >= 2 ? _mm256_castpd128_pd256(_mm256_extractf128_pd(samples, 1)) : samples;
+    const __m256d below = _mm256_insertf128_pd(low, before2, 1);
+    const __m256d in = _mm256_shuffle_pd(below, before4, 0x4 | (Pick & 1));
+    // sections 1 and 2's values
+    const __m128d in2 = _mm_shuffle_pd(_mm256_castpd256_pd128(before4), before2, 1);
+    const __m256d w =
+        _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1)), off);
+    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.a1, g0)), _mm_mul_pd(u.a2, g1));
+    return { w, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)),
+             w2, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w2), _mm_mul_pd(u.b1, g0)), _mm_mul_pd(u.b2, g1)) };
 }
 
 // The lanes of a vector of histories in Mask take their step: h1 the old h0, h0 the new w.
@@ -929,110 +934,116 @@ __attribute__((always_inline, target("avx"))) inline void stepHistories(V& h0, V
     }
 }
 
-// One step of runSix on sample i (+0.0 outside the stretch): lane k (0 to 5) on sample i - k,
-// the lanes in masks Four (lanes 0 to 3) and Two (lanes 4 and 5) taking their new histories.
-template <int Four, int Two, bool Put = true, class IO>
+// Section 5's value (lane 3 of the four) in the low element.
+__attribute__((always_inline, target("avx"))) inline __m128d lastOfSix(__m256d y) noexcept
+{
+    const __m128d high = _mm256_extractf128_pd(y, 1);
+    return _mm_unpackhi_pd(high, high);
+}
+
+// One step of runSix on sample i (+0.0 outside the stretch): section k on sample i - k, the
+// sections in Sections (bit k: section k) taking their new histories.
+template <int Sections, bool Put = true, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepSix(fourLanes& v, twoLanes& u, IO& io, int i,
                                                                   bool inside) noexcept
 {
     const __m128d sample = inside ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
     if (inside)
         v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    const laneValues s = laneStep<true>(v, v.y, sample, v.h0, v.h1, v.off);
-    const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
-    v.y = s.y;
-    u.y = p.y;
-    stepHistories<Four>(v.h0, v.h1, s.w);
-    stepHistories<Two>(u.h0, u.h1, p.w);
-    if constexpr (Put && (Two & 2) != 0)
-        io.put(i - 5, _mm_unpackhi_pd(p.y, p.y));
+    const sixValues s = sixStep(v, u, v.y, u.y, _mm256_castpd128_pd256(sample), v.h0, v.h1, u.h0, u.h1, v.off);
+    v.y = s.y4;
+    u.y = s.y2;
+    stepHistories<(Sections & 3) | ((Sections >> 2) & 12)>(v.h0, v.h1, s.w4);
+    stepHistories<((Sections >> 2) & 3)>(u.h0, u.h1, s.w2);
+    if constexpr (Put && (Sections & 32) != 0)
+        io.put(i - 5, lastOfSix(v.y));
 }
 
-// The first five steps of a stretch of at least six samples (step t on sample t, lanes 0 to t
-// stepping) or the last five (step count + t, lanes t + 1 on).
+// The first five steps of a stretch of at least six samples (step t on sample t, sections 0 to t
+// stepping) or the last five (step count + t, sections t + 1 on).
 template <bool Head, int... T, class IO>
 __attribute__((always_inline, target("avx"))) inline void edgeSix(fourLanes& v, twoLanes& u, IO& io, int count,
                                                                   std::integer_sequence<int, T...>) noexcept
 {
     // the last five steps' values (samples count - 5 on) put two at once, the last alone
-    __m128d held = u.y;
+    __m256d held = v.y;
     const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
-        constexpr int lanes = Head ? (2 << t) - 1 : 63 & ~((2 << t) - 1);
-        stepSix<(lanes & 15), (lanes >> 4), Head>(v, u, io, Head ? t : count + t, Head);
+        constexpr int sections = Head ? (2 << t) - 1 : 63 & ~((2 << t) - 1);
+        stepSix<sections, Head>(v, u, io, Head ? t : count + t, Head);
         if constexpr (! Head && t == 4)
-            io.put(count - 1, _mm_unpackhi_pd(u.y, u.y));
+            io.put(count - 1, lastOfSix(v.y));
         else if constexpr (! Head && t % 2 == 0)
-            held = u.y;
+            held = v.y;
         else if constexpr (! Head)
-            io.putHighs(count + t - 6, held, u.y);
+            io.template putTwo<4>(count + t - 6, held, v.y);
     };
     (step.template operator()<T>(), ...);
 }
 
-// Six sections over a stretch of at least six samples in one pass, the first four in the lanes
-// of an AVX vector as runFour takes them and the last two in a vector beside it (section k one
-// sample behind section k - 1): each lane takes runOne's operations in its order.
+// Six sections over a stretch of at least six samples in one pass, sections 0, 1, 4 and 5 in
+// the lanes of an AVX vector and 2 and 3 in a vector beside it (section k one sample behind
+// section k - 1): each lane takes runOne's operations in its order.
 template <class IO>
 __attribute__((always_inline, target("avx"))) inline void runSix(const iirSection* s, double* h, double& offset, IO io,
                                                                  int count) noexcept
 {
     fourLanes v;
-    lanedCoefficients<4>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
-    v.h0 = laned<4>([&](int k) { return h[2 * k]; });
-    v.h1 = laned<4>([&](int k) { return h[2 * k + 1]; });
-    v.y = _mm256_setzero_pd();
-    v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
+    lanedCoefficients<4, 4, 5>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
     twoLanes u;
     {
-        // sections 4 and 5's rows side by side: a1 and b1, then a2 and b2
-        const __m256d low = _mm256_unpacklo_pd(rowOf(s[4]), rowOf(s[5]));
-        const __m256d high = _mm256_unpackhi_pd(rowOf(s[4]), rowOf(s[5]));
+        // sections 2 and 3's rows side by side: a1 and b1, then a2 and b2
+        const __m256d low = _mm256_unpacklo_pd(rowOf(s[2]), rowOf(s[3]));
+        const __m256d high = _mm256_unpackhi_pd(rowOf(s[2]), rowOf(s[3]));
         u.a1 = _mm256_castpd256_pd128(low);
         u.b1 = _mm256_extractf128_pd(low, 1);
         u.a2 = _mm256_castpd256_pd128(high);
         u.b2 = _mm256_extractf128_pd(high, 1);
     }
-    u.b0 = _mm_set_pd(s[5].b0, s[4].b0);
-    u.h0 = _mm_set_pd(h[10], h[8]);
-    u.h1 = _mm_set_pd(h[11], h[9]);
+    u.b0 = _mm_set_pd(s[3].b0, s[2].b0);
+    {
+        // h0, h1 of sections 0 and 1, then of 4 and 5, then 2 and 3
+        const __m256d first = _mm256_loadu_pd(h), last = _mm256_loadu_pd(h + 8), middle = _mm256_loadu_pd(h + 4);
+        const __m256d low = _mm256_permute2f128_pd(first, last, 0x20), high = _mm256_permute2f128_pd(first, last, 0x31);
+        v.h0 = _mm256_unpacklo_pd(low, high);
+        v.h1 = _mm256_unpackhi_pd(low, high);
+        const __m128d two = _mm256_castpd256_pd128(middle), three = _mm256_extractf128_pd(middle, 1);
+        u.h0 = _mm_unpacklo_pd(two, three);
+        u.h1 = _mm_unpackhi_pd(two, three);
+    }
+    v.y = _mm256_setzero_pd();
+    v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     u.y = _mm_setzero_pd();
     edgeSix<true>(v, u, io, count, std::make_integer_sequence<int, 5>());
     int i = 5;
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    // two steps of every lane (samples i and i + 1 inside): lane 0 adds flipped, then the
-    // offset it leaves, as two flips would
-    struct twoHighs
-    {
-        __m128d first, second;
-    };
-    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))->twoHighs
+    // two steps of every lane (samples i and i + 1 inside): section 0 adds flipped, then the
+    // offset it leaves, as two flips would; the two steps' values
+    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))->twoValues
     {
         const __m128d spare = _mm256_castpd256_pd128(v.a1);
-        const laneValues a = A < 0 ? laneStep<true>(v, v.y, io.first(i, spare), v.h0, v.h1, flipped)
-                                   : laneStep<true, false, (A < 0 ? 0 : A)>(v, v.y, x, v.h0, v.h1, flipped);
-        const pairValues p = pairStep(u, v.y, u.y, u.h0, u.h1);
-        const laneValues b = B < 0 ? laneStep<true>(v, a.y, io.second(i, spare), a.w, v.h0, v.off)
-                                   : laneStep<true, false, (B < 0 ? 0 : B)>(v, a.y, x, a.w, v.h0, v.off);
-        const pairValues q = pairStep(u, a.y, p.y, p.w, u.h0);
-        v.y = b.y;
-        v.h1 = a.w;
-        v.h0 = b.w;
-        u.y = q.y;
-        u.h1 = p.w;
-        u.h0 = q.w;
-        return { p.y, q.y };
+        const __m256d xa = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
+        const sixValues a = sixStep<(A < 0 ? 0 : A)>(v, u, v.y, u.y, xa, v.h0, v.h1, u.h0, u.h1, flipped);
+        const __m256d xb = B < 0 ? _mm256_castpd128_pd256(io.second(i, spare)) : x;
+        const sixValues b = sixStep<(B < 0 ? 0 : B)>(v, u, a.y4, a.y2, xb, a.w4, v.h0, a.w2, u.h0, v.off);
+        v.y = b.y4;
+        v.h1 = a.w4;
+        v.h0 = b.w4;
+        u.y = b.y2;
+        u.h1 = a.w2;
+        u.h0 = b.w2;
+        return { a.y4, b.y4 };
     };
     const auto twoSteps = [&](int i) __attribute__((always_inline, target("avx")))
     {
-        const twoHighs y = pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
-        io.putHighs(i - 5, y.first, y.second);
+        const twoValues y = pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
+        io.template putTwo<4>(i - 5, y.first, y.second);
     };
     const auto four = [&]<int A, int B, int C, int D>(int k, __m256d x) __attribute__((always_inline, target("avx")))
     {
-        const twoHighs y = pair.template operator()<A, B>(k, x);
-        const twoHighs z = pair.template operator()<C, D>(k + 2, x);
-        io.putHighs(k - 5, y.first, y.second, z.first, z.second);
+        const twoValues y = pair.template operator()<A, B>(k, x);
+        const twoValues z = pair.template operator()<C, D>(k + 2, x);
+        io.template putFour<4>(k - 5, y.first, y.second, z.first, z.second);
     };
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
@@ -1043,18 +1054,15 @@ __attribute__((always_inline, target("avx"))) inline void runSix(const iirSectio
         i += 2;
     }
     if (i < count)
-        stepSix<15, 3>(v, u, io, i, true);
+        stepSix<63>(v, u, io, i, true);
     edgeSix<false>(v, u, io, count, std::make_integer_sequence<int, 5>());
-    double g[2][4];
-    _mm256_storeu_pd(g[0], v.h0);
-    _mm256_storeu_pd(g[1], v.h1);
-    for (int k = 0; k < 4; ++k)
     {
-        h[2 * k] = g[0][k];
-        h[2 * k + 1] = g[1][k];
+        const __m256d low = _mm256_unpacklo_pd(v.h0, v.h1), high = _mm256_unpackhi_pd(v.h0, v.h1);
+        _mm256_storeu_pd(h, _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_storeu_pd(h + 8, _mm256_permute2f128_pd(low, high, 0x31));
+        _mm_storeu_pd(h + 4, _mm_unpacklo_pd(u.h0, u.h1));
+        _mm_storeu_pd(h + 6, _mm_unpackhi_pd(u.h0, u.h1));
     }
-    _mm_storeu_pd(h + 8, _mm_unpacklo_pd(u.h0, u.h1));
-    _mm_storeu_pd(h + 10, _mm_unpackhi_pd(u.h0, u.h1));
     offset = _mm256_cvtsd_f64(v.off);
 }
 
