@@ -578,8 +578,20 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     static_assert(P == 3 || P == 4);
     fourLanes v;
     lanedCoefficients<P>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
-    v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
-    v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
+    if constexpr (P == 3 && Stride == 2)
+    {
+        // the laned histories two at a time: h0 and h1 of sections 0 and 1 from two vector
+        // loads (the other lane's between them unread), section 2's each from a load that
+        // zeroes the fourth lane
+        const __m256d first = _mm256_unpacklo_pd(_mm256_loadu_pd(h), _mm256_loadu_pd(h + 4));
+        v.h0 = _mm256_insertf128_pd(first, _mm_load_sd(h + 8), 1);
+        v.h1 = _mm256_permute2f128_pd(first, _mm256_castpd128_pd256(_mm_load_sd(h + 10)), 0x21);
+    }
+    else
+    {
+        v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
+        v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
+    }
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     const int last = count + P - 2;
