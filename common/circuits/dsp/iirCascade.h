@@ -258,7 +258,8 @@ private:
     // -0.0 where the first adds the offset, which changes no value), so the values are the same.
     // Where runTwoSections reads its samples and puts its values: one(i) sample i, two(i) samples
     // i and i + 1, next(y, i) y with sample i in its low lane; put(i, v) the value of sample i,
-    // putFour(i, ...) the values of samples i onwards in the high lanes of its vectors.
+    // putFour(i, ...) the values of samples i onwards in the high lanes of its vectors (putFourWide
+    // the same in the AVX run's sixteen-sample turns).
     template <typename Sample>
     struct inPlaceIo
     {
@@ -338,6 +339,14 @@ private:
         {
             inPlaceIo<float> { out }.putFour(i, p, q, r, t);
         }
+        // the same in one conversion and one store (the sixteen-sample turns')
+        __attribute__((always_inline, target("avx"))) void putFourWide(int i, __m128d p, __m128d q, __m128d r,
+                                                                       __m128d t) noexcept
+        {
+            const __m256d v =
+                _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_unpackhi_pd(p, q)), _mm_unpackhi_pd(r, t), 1);
+            _mm_storeu_ps(out + i, _mm256_cvtpd_ps(v));
+        }
     };
 
     // Samples from x; out[i / 2] takes the mean of the floats of values i and i + 1 (i even), in
@@ -394,6 +403,10 @@ private:
             const __m128 mean = _mm_mul_ps(_mm_add_ps(even, odd), _mm_set1_ps(0.5f));
             _mm_storel_pi(reinterpret_cast<__m64*>(means), mean);
             means += 2;
+        }
+        __attribute__((always_inline)) void putFourWide(int i, __m128d p, __m128d q, __m128d r, __m128d t) noexcept
+        {
+            putFour(i, p, q, r, t);
         }
     };
 
@@ -483,12 +496,12 @@ private:
                 for (; i + 15 < count; i += 16)
                     io.sixteen(
                         i, [&]<int E0, int E1, int E2, int E3>(int r, __m128d f0, __m128d s0, __m128d f1, __m128d s1)
-                               __attribute__((always_inline)) {
+                               __attribute__((always_inline, target("avx"))) {
                                    __m128d firstA, firstB;
                                    turnOn.template operator()<E0, E1>(f0, s0, firstA);
                                    const __m128d yA = y;
                                    turnOn.template operator()<E2, E3>(f1, s1, firstB);
-                                   io.putFour(i + 4 * r - 1, firstA, yA, firstB, y);
+                                   io.putFourWide(i + 4 * r - 1, firstA, yA, firstB, y);
                                });
             else
                 for (; i + 15 < count; i += 16)
