@@ -259,7 +259,7 @@ private:
     // Where runTwoSections reads its samples and puts its values: one(i) sample i, two(i) samples
     // i and i + 1, next(y, i) y with sample i in its low lane; put(i, v) the value of sample i,
     // putFour(i, ...) the values of samples i onwards in the high lanes of its vectors (putFourWide
-    // the same in the AVX run's sixteen-sample turns).
+    // the same in quarter r of the AVX run's sixteen-sample turns).
     template <typename Sample>
     struct inPlaceIo
     {
@@ -340,7 +340,7 @@ private:
             inPlaceIo<float> { out }.putFour(i, p, q, r, t);
         }
         // the same in one conversion and one store (the sixteen-sample turns')
-        __attribute__((always_inline, target("avx"))) void putFourWide(int i, __m128d p, __m128d q, __m128d r,
+        __attribute__((always_inline, target("avx"))) void putFourWide(int, int i, __m128d p, __m128d q, __m128d r,
                                                                        __m128d t) noexcept
         {
             const __m256d v =
@@ -404,9 +404,23 @@ private:
             _mm_storel_pi(reinterpret_cast<__m64*>(means), mean);
             means += 2;
         }
-        __attribute__((always_inline)) void putFourWide(int i, __m128d p, __m128d q, __m128d r, __m128d t) noexcept
+        // in the sixteen-sample turns: an even quarter's values held, an odd quarter's put with
+        // them, the four means from one conversion of each parity
+        __m128d evenHeld {}, oddHeld {};
+        __attribute__((always_inline, target("avx"))) void putFourWide(int quarter, int, __m128d p, __m128d q,
+                                                                       __m128d r, __m128d t) noexcept
         {
-            putFour(i, p, q, r, t);
+            const __m128d even = _mm_unpackhi_pd(p, r), odd = _mm_unpackhi_pd(q, t);
+            if (quarter % 2 == 0)
+            {
+                evenHeld = even;
+                oddHeld = odd;
+                return;
+            }
+            const __m128 e = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(evenHeld), even, 1));
+            const __m128 o = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(oddHeld), odd, 1));
+            _mm_storeu_ps(means, _mm_mul_ps(_mm_add_ps(e, o), _mm_set1_ps(0.5f)));
+            means += 4;
         }
     };
 
@@ -501,7 +515,7 @@ private:
                                    turnOn.template operator()<E0, E1>(f0, s0, firstA);
                                    const __m128d yA = y;
                                    turnOn.template operator()<E2, E3>(f1, s1, firstB);
-                                   io.putFourWide(i + 4 * r - 1, firstA, yA, firstB, y);
+                                   io.putFourWide(r, i + 4 * r - 1, firstA, yA, firstB, y);
                                });
             else
                 for (; i + 15 < count; i += 16)
