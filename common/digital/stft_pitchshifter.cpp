@@ -397,6 +397,8 @@ void anti_aliasing<T>::startPendingFade() noexcept
     {
         takeDesign(monoFilter, design);
         takeDesign(stereoFilter, design);
+        if (design.cascade.numSections == 6)
+            iirLaySixLanes(design.sectionStorage, lanes);
     }
     heardEnabled = enabled;
     designPending = false;
@@ -546,6 +548,16 @@ void stepOverStretch(C& c, float* left, float* right, int count) noexcept
 }
 }   // namespace
 
+// The heard filter over a stretch of one channel in place (six sections from their lanes).
+template <typename T>
+template <int C>
+void anti_aliasing<T>::runHeard(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept
+{
+    if (f.cascade.numSections == 6)
+        return iirRunFloats(lanes, f.sectionStorage, f.history[channel], f.state[channel].offset, x, x, count);
+    iirRunStretch(f, x, count, channel);
+}
+
 template <typename T>
 void anti_aliasing<T>::processBlockMono(float* left, float*, int count)
 {
@@ -556,7 +568,7 @@ void anti_aliasing<T>::processBlockMono(float* left, float*, int count)
         return this->outputs[0].set(left[count - 1], left[count - 1]);
     if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processMono>(*this, left, nullptr, count);
-    iirRunStretch(monoFilter, left, count, 0);
+    runHeard(monoFilter, left, count, 0);
     this->outputs[0].set(left[count - 1], left[count - 1]);
 }
 
@@ -569,8 +581,8 @@ void anti_aliasing<T>::processBlockStereo(float* left, float* right, int count)
         return this->outputs[0].set(left[count - 1], right[count - 1]);
     if (designPending || fadeLeft > 0)
         return stepOverStretch<anti_aliasing, &anti_aliasing::processStereo>(*this, left, right, count);
-    iirRunStretch(stereoFilter, left, count, 0);
-    iirRunStretch(stereoFilter, right, count, 1);
+    runHeard(stereoFilter, left, count, 0);
+    runHeard(stereoFilter, right, count, 1);
     this->outputs[0].set(left[count - 1], right[count - 1]);
 }
 

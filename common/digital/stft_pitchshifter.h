@@ -1,6 +1,7 @@
 #pragma once
 #include "common/digital/digital_common.h"
 #include "common/circuits/dsp/FFTReal.h"
+#include "common/circuits/dsp/iirStretch.h"
 #include "common/digital/integer_rate_block.h"
 #include <memory>
 
@@ -118,6 +119,7 @@ public:
     iirCascadeFilter<1> fadingMono;
     iirCascadeFilter<2> fadingStereo;
     iirCascadeFilter<1> design;   // the newest design (when enabled), not yet heard
+    iirSixLanes lanes;            // the heard design's coefficients as a six-section run reads them
     bool designPending = false;
     bool heardEnabled = false;    // the path being faded in: the filter or pass-through
     bool fadingEnabled = false;   // the path being faded out
@@ -127,6 +129,8 @@ private:
     void redesign(bool crossfade);
     void startPendingFade() noexcept;
     float fadeGain() noexcept;
+    template <int C>
+    void runHeard(iirCascadeFilter<C>& f, float* x, int count, int channel) noexcept;
 };
 
 // The side chain's envelope on the audio: input / own envelope x side-chain envelope.

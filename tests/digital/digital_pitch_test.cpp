@@ -217,8 +217,9 @@ TEST(antiAliasing, OrderAndCutOffAreLimitedAndNamesMatchInAnyCase)
 // The filter over a stretch (the module runs it so between the circuits around it) gives the
 // per-sample function's values, sample for sample: steady, across the crossfades of a moved
 // cut-off and of a switch to pass-through and back, in mono and stereo, float and double, in the
-// plain and the AVX copies; the stretches lie about the run's chunk of 128 and its four-sample
-// conversions.
+// plain and the AVX copies, for three sections and for six (the run of six laid out beforehand,
+// of an even order and an odd one); the stretches lie about the run's chunk of 128 and its
+// four-sample conversions, and below the six sections' shortest pass.
 TEST(antiAliasing, AStretchGivesTheValuesOfOneCallPerSample)
 {
     const int stretches[] = { 64, 1, 37, 256, 5, 128, 2, 131, 127 };
@@ -230,54 +231,57 @@ TEST(antiAliasing, AStretchGivesTheValuesOfOneCallPerSample)
                                                        { "fCutoffHz", 15000.0 } };
     const auto x = pluckedGuitarSignal(1.0, 0.1, 96000.0);
     forEachAvxCopy([&](bool avx) {
-        for (bool dbl : { false, true })
-            for (bool mono : { true, false })
-            {
-                SCOPED_TRACE(juce::String(avx ? "AVX copy, " : "plain copy, ") + (dbl ? "double" : "float")
-                             + (mono ? " mono" : " stereo"));
-                auto byStretch =
-                    preparedType("anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 12000.0 } }, 96000.0, dbl);
-                auto bySample =
-                    preparedType("anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 12000.0 } }, 96000.0, dbl);
-                rig::source stretchIn, sampleIn;
-                stretchIn.feed(*byStretch, "In");
-                sampleIn.feed(*bySample, "In");
-                size_t at = 0;
-                for (int k = 0; at + 256 < x.size(); ++k)
+        for (int order : { 6, 12, 11 })
+            for (bool dbl : { false, true })
+                for (bool mono : { true, false })
                 {
-                    if (k % 9 == 4)
-                        for (auto* c : { byStretch.get(), bySample.get() })
-                            rig::change(*c, changes[(k / 9) % std::size(changes)].first,
-                                        changes[(k / 9) % std::size(changes)].second);
-                    const int n = stretches[k % std::size(stretches)];
-                    const auto step = bySample->getProcessFunction(mono);
-                    std::vector<float> l((size_t) n), r((size_t) n), wantL((size_t) n), wantR((size_t) n);
-                    for (int i = 0; i < n; ++i)
+                    SCOPED_TRACE(juce::String(avx ? "AVX copy, " : "plain copy, ") + (dbl ? "double" : "float")
+                                 + (mono ? " mono" : " stereo") + ", order " + juce::String(order));
+                    auto byStretch = preparedType(
+                        "anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 12000.0 }, { "iOrder", order } },
+                        96000.0, dbl);
+                    auto bySample = preparedType(
+                        "anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 12000.0 }, { "iOrder", order } },
+                        96000.0, dbl);
+                    rig::source stretchIn, sampleIn;
+                    stretchIn.feed(*byStretch, "In");
+                    sampleIn.feed(*bySample, "In");
+                    size_t at = 0;
+                    for (int k = 0; at + 256 < x.size(); ++k)
                     {
-                        l[(size_t) i] = x[at + (size_t) i];
-                        r[(size_t) i] = -0.5f * x[at + (size_t) i];
-                        sampleIn.set(l[(size_t) i], mono ? l[(size_t) i] : r[(size_t) i]);
-                        step();
-                        wantL[(size_t) i] = bySample->getOutputPin(0)->value[0];
-                        wantR[(size_t) i] = bySample->getOutputPin(0)->value[1];
-                    }
-                    byStretch->getBlockFunction(mono)(l.data(), mono ? nullptr : r.data(), n);
-                    for (int i = 0; i < n; ++i)
-                    {
-                        ASSERT_EQ(l[(size_t) i], wantL[(size_t) i]) << "at " << at + (size_t) i;
+                        if (k % 9 == 4)
+                            for (auto* c : { byStretch.get(), bySample.get() })
+                                rig::change(*c, changes[(k / 9) % std::size(changes)].first,
+                                            changes[(k / 9) % std::size(changes)].second);
+                        const int n = stretches[k % std::size(stretches)];
+                        const auto step = bySample->getProcessFunction(mono);
+                        std::vector<float> l((size_t) n), r((size_t) n), wantL((size_t) n), wantR((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            l[(size_t) i] = x[at + (size_t) i];
+                            r[(size_t) i] = -0.5f * x[at + (size_t) i];
+                            sampleIn.set(l[(size_t) i], mono ? l[(size_t) i] : r[(size_t) i]);
+                            step();
+                            wantL[(size_t) i] = bySample->getOutputPin(0)->value[0];
+                            wantR[(size_t) i] = bySample->getOutputPin(0)->value[1];
+                        }
+                        byStretch->getBlockFunction(mono)(l.data(), mono ? nullptr : r.data(), n);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            ASSERT_EQ(l[(size_t) i], wantL[(size_t) i]) << "at " << at + (size_t) i;
+                            if (! mono)
+                            {
+                                ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << "at " << at + (size_t) i;
+                            }
+                        }
+                        EXPECT_EQ(byStretch->getOutputPin(0)->value[0], bySample->getOutputPin(0)->value[0]);
                         if (! mono)
                         {
-                            ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << "at " << at + (size_t) i;
+                            EXPECT_EQ(byStretch->getOutputPin(0)->value[1], bySample->getOutputPin(0)->value[1]);
                         }
+                        at += (size_t) n;
                     }
-                    EXPECT_EQ(byStretch->getOutputPin(0)->value[0], bySample->getOutputPin(0)->value[0]);
-                    if (! mono)
-                    {
-                        EXPECT_EQ(byStretch->getOutputPin(0)->value[1], bySample->getOutputPin(0)->value[1]);
-                    }
-                    at += (size_t) n;
                 }
-            }
     });
 }
 

@@ -569,8 +569,9 @@ TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
 // The run on floats (widened as read, rounded as written) gives the values of the per-sample
 // form on the doubles, bit for bit (NaN for NaN), and leaves its histories and offset: over
 // stretches of every length up to 40 and about the runs' turns with the state carried between
-// them, for the six sections one pass takes and for other counts, on signals with -0, values
-// whose outputs overflow the float, infinity and NaN.
+// them, for the six sections one pass takes (their coefficients also laid out in lanes
+// beforehand) and for other counts, on signals with -0, values whose outputs overflow the float,
+// infinity and NaN.
 TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
 {
     enum class signal
@@ -585,16 +586,30 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
         int order;
         signal kind;
         std::vector<int> lengths;
+        bool lanedCoefficients = false;   // six sections' coefficients laid out in lanes first
     };
     std::vector<int> upTo40;
     for (int n = 1; n <= 40; ++n)
         upTo40.push_back(n);
     const std::vector<int> turns = { 6, 7, 5, 21, 22, 23, 37, 38, 0, 6, 64, 128, 300, 1, 4, 9 };
     const std::vector<runCase> cases = {
-        { 12, signal::plain, upTo40 }, { 12, signal::plain, turns },    { 11, signal::plain, upTo40 },
-        { 12, signal::huge, turns },   { 12, signal::infinite, turns }, { 12, signal::notANumber, turns },
-        { 10, signal::plain, upTo40 }, { 14, signal::plain, upTo40 },   { 8, signal::plain, turns },
-        { 6, signal::plain, turns },   { 16, signal::huge, turns },     { 11, signal::huge, upTo40 },
+        { 12, signal::plain, upTo40 },
+        { 12, signal::plain, turns },
+        { 11, signal::plain, upTo40 },
+        { 12, signal::huge, turns },
+        { 12, signal::infinite, turns },
+        { 12, signal::notANumber, turns },
+        { 10, signal::plain, upTo40 },
+        { 14, signal::plain, upTo40 },
+        { 8, signal::plain, turns },
+        { 6, signal::plain, turns },
+        { 16, signal::huge, turns },
+        { 11, signal::huge, upTo40 },
+        { 12, signal::plain, upTo40, true },
+        { 12, signal::plain, turns, true },
+        { 11, signal::notANumber, turns, true },
+        { 12, signal::infinite, upTo40, true },
+        { 12, signal::huge, turns, true },
     };
     const auto sameValue = [](double a, double b) {
         return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
@@ -602,12 +617,19 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
     forEachAvxCopy([&](bool) {
         for (const runCase& c : cases)
         {
-            SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
-                                            << " first length " << c.lengths.front());
+            SCOPED_TRACE(testing::Message()
+                         << "order " << c.order << " signal " << static_cast<int>(c.kind) << " first length "
+                         << c.lengths.front() << (c.lanedCoefficients ? " laned" : ""));
             iirCascadeFilter<1, ellipticPrototype, 16> run, stepped;
             for (auto* f : { &run, &stepped })
                 ellipticLowPassSetup(*f, c.order, 96000.0, 20000.0, 0.05, 0.0);
             const int sections = run.cascade.numSections;
+            iirSixLanes lanes;
+            if (c.lanedCoefficients)
+            {
+                ASSERT_EQ(sections, 6);
+                iirLaySixLanes(run.sectionStorage, lanes);
+            }
             int total = 0;
             for (int n : c.lengths)
                 total += n;
@@ -635,7 +657,11 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
             int at = 0;
             for (int n : c.lengths)
             {
-                iirRunStretch(run, got.data() + at, n, 0);
+                float* x = got.data() + at;
+                if (c.lanedCoefficients)
+                    iirRunFloats(lanes, run.sectionStorage, run.history[0], run.state[0].offset, x, x, n);
+                else
+                    iirRunStretch(run, x, n, 0);
                 at += n;
             }
             size_t same = 0;

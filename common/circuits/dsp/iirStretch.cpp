@@ -996,23 +996,41 @@ __attribute__((always_inline, target("avx"))) inline void edgeSix(fourLanes& v, 
 // Six sections over a stretch of at least six samples in one pass, sections 0, 1, 4 and 5 in
 // the lanes of an AVX vector and 2 and 3 in a vector beside it (section k one sample behind
 // section k - 1): each lane takes runOne's operations in its order.
-template <class IO>
-__attribute__((always_inline, target("avx"))) inline void runSix(const iirSection* s, double* h, double& offset, IO io,
+// The six sections' coefficients in the lanes runSix takes them in.
+__attribute__((always_inline, target("avx"))) inline void sixCoefficients(const iirSection* s, fourLanes& v,
+                                                                          twoLanes& u) noexcept
+{
+    lanedCoefficients<4, 4, 5>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
+    // sections 2 and 3's rows side by side: a1 and b1, then a2 and b2
+    const __m256d low = _mm256_unpacklo_pd(rowOf(s[2]), rowOf(s[3]));
+    const __m256d high = _mm256_unpackhi_pd(rowOf(s[2]), rowOf(s[3]));
+    u.a1 = _mm256_castpd256_pd128(low);
+    u.b1 = _mm256_extractf128_pd(low, 1);
+    u.a2 = _mm256_castpd256_pd128(high);
+    u.b2 = _mm256_extractf128_pd(high, 1);
+    u.b0 = _mm_set_pd(s[3].b0, s[2].b0);
+}
+
+// The same laid out already.
+__attribute__((always_inline, target("avx"))) inline void sixCoefficients(const iirSixLanes* l, fourLanes& v,
+                                                                          twoLanes& u) noexcept
+{
+    __m256d* const four[5] = { &v.a1, &v.a2, &v.b0, &v.b1, &v.b2 };
+    __m128d* const two[5] = { &u.a1, &u.a2, &u.b0, &u.b1, &u.b2 };
+    for (int i = 0; i < 5; ++i)
+    {
+        *four[i] = _mm256_loadu_pd(l->four[i]);
+        *two[i] = _mm_loadu_pd(l->two[i]);
+    }
+}
+
+template <class IO, class Coefficients>
+__attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s, double* h, double& offset, IO io,
                                                                  int count) noexcept
 {
     fourLanes v;
-    lanedCoefficients<4, 4, 5>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
     twoLanes u;
-    {
-        // sections 2 and 3's rows side by side: a1 and b1, then a2 and b2
-        const __m256d low = _mm256_unpacklo_pd(rowOf(s[2]), rowOf(s[3]));
-        const __m256d high = _mm256_unpackhi_pd(rowOf(s[2]), rowOf(s[3]));
-        u.a1 = _mm256_castpd256_pd128(low);
-        u.b1 = _mm256_extractf128_pd(low, 1);
-        u.a2 = _mm256_castpd256_pd128(high);
-        u.b2 = _mm256_extractf128_pd(high, 1);
-    }
-    u.b0 = _mm_set_pd(s[3].b0, s[2].b0);
+    sixCoefficients(s, v, u);
     {
         // h0, h1 of sections 0 and 1, then of 4 and 5, then 2 and 3
         const __m256d first = _mm256_loadu_pd(h), last = _mm256_loadu_pd(h + 8), middle = _mm256_loadu_pd(h + 4);
@@ -1102,7 +1120,35 @@ __attribute__((target("avx"))) void runSixFloatsAvx(const iirSection* sections, 
 {
     runSix(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
 }
+
+__attribute__((target("avx"))) void runSixLanedFloatsAvx(const iirSixLanes& lanes, double* history, double& offset,
+                                                         const float* in, float* out, int count) noexcept
+{
+    runSix(&lanes, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
+}
 }   // namespace
+
+void iirLaySixLanes(const iirSection* sections, iirSixLanes& lanes) noexcept
+{
+    for (int k = 0; k < 6; ++k)
+    {
+        const iirSection& s = sections[k];
+        const double values[5] = { s.a1, s.a2, s.b0, s.b1, s.b2 };
+        // sections 2 and 3 in the pair, the others in the four in turn
+        const bool pair = k == 2 || k == 3;
+        const int lane = k < 2 ? k : k - 2;
+        for (int i = 0; i < 5; ++i)
+            (pair ? lanes.two[i] : lanes.four[i])[lane] = values[i];
+    }
+}
+
+void iirRunFloats(const iirSixLanes& lanes, const iirSection* sections, double* history, double& offset,
+                  const float* in, float* out, int count) noexcept
+{
+    if (dspHasAvx && count >= 6)
+        return runSixLanedFloatsAvx(lanes, history, offset, in, out, count);
+    iirRunFloats(sections, 6, history, offset, in, out, count);
+}
 
 void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                   float* out, int count) noexcept

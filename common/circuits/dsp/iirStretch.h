@@ -46,6 +46,21 @@ void iirRunOddToFloats(const iirThreeLanes& lanes, const iirSection* sections, d
 void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
                   float* out, int count) noexcept;
 
+// Six sections' coefficients as the six-section float run lays them out, made where they are
+// designed: rows a1, a2, b0, b1, b2, sections 0, 1, 4 and 5 in the four lanes of one and 2 and 3
+// in the two of the other.
+struct iirSixLanes
+{
+    alignas(32) double four[5][4] {};
+    alignas(16) double two[5][2] {};
+};
+void iirLaySixLanes(const iirSection* sections, iirSixLanes& lanes) noexcept;
+
+// iirRunFloats on six sections so laid out (the sections themselves where the run does not take
+// the lanes).
+void iirRunFloats(const iirSixLanes& lanes, const iirSection* sections, double* history, double& offset,
+                  const float* in, float* out, int count) noexcept;
+
 // The same over one channel of a cascade filter (an undesigned cascade runs its first,
 // pass-through section, as its per-sample step does).
 template <int C, class P, int M>
