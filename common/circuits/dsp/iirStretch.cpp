@@ -704,15 +704,17 @@ __attribute__((target("avx"), noipa)) void runThreeToOddAvx(const iirSection* se
                                                                         2 * n);
 }
 
-__attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLanes& lanes, double* history,
-                                                              double& offset, const float* in, float* out,
-                                                              int n) noexcept
+// (the laned dispatch's own arguments too, the sections unread)
+__attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLanes& lanes, const iirSection*,
+                                                              double* history, double& offset, const float* in,
+                                                              float* out, int n) noexcept
 {
     runFour<3, true, readWrite<stuffedIn, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
 }
 
-__attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, double* history, double& offset,
-                                                            const float* in, float* out, int n) noexcept
+__attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, const iirSection*,
+                                                            double* history, double& offset, const float* in,
+                                                            float* out, int n) noexcept
 {
     runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
 }
@@ -847,17 +849,26 @@ void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept
 
 namespace
 {
-// A laned pass's dispatch: the AVX run, else the sections rebuilt for the buffered pass.
+// The buffered pass on the sections, with the laned pass's arguments (noipa: kept as they
+// are, so that the dispatch passes them on where they lie either way).
+template <auto Buffered>
+__attribute__((noipa)) void lanedBuffered(const iirThreeLanes&, const iirSection* sections, double* history,
+                                          double& offset, const float* in, float* out, int n) noexcept
+{
+    if (n > 0)
+        Buffered(sections, 3, history, offset, in, out, n, 2);
+}
+
+// A laned pass's dispatch: the AVX run, else the buffered pass (a run over no samples leaves
+// the histories and the offset as they are).
 template <auto Laned, auto Buffered>
 __attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, const iirSection* sections,
                                                          double* history, double& offset, const float* in, float* out,
                                                          int n) noexcept
 {
-    if (n <= 0)
-        return;
     if (dspHasAvx)
-        return Laned(lanes, history, offset, in, out, n);
-    Buffered(sections, 3, history, offset, in, out, n, 2);
+        return Laned(lanes, sections, history, offset, in, out, n);
+    lanedBuffered<Buffered>(lanes, sections, history, offset, in, out, n);
 }
 }   // namespace
 
@@ -1121,8 +1132,10 @@ __attribute__((target("avx"))) void runSixFloatsAvx(const iirSection* sections, 
     runSix(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
 }
 
-__attribute__((target("avx"))) void runSixLanedFloatsAvx(const iirSixLanes& lanes, double* history, double& offset,
-                                                         const float* in, float* out, int count) noexcept
+// (as the laned wrapper passes: the dispatch's own arguments, the sections unread)
+__attribute__((target("avx"), noipa)) void runSixLanedFloatsAvx(const iirSixLanes& lanes, const iirSection*,
+                                                                double* history, double& offset, const float* in,
+                                                                float* out, int count) noexcept
 {
     runSix(&lanes, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
 }
@@ -1142,12 +1155,22 @@ void iirLaySixLanes(const iirSection* sections, iirSixLanes& lanes) noexcept
     }
 }
 
+namespace
+{
+// (as lanedBuffered)
+__attribute__((noipa)) void sixSections(const iirSixLanes&, const iirSection* sections, double* history, double& offset,
+                                        const float* in, float* out, int count) noexcept
+{
+    iirRunFloats(sections, 6, history, offset, in, out, count);
+}
+}   // namespace
+
 void iirRunFloats(const iirSixLanes& lanes, const iirSection* sections, double* history, double& offset,
                   const float* in, float* out, int count) noexcept
 {
     if (dspHasAvx && count >= 6)
-        return runSixLanedFloatsAvx(lanes, history, offset, in, out, count);
-    iirRunFloats(sections, 6, history, offset, in, out, count);
+        return runSixLanedFloatsAvx(lanes, sections, history, offset, in, out, count);
+    sixSections(lanes, sections, history, offset, in, out, count);
 }
 
 void iirRunFloats(const iirSection* sections, int numSections, double* history, double& offset, const float* in,
