@@ -1244,17 +1244,21 @@ private:
     {
         Run(b, h, x, count, ch);
     }
-    // x[i] = f(x[i]) over a run, f taking a value or a 32-byte vector of them: four vectors a
-    // turn (the loop's count and branch once a sixteen doubles), then one, then single values.
-    template <typename F>
-    __attribute__((always_inline)) static void mapRun(T* x, int count, F&& f) noexcept
+    // x[i] = f(in[i]) over a run (in may be x), f taking a value or a 32-byte vector of them, a
+    // float input widened as it is read: four vectors a turn (the loop's count and branch once a
+    // sixteen doubles), then one, then single values.
+    template <typename In, typename F>
+    __attribute__((always_inline)) static void mapRun(const In* in, T* x, int count, F&& f) noexcept
     {
         typedef T wide __attribute__((vector_size(32)));
         constexpr int lanes = 32 / sizeof(T);
         const auto one = [&](int i) __attribute__((always_inline))
         {
             wide v;
-            __builtin_memcpy(&v, x + i, sizeof v);
+            if constexpr (std::is_same_v<In, T>)
+                __builtin_memcpy(&v, in + i, sizeof v);
+            else
+                v = fourInputs(in + i);   // four doubles
             v = f(v);
             __builtin_memcpy(x + i, &v, sizeof v);
         };
@@ -1269,16 +1273,27 @@ private:
         for (; i + lanes <= count; i += lanes)
             one(i);
         for (; i < count; ++i)
-            x[i] = f(x[i]);
+            x[i] = f((T) in[i]);
+    }
+    template <typename F>
+    __attribute__((always_inline)) static void mapRun(T* x, int count, F&& f) noexcept
+    {
+        mapRun<T>(x, x, count, f);
     }
     // A chain of no poles over a run: the gain alone, as its per-sample step (read once: the
     // run's stores could otherwise be its own).
-    __attribute__((always_inline)) static void scaledRun(const coefficientBlock& b, nodeHistory*, T* x, int count,
-                                                         int) noexcept
+    template <typename In>
+    __attribute__((always_inline)) static void scaledRun(const coefficientBlock& b, nodeHistory*, const In* in, T* x,
+                                                         int count, int) noexcept
     {
         const T g = b.gain;
         mapRun(
-            x, count, [g](auto v) __attribute__((always_inline)) { return v * g; });
+            in, x, count, [g](auto v) __attribute__((always_inline)) { return v * g; });
+    }
+    __attribute__((always_inline)) static void scaledRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                         int ch) noexcept
+    {
+        scaledRun<T>(b, h, x, x, count, ch);
     }
     // processConstantRun's stretch of one value, in AVX stores (the value's bits as they are).
     __attribute__((noinline, target("avx"))) static void fillRunAvx(T* x, int count, T y) noexcept
@@ -1296,23 +1311,35 @@ private:
             });
     }
 
-    // The AVX run from floats of a chain of Poles poles, as avxRun's.
-    using floatRun = void (*)(const coefficientBlock&, nodeHistory*, const float*, T*, int, int) noexcept;
-    template <floatRun Run>
-    __attribute__((noinline, target("avx"))) static void floatRunAvx(const coefficientBlock& b, nodeHistory* h,
-                                                                     const float* in, T* x, int count, int ch) noexcept
+    // The AVX run from floats of a chain of Poles poles (none: the gain alone), as avxRun's, out
+    // of line on the filter with processRun's arguments as they come, so that the dispatch moves
+    // none of them.
+    using floatForm = void (*)(const coefficientBlock&, nodeHistory*, const float*, T*, int, int) noexcept;
+    using floatRun = void (*)(polefilter_base&, const float*, T*, int, int) noexcept;
+    template <floatForm Run>
+    __attribute__((noinline, target("avx"))) static void floatRunAvx(polefilter_base& f, const float* in, T* x,
+                                                                     int count, int ch) noexcept
     {
-        Run(b, h, in, x, count, ch);
+        Run(f.blocks[activeBlock], f.activeHistory, in, x, count, ch);
     }
     template <int Poles>
     static constexpr floatRun avxFloatRun() noexcept
     {
-        if constexpr (Poles <= 2)
+        if constexpr (Poles == 0)
+            return &floatRunAvx<&scaledRun<float>>;
+        else if constexpr (Poles <= 2)
             return &floatRunAvx<&splitRun<Poles, float>>;
         else if constexpr (Poles >= 5 && Poles <= 10)
             return &floatRunAvx<&pipedQuad<Poles, float>>;
         else
             return &floatRunAvx<&pipedPairs<Poles, float>>;
+    }
+    // processRun from floats for any other case: the widened stretch's run
+    __attribute__((noinline)) void processRunWidened(const float* in, T* x, int count, int ch) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            x[i] = (T) in[i];
+        processRun(x, count, ch);
     }
     // four inputs from p as T lanes, floats widened lane by lane (the form GCC makes one
     // conversion of; exact, as a float's widening one at a time)
@@ -2308,15 +2335,12 @@ void polefilter_base<T, S, N>::processRun(const float* in, T* x, int count, int 
 {
     static constexpr auto avxRuns = []<int... P>(std::integer_sequence<int, P...>)
     {
-        return std::array<floatRun, sizeof...(P)> { avxFloatRun<P + 1>()... };
+        return std::array<floatRun, sizeof...(P)> { avxFloatRun<P>()... };
     }
-    (std::make_integer_sequence<int, unrolledPoles> {});
-    if ((unsigned) (steadyPoles - 1) < (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
-        return avxRuns[steadyPoles - 1](blocks[activeBlock], activeHistory, in, x, count, ch);
-    // any other chain (none: the gain alone's run) on the widened stretch
-    for (int i = 0; i < count; ++i)
-        x[i] = (T) in[i];
-    processRun(x, count, ch);
+    (std::make_integer_sequence<int, unrolledPoles + 1> {});
+    if ((unsigned) steadyPoles <= (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
+        return avxRuns[steadyPoles](*this, in, x, count, ch);
+    processRunWidened(in, x, count, ch);
 }
 
 template <typename T, int S, int N>
