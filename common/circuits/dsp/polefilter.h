@@ -1786,22 +1786,19 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     pair k[lanes][2 * N], z1[lanes], z2[lanes], o1[lanes], o2[lanes];
     for (int m = 0; m < lanes; ++m)
     {
+        const T* second = b.k[2 * m + 1];
         for (int i = 0; i < 2 * N; ++i)
-            k[m][i] = pair { b.k[2 * m][i], b.k[2 * m + 1][i] };
+        {
+            // the first-order section as a pair's step: its two terms where the pair's first
+            // and third are, zero for the others (the output's guard makes a zero's sign the
+            // same); each pair built once, so that none is written lane by lane
+            const T k2 = ! oddLane || m < lanes - 1 ? second[i] : i % 2 != 0 ? second[i - 1] : T(0);
+            k[m][i] = pair { b.k[2 * m][i], k2 };
+        }
         z1[m] = pair { h[2 * m].z1[ch], h[2 * m + 1].z1[ch] };
         z2[m] = pair { h[2 * m].z2[ch], h[2 * m + 1].z2[ch] };
         o1[m] = pair { h[2 * m + 1].z1[ch], h[2 * m + 2].z1[ch] };
         o2[m] = pair { h[2 * m + 1].z2[ch], h[2 * m + 2].z2[ch] };
-    }
-    if constexpr (oddLane)
-    {
-        // the first-order section as a pair's step: its two terms where the pair's first and
-        // third are, zero for the others (the output's guard makes a zero's sign the same)
-        const T* fo = b.k[2 * lanes - 1];
-        k[lanes - 1][1][1] = fo[0];
-        k[lanes - 1][0][1] = T(0);
-        k[lanes - 1][3][1] = fo[2];
-        k[lanes - 1][2][1] = T(0);
     }
     const heldSlot<tailPoles, 2 * lanes> tail(b, h, ch);
     // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
@@ -1812,38 +1809,46 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     // is lane I of `in`: in the steady steps two inputs read and scaled as one pair, so that
     // neither the load nor the product is on the recursion's chain.
     static_assert(pipedRunFrom > lanes);
-    const auto step = [&]<int Phase, int I = 0>(int t, int e, pair in) __attribute__((always_inline))
+    // At: t in phase 0, e in phase 2, where each lane's stepping is known as the code is made,
+    // so that a lane kept costs a blend (or nothing) rather than a mask's operations
+    const auto step = [&]<int Phase, int I = 0, int At = 0>(int t, pair in) __attribute__((always_inline))
     {
         pair y {};
-        for (int m = 0; m < lanes; ++m)
+        const auto lane = [&]<int M>() __attribute__((always_inline))
         {
             pair u;
-            if (m == 0)   // the input beside lane 1's input
-                u = __builtin_shufflevector(in, o1[m], I, 2);
+            if constexpr (M == 0)   // the input beside lane 1's input
+                u = __builtin_shufflevector(in, o1[M], I, 2);
             else
-                u = __builtin_shufflevector(y, o1[m], 1, 2);
-            y = polefilterGuardPair(u + k[m][1] * z1[m] + k[m][0] * z2[m] + k[m][3] * o1[m] + k[m][2] * o2[m], floor,
+                u = __builtin_shufflevector(y, o1[M], 1, 2);
+            y = polefilterGuardPair(u + k[M][1] * z1[M] + k[M][0] * z2[M] + k[M][3] * o1[M] + k[M][2] * o2[M], floor,
                                     magnitude);
             if constexpr (Phase != 1)
             {
-                const pairBits on = Phase == 0 ? pairBits { t - m >= 0 ? -1 : 0, t - m - 1 >= 0 ? -1 : 0 }
-                                               : pairBits { e < m ? -1 : 0, e < m + 1 ? -1 : 0 };
-                const auto pick = [on](pair v, pair old) {
-                    return (pair) (((pairBits) v & on) | ((pairBits) old & ~on));
+                constexpr bool on0 = Phase == 0 ? At - M >= 0 : At < M;
+                constexpr bool on1 = Phase == 0 ? At - M - 1 >= 0 : At < M + 1;
+                const auto pick = [](pair v, pair old) __attribute__((always_inline))
+                {
+                    return __builtin_shufflevector(old, v, on0 ? 2 : 0, on1 ? 3 : 1);
                 };
-                z2[m] = pick(z1[m], z2[m]);
-                z1[m] = pick(u, z1[m]);
-                o2[m] = pick(o1[m], o2[m]);
-                o1[m] = pick(y, o1[m]);
+                z2[M] = pick(z1[M], z2[M]);
+                z1[M] = pick(u, z1[M]);
+                o2[M] = pick(o1[M], o2[M]);
+                o1[M] = pick(y, o1[M]);
             }
             else
             {
-                z2[m] = z1[m];
-                z1[m] = u;
-                o2[m] = o1[m];
-                o1[m] = y;
+                z2[M] = z1[M];
+                z1[M] = u;
+                o2[M] = o1[M];
+                o1[M] = y;
             }
+        };
+        [&]<int... M>(std::integer_sequence<int, M...>) __attribute__((always_inline))
+        {
+            (lane.template operator()<M>(), ...);
         }
+        (std::make_integer_sequence<int, lanes> {});
         if constexpr (Phase == 0)
             return;
         T out = y[1];
@@ -1851,29 +1856,34 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
             out = runScaled(tail, tailPoles, out);
         x[t - lanes] = out;
     };
-    int t = 0;
-#pragma GCC unroll 4
-    for (; t < lanes; ++t)
-        step.template operator()<0>(t, 0, pair { (T) in[t] * b.gain });
+    [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
+    {
+        (step.template operator()<0, 0, E>(E, pair { (T) in[E] * b.gain }), ...);
+    }
+    (std::make_integer_sequence<int, lanes> {});
+    int t = lanes;
     // four steps from x[t]: the history shifts then cost no register moves
     const auto four = [&]() __attribute__((always_inline))
     {
         pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
         scaledPairs(in + t, gain, in01, in23);
-        step.template operator()<1, 0>(t, 0, in01);
-        step.template operator()<1, 1>(t + 1, 0, in01);
-        step.template operator()<1, 0>(t + 2, 0, in23);
-        step.template operator()<1, 1>(t + 3, 0, in23);
+        step.template operator()<1, 0>(t, in01);
+        step.template operator()<1, 1>(t + 1, in01);
+        step.template operator()<1, 0>(t + 2, in23);
+        step.template operator()<1, 1>(t + 3, in23);
         t += 4;
     };
     stepInFours(   // as pipedQuad
         t, count, four, [&]() __attribute__((always_inline)) {
-            step.template operator()<1>(t, 0, pair { (T) in[t] * b.gain });
+            step.template operator()<1>(t, pair { (T) in[t] * b.gain });
             ++t;
         });
-#pragma GCC unroll 4
-    for (int e = 0; e < lanes; ++e)   // lane 0 past the run: its input is never read
-        step.template operator()<2>(count + e, e, pair {});
+    [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
+    {
+        // lane 0 past the run: its input is never read
+        (step.template operator()<2, 0, E>(count + E, pair {}), ...);
+    }
+    (std::make_integer_sequence<int, lanes> {});
     for (int m = 0; m < lanes; ++m)
         for (int lane = 0; lane < 2; ++lane)
         {
