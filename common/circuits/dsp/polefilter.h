@@ -2079,8 +2079,10 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     };
     // step t: lane 3 - j steps sample t - j; the runs are longer than the lag (pipedRunFrom), so
     // only the first and the last lag steps have lanes before the run's first sample or past its
-    // last, which keep their histories: lanes From .. To - 1 step
-    const auto masked = [&]<int From, int To>(quad u) __attribute__((always_inline))
+    // last, which keep their histories: lanes From .. To - 1 step. In the last steps (Last) a
+    // lane past the run keeps only its input's histories: its outputs feed no lane that steps,
+    // and the lowest lane's, which the run stores, steps throughout.
+    const auto masked = [&]<int From, int To, bool Last = false>(quad u) __attribute__((always_inline))
     {
         const quad y = section(u);
         const auto pick = [](quad old, quad v) __attribute__((always_inline))
@@ -2090,15 +2092,16 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         };
         z2 = pick(z2, z1);
         z1 = pick(z1, u);
-        o2 = pick(o2, o1);
-        o1 = pick(o1, y);
+        o2 = Last ? o1 : pick(o2, o1);
+        o1 = Last ? y : pick(o1, y);
         return y;
     };
-    static_assert(pipedRunFrom > lag);
-    // the first steps, t = E: lanes 3 - t .. 3
+    static_assert(pipedRunFrom > lag && pipedRunFrom >= 4);
+    // the first steps, t = E: lanes 3 - t .. 3, their inputs read and scaled as one vector
     const auto first = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
-        (masked.template operator()<3 - E, 4>(entering.template operator()<0>(quad { (T) in[E] * b.gain })), ...);
+        const quad u = fourInputs(in) * gain;
+        (masked.template operator()<3 - E, 4>(entering.template operator()<E>(u)), ...);
     };
     first(std::make_integer_sequence<int, lag> {});
     int t = lag;
@@ -2156,7 +2159,8 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     const auto end = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
         const quad none {};   // the top lane keeps its history
-        ((x[count + E - lag] = output(masked.template operator()<last, 3 - E>(entering.template operator()<0>(none)))),
+        ((x[count + E - lag] =
+              output(masked.template operator()<last, 3 - E, true>(entering.template operator()<0>(none)))),
          ...);
     };
     end(std::make_integer_sequence<int, lag> {});
