@@ -1920,10 +1920,15 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         return u + w1 * v1;
     };
     const quad gq = quad {} + g, w1q = quad {} + w1, w2q = quad {} + w2;
-    // the section's input and output, one and two samples back
-    T u1 = h[0].z1[ch], u2 = h[0].z2[ch], y1 = h[1].z1[ch], y2 = h[1].z2[ch];
+    // the section's input and output, one and two samples back; the outputs in the first lane
+    // of a pair, whose guard takes no zero register (as heldPairSlot's), the second lane stepping
+    // the next sample's input terms, never stored
+    T u1 = h[0].z1[ch], u2 = h[0].z2[ch];
+    pair y1 = pair {} + h[1].z1[ch], y2 = pair {} + h[1].z2[ch];
+    const pair k2 = pair {} + k[2], k3 = pair {} + k[3], floor = pair {} + polefilterFloor<T>;
+    const pairBits magnitude = ~(pairBits) (-pair {});
     constexpr int stretch = 256;
-    T a[stretch];
+    T a[stretch + 1];
     for (int from = 0; from < count; from += stretch)
     {
         T* const v = x + from;
@@ -1962,16 +1967,18 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             u1 = (T) r[n - 1] * g;
             u2 = (T) r[n - 2] * g;
         }
+        a[n] = T(0);   // the second lane's input at the last step
         const auto step = [&](int j) __attribute__((always_inline))
         {
-            T y;
+            pair terms, y;
+            __builtin_memcpy(&terms, a + j, sizeof terms);
             if constexpr (paired)
-                y = polefilterGuard(a[j] + k[3] * y1 + k[2] * y2);
+                y = polefilterGuardPair(terms + k3 * y1 + k2 * y2, floor, magnitude);
             else
-                y = polefilterGuard(a[j] + k[2] * y1);
+                y = polefilterGuardPair(terms + k2 * y1, floor, magnitude);
             y2 = y1;
             y1 = y;
-            v[j] = y;
+            v[j] = y[0];
         };
         // sixteen steps a turn: the history shifts then cost no register moves, and the loop's
         // count and branch come once
@@ -1989,10 +1996,10 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
     }
     h[0].z1[ch] = u1;
     h[0].z2[ch] = u2;
-    h[1].z1[ch] = y1;
+    h[1].z1[ch] = y1[0];
     // a first-order output reads only its last value
     if constexpr (paired)
-        h[1].z2[ch] = y2;
+        h[1].z2[ch] = y2[0];
 }
 
 template <typename T, int S, int N>
