@@ -1347,6 +1347,70 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
     });
 }
 
+// A run from nodes that hold zeros of both signs, on inputs of zeros of both signs, in place and
+// from floats: every output bit and every history bit that of the per-sample calls, where a
+// product with a zero and the sum of two zeros give the sign the run's first steps must take
+// from the nodes as they are; the gain alone and chains of every length the piped runs take and
+// longer, over runs about the shortest piped one and the turns of four and sixteen steps, both
+// precisions.
+template <typename T>
+void checkRunFromSignedZeros()
+{
+    using F = polefilter<T, 24>;
+    // the sign of the zero at node j, value w (0: z1, 1: z2), of slot ch
+    const auto negativeAt = [](int pattern, int j, int w, int ch) { return ((j * 2 + w + ch + pattern) % 3) != 0; };
+    for (int poles = 0; poles <= 14; ++poles)
+        for (int pattern = 0; pattern < 3; ++pattern)
+            for (const bool fromFloats : { false, true })
+                for (int n : { 8, 9, 10, 11, 12, 13, 16, 17, 19, 20, 23, 24, 40 })
+                {
+                    SCOPED_TRACE(testing::Message() << poles << " poles, pattern " << pattern << ", a run of " << n
+                                                    << (fromFloats ? " from floats" : ""));
+                    auto runs = std::make_unique<F>();
+                    setStableChain(*runs, poles);
+                    for (int j = 0; j < F::maxNodes; ++j)
+                        for (int ch = 0; ch < F::channelSlots; ++ch)
+                        {
+                            runs->history()[j].z1[ch] = negativeAt(pattern, j, 0, ch) ? -T(0) : T(0);
+                            runs->history()[j].z2[ch] = negativeAt(pattern, j, 1, ch) ? -T(0) : T(0);
+                        }
+                    auto calls = std::make_unique<F>(*runs);
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                    {
+                        std::vector<float> in((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            in[(size_t) i] = (i + pattern + ch) % 4 == 1 ? 0.0f : -0.0f;
+                        std::vector<T> got((size_t) n), expected((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
+                        if (fromFloats)
+                            runs->processRun(in.data(), got.data(), n, ch);
+                        else
+                        {
+                            for (int i = 0; i < n; ++i)
+                                got[(size_t) i] = (T) in[(size_t) i];
+                            runs->processRun(got.data(), n, ch);
+                        }
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
+                                << "sample " << i << " ch " << ch << ": " << got[(size_t) i] << " against "
+                                << expected[(size_t) i];
+                        const auto *h = runs->history(), *want = calls->history();
+                        for (int j = 0; j < F::maxNodes; ++j)
+                            ASSERT_TRUE(sameBits(h[j].z1[ch], want[j].z1[ch]) && sameBits(h[j].z2[ch], want[j].z2[ch]))
+                                << "node " << j << " ch " << ch;
+                    }
+                }
+}
+
+TEST(polefilter, ARunFromNodesOfSignedZerosGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunFromSignedZeros<double>();
+        checkRunFromSignedZeros<float>();
+    });
+}
+
 // A run on a standing input (every sample of a stretch the same bits, as an undriven pin gives a
 // path) against the per-sample calls: every output bit and every history bit, from silence and
 // from a phrase's history, on zeros of both signs, on a level the chain settles to (stretches of

@@ -1089,7 +1089,10 @@ private:
             for (int j = 0; j < nodes; ++j)
             {
                 h[From + j].z1[ch] = h1[j][0];
-                h[From + j].z2[ch] = h2[j][0];
+                // a first-order output reads only its last value: its other one, which the steps
+                // never write, stays as it was (adding to zeros gave a zero's sign as +0)
+                if (Poles % 2 == 0 || j < nodes - 1)
+                    h[From + j].z2[ch] = h2[j][0];
             }
         }
         V k(int s, int i) const noexcept { return kk[s][i]; }
@@ -1924,8 +1927,13 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
     // of a pair, whose guard takes no zero register (as heldPairSlot's), the second lane stepping
     // the next sample's input terms, never stored
     T u1 = h[0].z1[ch], u2 = h[0].z2[ch];
-    pair y1 = pair {} + h[1].z1[ch], y2 = pair {} + h[1].z2[ch];
-    const pair k2 = pair {} + k[2], k3 = pair {} + k[3], floor = pair {} + polefilterFloor<T>;
+    // both lanes the value's bits (a zero's sign too, which adding it to zeros would lose)
+    const auto both = [](T v) __attribute__((always_inline))
+    {
+        return pair { v, v };
+    };
+    pair y1 = both(h[1].z1[ch]), y2 = both(h[1].z2[ch]);
+    const pair k2 = both(k[2]), k3 = both(k[3]), floor = both(polefilterFloor<T>);
     const pairBits magnitude = ~(pairBits) (-pair {});
     constexpr int stretch = 256;
     T a[stretch + 1];
