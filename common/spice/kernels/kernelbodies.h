@@ -754,16 +754,23 @@ struct powerLoopStep
             {
                 // its gains and leak read here, not held from the main step's reads
                 readAgainAtUse(c.m_transformer);
-                T afterNow = after, kNow = k;
                 if constexpr (HeldPoles > 0)
                 {
                     // the run's constants too: held from the step's start, each sample copied them
                     // from one place on the stack to another to read them back here
                     readAgainAtUse(*known);
                     g = { known->a, known->b, known->drive };
-                    afterNow = known->after;
-                    kNow = known->k;
                 }
+                // read at their use, after the trial's stores: read ahead of them, each trial
+                // copied them to another place on the stack to read them back here
+                auto afterNow = [&]() __attribute__((always_inline))
+                {
+                    return HeldPoles > 0 ? known->after : after;
+                };
+                auto kNow = [&]() __attribute__((always_inline))
+                {
+                    return HeldPoles > 0 ? known->k : k;
+                };
                 trial r;
                 r.d = d;
                 r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
@@ -783,8 +790,8 @@ struct powerLoopStep
                 const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 5 + 2 * ch);
                 const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 4 + 2 * ch);
                 r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
-                r.out = out + afterNow * (r.transformed - transformed);
-                r.residual = r.out * kNow - (taken + d);
+                r.out = out + afterNow() * (r.transformed - transformed);
+                r.residual = r.out * kNow() - (taken + d);
                 return r;
             };
 
