@@ -457,6 +457,16 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     y = out[1];
 }
 
+// A filter's pair of values loaded into lanes 0 and 1 (2 and 3 zeros), and lanes 0 and 1 stored to one.
+__attribute__((always_inline)) inline __m128 pairLanes(const float* v) noexcept
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+}
+__attribute__((always_inline)) inline void storePairLanes(float* to, __m128 v) noexcept
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(v));
+}
+
 // biquadPair on the two sides in lanes 0 and 1 of `in` (lanes 2 and 3 zeros, as in what it
 // returns), each coefficient pair read as four lanes (the pair and the next one's, within the
 // filter: the ramp's arrays follow the last), so that its load folds into the multiply, and the
@@ -465,35 +475,38 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
 __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& f, __m128 in) noexcept
 {
     static_assert(sizeof(f.rampCurrent) >= 2 * sizeof(float), "the last pair's upper lanes read within the filter");
-    auto lanes = [](const float* v) __attribute__((always_inline))
-    {
-        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
-    };
-    auto store = [](float* to, __m128 v) __attribute__((always_inline))
-    {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(v));
-    };
     auto coefficient = [&](int k) __attribute__((always_inline))
     {
         return _mm_loadu_ps(f.pairWide[k]);
     };
-    __m128 x1 = lanes(f.x1), y1 = lanes(f.y1);
-    const __m128 x2 = lanes(f.x2), y2 = lanes(f.y2);
+    __m128 x1 = pairLanes(f.x1), y1 = pairLanes(f.y1);
+    const __m128 x2 = pairLanes(f.x2), y2 = pairLanes(f.y2);
     // in vector registers: else the compiler moves the two that shift along through general ones,
     // an instruction more each
     asm("" : "+x"(x1), "+x"(y1));
     // the inputs shifted along before the arithmetic, so that the input is stored before its
     // register is taken (else it is copied to a general one to be stored after)
-    store(f.x2, x1);
-    store(f.x1, in);
+    storePairLanes(f.x2, x1);
+    storePairLanes(f.x1, in);
     __m128 out =
         coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
     // genfilter::denormalGuard per side
     const __m128 size = _mm_and_ps(out, _mm_castsi128_ps(_mm_set1_epi32(std::numeric_limits<int>::max())));
     out = _mm_andnot_ps(_mm_cmplt_ps(size, _mm_set1_ps(genfilter<float>::denormalTiny)), out);
-    store(f.y2, y1);
-    store(f.y1, out);
+    storePairLanes(f.y2, y1);
+    storePairLanes(f.y1, out);
     return out;
+}
+
+// genfilter::reviseLastInput on the two sides in lanes 0 and 1 of d (lanes 2 and 3 zeros, as in
+// what it returns), the direct coefficient read as its pair and the next (pairWide), so that its
+// load folds into the multiply instead of a load and a spread. The same values.
+__attribute__((always_inline)) inline __m128 reviseLastPairFolded(genfilter<float>& f, __m128 d) noexcept
+{
+    storePairLanes(f.x1, _mm_add_ps(pairLanes(f.x1), d));
+    const __m128 dy = _mm_mul_ps(_mm_loadu_ps(f.pairWide[0]), d);
+    storePairLanes(f.y1, _mm_add_ps(pairLanes(f.y1), dy));
+    return dy;
 }
 
 // Each side of the push-pull pair reads the curve with its own segment cache (reader):
@@ -857,12 +870,22 @@ struct powerLoopStep
                 path.reviseLastInputPairDeferred(px, py);
             else
                 path.reviseLastInputPair(px, py, 2 * ch);
-            T dx = (T) px, dy = (T) py;
-            for (int i = 0; i < before; ++i)
+            if constexpr (Mono && heldLoopHands<T, HeldPoles>)
             {
-                auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
-                dx = flt.reviseLastInput(dx, 0);
-                dy = flt.reviseLastInput(dy, 1);
+                // the two sides in one register, as the step's filters ahead of the curves run
+                __m128 d = _mm_cvtpd_ps(_mm_setr_pd(px, py));
+                for (int i = 0; i < before; ++i)
+                    d = reviseLastPairFolded(c.m_speakerFilters[0][chainFilter(Long, i)], d);
+            }
+            else
+            {
+                T dx = (T) px, dy = (T) py;
+                for (int i = 0; i < before; ++i)
+                {
+                    auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
+                    dx = flt.reviseLastInput(dx, 0);
+                    dy = flt.reviseLastInput(dy, 1);
+                }
             }
             c.m_transformer.flux[ch] = best.flux;
             c.m_transformer.previous[ch] = best.curve;
