@@ -812,6 +812,15 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
               const int at = i % 9;
               return at == 4 ? 2.6f : (at == 7 || at == 8 ? -1.3f : 0.03f + 0.01f * (float) (i % 5));
           } },
+        // leaves in a row that change their way (up by two, down by one, up and down by many),
+        // meet a NaN and go on from it with nothing held, then find a segment held again, at
+        // every lane
+        { "leaving up, down and through values that are not numbers in a row",
+          [=](int i) {
+              const float row[] = { 0.6f, 0.35f, 2.1f, -1.7f, nan, 0.45f, 0.7f, -inf, 0.2f, 0.21f, 0.22f };
+              const int at = i % 13;
+              return at < (int) std::size(row) ? row[at] : 0.23f;
+          } },
         // the segment from the knot at 0: -0 lies in it, so its means meet both zeros
         { "both zeros and small inputs in the segment from 0",
           [](int i) {
