@@ -1440,8 +1440,6 @@ struct heldSegment
     static constexpr alutHeldLanes<T> none {};
     const alutHeldLanes<T>* at = &none;
 
-    bool holds(T x) const noexcept { return from[0] <= x && ! (x >= hi[0]); }
-
     // holds on each lane, as bits 0 to 3
     __attribute__((always_inline)) int hold(fourT x) const noexcept
     {
@@ -1487,96 +1485,109 @@ struct heldSegment
     // a vector's lanes widened to double, lane by lane (the form GCC makes one conversion of)
     __attribute__((always_inline)) static four widened(fourT v) noexcept { return four { v[0], v[1], v[2], v[3] }; }
 
+    // x at or above the upper bound, below the lower one (both false for NaN bounds: nothing held)
+    bool above(T x) const noexcept { return x >= hi[0]; }
+    bool below(T x) const noexcept { return x < from[0]; }
+
     // curveMeanAlong(curve, before, x) where before lies in the held segment and x does not; the
     // segment of x held after it. False, with nothing changed, for x not a finite number: the
-    // bounds tell those apart where x leaves for an end segment, or nothing is held.
+    // bounds tell those apart where x leaves for an end segment, or nothing is held. In three
+    // parts, for x above, below, and neither (a NaN, or nothing held), so that a caller that
+    // has tested the bounds tests them once.
     template <int N>
-    __attribute__((always_inline)) bool leave(alut<T, N>& curve, double before, T x, double& mean) noexcept
+    __attribute__((always_inline)) bool leaveUp(alut<T, N>& curve, double before, T x, double& mean) noexcept
     {
         const T* const knots = curve.knotRow();
         const double xd = (double) x;
-        if (x >= hi[0])   // NaN bounds: nothing held
+        // below the upper bound of the next segment or the one after: that segment, with no
+        // walk (x a number). Held in the last segment or the one below, an x above those
+        // bounds is +inf, below no bound, so the entries after the last are never taken.
+        auto upBy = [&](int d) __attribute__((always_inline))
         {
-            // below the upper bound of the next segment or the one after: that segment, with no
-            // walk (x a number). Held in the last segment or the one below, an x above those
-            // bounds is +inf, below no bound, so the entries after the last are never taken.
-            auto upBy = [&](int d) __attribute__((always_inline))
-            {
-                const double end = (double) hi[0];
-                double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
-                for (int r = s + 1; r < s + d; ++r)
-                    sum += curve.segmentArea(r);
-                take(at + d, s + d);
-                const double b = xd - at->knot;
-                sum += b * meanOn0FromKnot(b);
-                mean = sum / (xd - before);
-                return true;
-            };
-            if (x < at[1].hi) [[likely]]
-                return upBy(1);
-            if (x < at[2].hi)
-                return upBy(2);
-            // findSegment's segment for x, the last knot at or below it (past the end segment's
-            // knot, that segment), then the mean from before to the held segment's end, the
-            // segments between whole (summed in the walk's steps of four, and after them), and
-            // from x's knot to x
-            const int last = curve.getKnotCount() - 2;
-            const bool toLast = x >= knots[last];
-            if (toLast && ! (x <= std::numeric_limits<T>::max()))
-                return false;
-            const double end = (double) hi[0];   // not the last segment: its knot above
+            const double end = (double) at->hi;
             double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
-            // steps of four while the fourth knot on is at or below x (the knots rise, so the four
-            // segments from r are crossed whole), then of two and one
-            int r = s + 1;
-            for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
-                sum = sum + curve.segmentArea(r) + curve.segmentArea(r + 1) + curve.segmentArea(r + 2)
-                      + curve.segmentArea(r + 3);
-            const int k = toLast ? last : steppedUp(knots, r, x);
-            for (; r < k; ++r)
+            for (int r = s + 1; r < s + d; ++r)
                 sum += curve.segmentArea(r);
-            take(&curve.heldLanesAt(k), k);
+            take(at + d, s + d);
             const double b = xd - at->knot;
             sum += b * meanOn0FromKnot(b);
             mean = sum / (xd - before);
             return true;
-        }
-        if (x < from[0])
+        };
+        if (x < at[1].hi) [[likely]]
+            return upBy(1);
+        if (x < at[2].hi)
+            return upBy(2);
+        // findSegment's segment for x, the last knot at or below it (past the end segment's
+        // knot, that segment), then the mean from before to the held segment's end, the
+        // segments between whole (summed in the walk's steps of four, and after them), and
+        // from x's knot to x
+        const int last = curve.getKnotCount() - 2;
+        const bool toLast = x >= knots[last];
+        if (toLast && ! (x <= std::numeric_limits<T>::max()))
+            return false;
+        const double end = (double) hi[0];   // not the last segment: its knot above
+        double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
+        // steps of four while the fourth knot on is at or below x (the knots rise, so the four
+        // segments from r are crossed whole), then of two and one
+        int r = s + 1;
+        for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
+            sum = sum + curve.segmentArea(r) + curve.segmentArea(r + 1) + curve.segmentArea(r + 2)
+                  + curve.segmentArea(r + 3);
+        const int k = toLast ? last : steppedUp(knots, r, x);
+        for (; r < k; ++r)
+            sum += curve.segmentArea(r);
+        take(&curve.heldLanesAt(k), k);
+        const double b = xd - at->knot;
+        sum += b * meanOn0FromKnot(b);
+        mean = sum / (xd - before);
+        return true;
+    }
+
+    template <int N>
+    __attribute__((always_inline)) bool leaveDown(alut<T, N>& curve, double before, T x, double& mean) noexcept
+    {
+        const T* const knots = curve.knotRow();
+        const double xd = (double) x;
+        // as above, from x to its segment's end, the segments between, and from the held
+        // segment's knot to before (taken first, while it is held)
+        const int q = s;
+        const double b = before - at->knot;
+        const double upper = b * meanOn0FromKnot(b);
+        auto across = [&](const alutHeldLanes<T>* lanes, int k) __attribute__((always_inline))
         {
-            // as above, from x to its segment's end, the segments between, and from the held
-            // segment's knot to before (taken first, while it is held)
-            const int q = s;
-            const double b = before - at->knot;
-            const double upper = b * meanOn0FromKnot(b);
-            auto across = [&](const alutHeldLanes<T>* lanes, int k) __attribute__((always_inline))
-            {
-                take(lanes, k);
-                const double end = (double) hi[0];
-                double sum = (end - xd) * meanOn0(xd - at->knot, end - at->knot);
-                for (int j = k + 1; j < q; ++j)
-                    sum += curve.segmentArea(j);
-                sum += upper;
-                mean = sum / (before - xd);
-            };
-            // at or above the lower bound of the segment below or the one below it: that segment,
-            // no walk (x a number)
-            if (q > 0 && x >= at[-1].from) [[likely]]
-                across(at - 1, q - 1);
-            else if (q > 1 && x >= at[-2].from)
-                across(at - 2, q - 2);
-            else if (x < knots[1])
-            {
-                if (! (x >= std::numeric_limits<T>::lowest()))
-                    return false;
-                across(&curve.heldLanesAt(0), 0);
-            }
-            else
-            {
-                const int k = walkDown(knots, q, x);
-                across(&curve.heldLanesAt(k), k);
-            }
-            return true;
+            take(lanes, k);
+            const double end = (double) at->hi;
+            double sum = (end - xd) * meanOn0(xd - at->knot, end - at->knot);
+            for (int j = k + 1; j < q; ++j)
+                sum += curve.segmentArea(j);
+            sum += upper;
+            mean = sum / (before - xd);
+        };
+        // at or above the lower bound of the segment below or the one below it: that segment,
+        // no walk (x a number)
+        if (q > 0 && x >= at[-1].from) [[likely]]
+            across(at - 1, q - 1);
+        else if (q > 1 && x >= at[-2].from)
+            across(at - 2, q - 2);
+        else if (x < knots[1])
+        {
+            if (! (x >= std::numeric_limits<T>::lowest()))
+                return false;
+            across(&curve.heldLanesAt(0), 0);
         }
+        else
+        {
+            const int k = walkDown(knots, q, x);
+            across(&curve.heldLanesAt(k), k);
+        }
+        return true;
+    }
+
+    template <int N>
+    __attribute__((always_inline)) bool leaveOther(alut<T, N>& curve, double before, T x, double& mean) noexcept
+    {
+        const double xd = (double) x;
         if (! std::isfinite(xd))
             return false;
         mean = curveMeanAlong(curve, before, xd);

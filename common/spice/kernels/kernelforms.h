@@ -564,11 +564,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 primed = true;
                 return m.m_curveA.evaluate(a);
             };
-            // primed, input i (a) not held
-            auto leave = [&](std::ptrdiff_t i, T a) __attribute__((always_inline))
+            // primed, input i (a) not held: the mean a leave found, else the restart
+            auto left = [&](std::ptrdiff_t i, T a, bool found, double mean) __attribute__((always_inline))
             {
-                double mean;
-                if (held.leave(m.m_curveA, before, a, mean)) [[likely]]
+                if (found) [[likely]]
                 {
                     before = (double) a;
                     return (T) mean;
@@ -647,15 +646,25 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 if (i >= n)
                     break;
                 // the steps that leave in a row one by one (the next four would leave at once),
-                // each input read once for the test and the step
+                // each input read once, and its bounds tested once for whether it leaves and
+                // which way (the first is not held; neither below nor above, a later one is
+                // held where it is not below the lower bound: not a NaN and something held)
                 for (T a = (T) v[i];;)
                 {
-                    put(i, leave(i, a));
+                    double mean;
+                    bool found;
+                    if (held.below(a))
+                        found = held.leaveDown(m.m_curveA, before, a, mean);
+                    else if (held.above(a))
+                        found = held.leaveUp(m.m_curveA, before, a, mean);
+                    else if (held.from[0] <= a)
+                        break;
+                    else
+                        found = held.leaveOther(m.m_curveA, before, a, mean);
+                    put(i, left(i, a, found, mean));
                     if (++i >= n)
                         break;
                     a = (T) v[i];
-                    if (held.holds(a))
-                        break;
                 }
                 held.spread();   // the lanes of the segment the leaves end in, once for them all
             }
