@@ -1013,45 +1013,46 @@ __attribute__((always_inline)) inline void runWrapperFilter(jcCircuit<T>& c, iir
     if (! m.active)
         return pass(f.sectionStorage, f.cascade.numSections > 1 ? f.cascade.numSections : 1, f.history[0],
                     f.state[0].offset);
-    laned(m.lanes, f.sectionStorage, &m.history[0][lane], f.state[0].offset);
+    laned(m.lanes, &m.history[0][lane], f.state[0].offset);
 }
 
 // The mono wrapper over a stretch: the up filter's pass from the stretch zero-stuffed, the inner
 // run over the doubled stretch, the down filter's pass keeping every second value (each pass
 // takes the processor's fastest form itself).
 template <typename T>
-void runOversampledMono(void* p, float* left, float*, int count)
+void runOversampledMono(void* p, float* left, float* right, int count)
 {
+    constexpr int chunk = 512;   // module samples a pass
+    // a longer stretch a chunk a call: the one pass keeps its addresses in registers
+    if (count > chunk)
+    {
+        for (int from = 0; from < count; from += chunk)
+            runOversampledMono<T>(p, left + from, right, std::min(chunk, count - from));
+        return;
+    }
+    if (count <= 0)
+        return;
     auto& run = *static_cast<wrappedRun*>(p);
     auto& c = static_cast<jcCircuit<T>&>(*run.circuit);
-    constexpr int chunk = 512;   // module samples a pass
     float inner[2 * chunk];
-    for (int from = 0; from < count; from += chunk)
-    {
-        const int n = std::min(chunk, count - from);
-        // zero stuffing with gain 2
-        runWrapperFilter(
-            c, c.upFilterMono, 1,
-            [&](const iirThreeLanes& k, const iirSection* s, double* h, double& offset) {
-                iirRunStuffedToFloats(k, s, h, offset, left + from, inner, n);
-            },
-            [&](const iirSection* s, int sections, double* h, double& offset) {
-                iirRunStuffedToFloats(s, sections, h, offset, left + from, inner, n);
-            });
-        c.privateInput[0] = inner[2 * n - 1];
-        run.inner(inner, nullptr, 2 * n);
-        // decimation keeps every second filtered sample
-        runWrapperFilter(
-            c, c.downFilterMono, 0,
-            [&](const iirThreeLanes& k, const iirSection* s, double* h, double& offset) {
-                iirRunOddToFloats(k, s, h, offset, inner, left + from, n);
-            },
-            [&](const iirSection* s, int sections, double* h, double& offset) {
-                iirRunOddToFloats(s, sections, h, offset, inner, left + from, n);
-            });
-    }
-    if (count > 0)
-        c.outputs[0].value[0] = left[count - 1];
+    const int n = count;
+    // zero stuffing with gain 2
+    runWrapperFilter(
+        c, c.upFilterMono, 1,
+        [&](const iirThreeLanes& k, double* h, double& offset) { iirRunStuffedToFloats(k, h, offset, left, inner, n); },
+        [&](const iirSection* s, int sections, double* h, double& offset) {
+            iirRunStuffedToFloats(s, sections, h, offset, left, inner, n);
+        });
+    c.privateInput[0] = inner[2 * n - 1];
+    run.inner(inner, nullptr, 2 * n);
+    // decimation keeps every second filtered sample
+    runWrapperFilter(
+        c, c.downFilterMono, 0,
+        [&](const iirThreeLanes& k, double* h, double& offset) { iirRunOddToFloats(k, h, offset, inner, left, n); },
+        [&](const iirSection* s, int sections, double* h, double& offset) {
+            iirRunOddToFloats(s, sections, h, offset, inner, left, n);
+        });
+    c.outputs[0].value[0] = left[count - 1];
 }
 
 // The record is written only where the function is given: a plan still running the row's

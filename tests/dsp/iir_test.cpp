@@ -770,8 +770,8 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
             {
                 const auto from = static_cast<size_t>(at);
                 if (c.lanedCoefficients)
-                    iirRunStuffedToFloats(upLanes, up.sectionStorage, upH.data() + lane, up.state[0].offset,
-                                          in.data() + from, stuffed.data() + 2 * from, n);
+                    iirRunStuffedToFloats(upLanes, upH.data() + lane, up.state[0].offset, in.data() + from,
+                                          stuffed.data() + 2 * from, n);
                 else
                     iirRunStuffedToFloats(up.sectionStorage, sections, upH.data() + lane, up.state[0].offset,
                                           in.data() + from, stuffed.data() + 2 * from, n, stride);
@@ -780,8 +780,8 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
                 for (size_t j = 2 * from; j < 2 * (from + (size_t) n); ++j)
                     downIn[j] = c.kind != signal::huge ? stuffed[j] : stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f;
                 if (c.lanedCoefficients)
-                    iirRunOddToFloats(downLanes, down.sectionStorage, downH.data() + lane, down.state[0].offset,
-                                      downIn.data() + 2 * from, odd.data() + from, n);
+                    iirRunOddToFloats(downLanes, downH.data() + lane, down.state[0].offset, downIn.data() + 2 * from,
+                                      odd.data() + from, n);
                 else
                     iirRunOddToFloats(down.sectionStorage, sections, downH.data() + lane, down.state[0].offset,
                                       downIn.data() + 2 * from, odd.data() + from, n, stride);

@@ -704,17 +704,16 @@ __attribute__((target("avx"), noipa)) void runThreeToOddAvx(const iirSection* se
                                                                         2 * n);
 }
 
-// (the laned dispatch's own arguments too, the sections unread)
-__attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLanes& lanes, const iirSection*,
-                                                              double* history, double& offset, const float* in,
-                                                              float* out, int n) noexcept
+// (the laned dispatch's own arguments too)
+__attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLanes& lanes, double* history,
+                                                              double& offset, const float* in, float* out,
+                                                              int n) noexcept
 {
     runFour<3, true, readWrite<stuffedIn, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
 }
 
-__attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, const iirSection*,
-                                                            double* history, double& offset, const float* in,
-                                                            float* out, int n) noexcept
+__attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, double* history, double& offset,
+                                                            const float* in, float* out, int n) noexcept
 {
     runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
 }
@@ -849,39 +848,48 @@ void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept
 
 namespace
 {
-// The buffered pass on the sections, with the laned pass's arguments (noipa: kept as they
-// are, so that the dispatch passes them on where they lie either way).
+// The buffered pass on the three sections the lanes hold, with the laned pass's arguments
+// (noipa: kept as they are, so that the dispatch passes them on where they lie either way).
 template <auto Buffered>
-__attribute__((noipa)) void lanedBuffered(const iirThreeLanes&, const iirSection* sections, double* history,
-                                          double& offset, const float* in, float* out, int n) noexcept
+__attribute__((noipa)) void lanedBuffered(const iirThreeLanes& lanes, double* history, double& offset, const float* in,
+                                          float* out, int n) noexcept
 {
-    if (n > 0)
-        Buffered(sections, 3, history, offset, in, out, n, 2);
+    if (n <= 0)
+        return;
+    iirSection sections[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        sections[k].a1 = lanes.row[0][k];
+        sections[k].a2 = lanes.row[1][k];
+        sections[k].b0 = lanes.row[2][k];
+        sections[k].b1 = lanes.row[3][k];
+        sections[k].b2 = lanes.row[4][k];
+    }
+    Buffered(sections, 3, history, offset, in, out, n, 2);
 }
 
 // A laned pass's dispatch: the AVX run, else the buffered pass (a run over no samples leaves
 // the histories and the offset as they are).
 template <auto Laned, auto Buffered>
-__attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, const iirSection* sections,
-                                                         double* history, double& offset, const float* in, float* out,
-                                                         int n) noexcept
+__attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, double* history, double& offset,
+                                                         const float* in, float* out, int n) noexcept
 {
     if (dspHasAvx)
-        return Laned(lanes, sections, history, offset, in, out, n);
-    lanedBuffered<Buffered>(lanes, sections, history, offset, in, out, n);
+        return Laned(lanes, history, offset, in, out, n);
+    lanedBuffered<Buffered>(lanes, history, offset, in, out, n);
 }
 }   // namespace
 
-void iirRunStuffedToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
-                           const float* in, float* out, int n) noexcept
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                           int n) noexcept
 {
-    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, sections, history, offset, in, out, n);
+    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, history, offset, in, out, n);
 }
 
-void iirRunOddToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
-                       const float* in, float* out, int n) noexcept
+void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                       int n) noexcept
 {
-    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, sections, history, offset, in, out, n);
+    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, history, offset, in, out, n);
 }
 
 namespace

@@ -33,12 +33,12 @@ struct iirThreeLanes
 };
 void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept;
 
-// The two passes on three sections so laid out (the processor without AVX takes the sections
-// themselves), the histories one lane of the wrapper's laned ones (historyStride 2).
-void iirRunStuffedToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
-                           const float* in, float* out, int n) noexcept;
-void iirRunOddToFloats(const iirThreeLanes& lanes, const iirSection* sections, double* history, double& offset,
-                       const float* in, float* out, int n) noexcept;
+// The two passes on three sections so laid out (the processor without AVX takes sections made
+// from the lanes), the histories one lane of the wrapper's laned ones (historyStride 2).
+void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                           int n) noexcept;
+void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
+                       int n) noexcept;
 
 // iirRunSections on count floats widened to double, the values out as floats (in and out may
 // be one stretch). Three or four sections take them from the four-lane run as they come, six
