@@ -1249,6 +1249,18 @@ bool sameBits(T a, T b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The first node whose histories on channel ch differ between a filter's runs and its per-sample
+// calls, by `same`; -1 where none does.
+template <typename F, typename Same>
+int firstNodeApart(F& runs, F& calls, int ch, Same same)
+{
+    const auto *got = runs.history(), *want = calls.history();
+    for (int j = 0; j < F::maxNodes; ++j)
+        if (! same(got[j].z1[ch], want[j].z1[ch]) || ! same(got[j].z2[ch], want[j].z2[ch]))
+            return j;
+    return -1;
+}
+
 // A steady chain of `poles` stable sections (the last one first order where the count is odd).
 template <typename F>
 void setStableChain(F& f, int poles)
@@ -1330,11 +1342,8 @@ void checkRunThroughSilenceAndTheFloor()
                     at += n;
             }
         EXPECT_GT(silentOutputs, 0);   // the fixture reaches what it is for
-        const auto *got = runs->history(), *want = calls->history();
-        for (int j = 0; j < F::maxNodes; ++j)
-            for (int ch = 0; ch < F::channelSlots; ++ch)
-                ASSERT_TRUE(sameBits(got[j].z1[ch], want[j].z1[ch]) && sameBits(got[j].z2[ch], want[j].z2[ch]))
-                    << "node " << j << " ch " << ch;
+        for (int ch = 0; ch < F::channelSlots; ++ch)
+            ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
     }
 }
 
@@ -1395,10 +1404,7 @@ void checkRunFromSignedZeros()
                             ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
                                 << "sample " << i << " ch " << ch << ": " << got[(size_t) i] << " against "
                                 << expected[(size_t) i];
-                        const auto *h = runs->history(), *want = calls->history();
-                        for (int j = 0; j < F::maxNodes; ++j)
-                            ASSERT_TRUE(sameBits(h[j].z1[ch], want[j].z1[ch]) && sameBits(h[j].z2[ch], want[j].z2[ch]))
-                                << "node " << j << " ch " << ch;
+                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
                     }
                 }
 }
@@ -1469,10 +1475,8 @@ void checkRunOnAStandingInput()
                             ASSERT_TRUE(same(x[(size_t) i], expected[(size_t) i]))
                                 << "sample " << at + i << " ch " << ch << " on " << value << ": " << x[(size_t) i]
                                 << " against " << expected[(size_t) i];
-                        const auto *got = runs->history(), *want = calls->history();
-                        for (int j = 0; j < F::maxNodes; ++j)
-                            ASSERT_TRUE(same(got[j].z1[ch], want[j].z1[ch]) && same(got[j].z2[ch], want[j].z2[ch]))
-                                << "node " << j << " ch " << ch << " after sample " << at + count;
+                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, same), -1)
+                            << "ch " << ch << " after sample " << at + count;
                         if (ch == F::channelSlots - 1)
                             at += count;
                     }
@@ -1620,10 +1624,8 @@ void checkRunFromFloats()
                             ASSERT_TRUE(same(got[(size_t) i], expected[(size_t) i]))
                                 << "sample " << at + i << " ch " << ch << " of a run of " << n << ": "
                                 << got[(size_t) i] << " against " << expected[(size_t) i];
-                        const auto *h = runs->history(), *want = calls->history();
-                        for (int j = 0; j < F::maxNodes; ++j)
-                            ASSERT_TRUE(same(h[j].z1[ch], want[j].z1[ch]) && same(h[j].z2[ch], want[j].z2[ch]))
-                                << "node " << j << " ch " << ch << " after sample " << at + n;
+                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, same), -1)
+                            << "ch " << ch << " after sample " << at + n;
                     }
                     at += n;
                 }
