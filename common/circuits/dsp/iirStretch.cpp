@@ -1015,22 +1015,7 @@ __attribute__((always_inline, target("avx"))) inline void edgeSix(fourLanes& v, 
 // Six sections over a stretch of at least six samples in one pass, sections 0, 1, 4 and 5 in
 // the lanes of an AVX vector and 2 and 3 in a vector beside it (section k one sample behind
 // section k - 1): each lane takes runOne's operations in its order.
-// The six sections' coefficients in the lanes runSix takes them in.
-__attribute__((always_inline, target("avx"))) inline void sixCoefficients(const iirSection* s, fourLanes& v,
-                                                                          twoLanes& u) noexcept
-{
-    lanedCoefficients<4, 4, 5>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
-    // sections 2 and 3's rows side by side: a1 and b1, then a2 and b2
-    const __m256d low = _mm256_unpacklo_pd(rowOf(s[2]), rowOf(s[3]));
-    const __m256d high = _mm256_unpackhi_pd(rowOf(s[2]), rowOf(s[3]));
-    u.a1 = _mm256_castpd256_pd128(low);
-    u.b1 = _mm256_extractf128_pd(low, 1);
-    u.a2 = _mm256_castpd256_pd128(high);
-    u.b2 = _mm256_extractf128_pd(high, 1);
-    u.b0 = _mm_set_pd(s[3].b0, s[2].b0);
-}
-
-// The same laid out already.
+// The six sections' coefficients in the lanes runSix takes them in, as iirLaySixLanes laid them out.
 __attribute__((always_inline, target("avx"))) inline void sixCoefficients(const iirSixLanes* l, fourLanes& v,
                                                                           twoLanes& u) noexcept
 {
@@ -1134,12 +1119,6 @@ __attribute__((target("avx"))) void runManyFloatsAvx(const iirSection* sections,
     }
 }
 
-__attribute__((target("avx"))) void runSixFloatsAvx(const iirSection* sections, double* history, double& offset,
-                                                    const float* in, float* out, int count) noexcept
-{
-    runSix(sections, history, offset, readWrite<samplesIn<float>, floatsOut> { { in }, { out } }, count);
-}
-
 // (as the laned wrapper passes: the dispatch's own arguments, the sections unread)
 __attribute__((target("avx"), noipa)) void runSixLanedFloatsAvx(const iirSixLanes& lanes, const iirSection*,
                                                                 double* history, double& offset, const float* in,
@@ -1191,7 +1170,11 @@ void iirRunFloats(const iirSection* sections, int numSections, double* history, 
     if (dspHasAvx && numSections == 4)
         return runFloatsAvx<4>(sections, history, offset, in, out, count);
     if (dspHasAvx && numSections == 6 && count >= 6)
-        return runSixFloatsAvx(sections, history, offset, in, out, count);
+    {
+        iirSixLanes lanes;
+        iirLaySixLanes(sections, lanes);
+        return runSixLanedFloatsAvx(lanes, sections, history, offset, in, out, count);
+    }
     if (dspHasAvx && numSections > 4)
         return runManyFloatsAvx(sections, numSections, history, offset, in, out, count);
     runBuffered<floatsChunk>(
