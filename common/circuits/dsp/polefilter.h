@@ -1956,12 +1956,29 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         {
             return fourInputs(p);
         };
+        // a pole pair from floats: each input widened and scaled once, the two earlier ones of
+        // a four moved in from the four before (its last two lanes, from the held inputs at first)
+        constexpr bool shifted = paired && ! std::is_same_v<In, T>;
+        [[maybe_unused]] quad before = { T(0), T(0), u2, u1 };
         const auto four = [&]() __attribute__((always_inline))
         {
-            const quad u = load(r + i) * gq, v1 = load(r + i - 1) * gq;
+            const quad u = load(r + i) * gq;
+            quad v1, v2 {};
+            if constexpr (shifted)
+            {
+                v2 = __builtin_shufflevector(before, u, 2, 3, 4, 5);
+                v1 = __builtin_shufflevector(v2, u, 1, 4, 3, 6);
+                before = u;
+            }
+            else
+            {
+                v1 = load(r + i - 1) * gq;
+                if constexpr (paired)
+                    v2 = load(r + i - 2) * gq;
+            }
             quad t = u + w1q * v1;
             if constexpr (paired)
-                t = t + w2q * (load(r + i - 2) * gq);
+                t = t + w2q * v2;
             __builtin_memcpy(a + i, &t, sizeof t);
             i += 4;
         };
