@@ -1371,11 +1371,13 @@ private:
         }
         else
         {
-            // the vector held as one, so that GCC keeps its one conversion and product
+            // the vector held as one, so that GCC keeps its one conversion and product; its
+            // halves held too, so that the low one takes no register copy of its own
             auto u = fourInputs(p) * gain[0];
             asm("" : "+x"(u));
-            in01 = __builtin_shufflevector(u, u, 0, 1);
             in23 = __builtin_shufflevector(u, u, 2, 3);
+            in01 = __builtin_shufflevector(u, u, 0, 1);
+            asm("" : "+x"(in23), "+x"(in01));
         }
     }
 
