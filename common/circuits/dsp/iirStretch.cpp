@@ -156,8 +156,9 @@ struct fourLanes
 // spare's); first, second: samples i and i + 1 of a pair step (zeroSecond: the second is +0.0).
 // Writer: put(j, v): the value of sample j, in v's low element; putTwo<P>(j, first, second):
 // those of samples j and j + 1, lane P - 1 of the two steps' values (j is even: the pair steps
-// start at sample 0's value); putFour<P>(j, ...) the same of four steps. Samples are read and values put in their
-// order, a value after its sample, so a stretch may be read and written in place.
+// start at sample 0's value); putFour<P, Part>(j, ...) the same of four steps (Part 0 and then 1:
+// two fours in turn, which a writer may put at once; 2: four alone). Samples are read and values
+// put in their order, a value after its sample, so a stretch may be read and written in place.
 template <class Reader, class Writer>
 struct readWrite : Reader, Writer
 {
@@ -255,7 +256,7 @@ struct doublesOut
         else
             _mm_storeu_pd(y + j, _mm256_extractf128_pd(_mm256_unpacklo_pd(first, second), 1));
     }
-    template <int P>
+    template <int P, int>
     __attribute__((always_inline, target("avx"))) void putFour(int j, __m256d a, __m256d b, __m256d c,
                                                                __m256d d) noexcept
     {
@@ -280,7 +281,7 @@ struct floatsOut
         _mm_storeh_pi(reinterpret_cast<__m64*>(y + j), _mm256_cvtpd_ps(both));
     }
     // those of samples j to j + 3 (j even), lane P - 1 of four steps' values
-    template <int P>
+    template <int P, int>
     __attribute__((always_inline, target("avx"))) void putFour(int j, __m256d a, __m256d b, __m256d c,
                                                                __m256d d) noexcept
     {
@@ -305,12 +306,21 @@ struct oddFloatsOut
         const int bits = _mm_extract_ps(_mm256_cvtpd_ps(second), P - 1);
         __builtin_memcpy(next++, &bits, sizeof bits);
     }
-    template <int P>
+    __m256d held = __m256d {};   // a pair's first four: its two values in the high half
+    template <int P, int Part>
     __attribute__((always_inline, target("avx"))) void putFour(int, __m256d, __m256d b, __m256d, __m256d d) noexcept
     {
         // lanes P - 1 of the two odd samples' values side by side in the high half
         const __m256d both = P == 4 ? _mm256_unpackhi_pd(b, d) : _mm256_unpacklo_pd(b, d);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(next), _mm256_cvtpd_ps(both));
+        if constexpr (Part == 0)
+            held = both;
+        else if constexpr (Part == 1)
+        {
+            // the pair's four values converted and stored at once
+            _mm_storeu_ps(next - 2, _mm256_cvtpd_ps(_mm256_permute2f128_pd(held, both, 0x31)));
+        }
+        else
+            _mm_storeh_pi(reinterpret_cast<__m64*>(next), _mm256_cvtpd_ps(both));
         next += 2;
     }
 };
@@ -534,35 +544,38 @@ __attribute__((always_inline, target("avx"))) inline int leftFoursOf(IO& io, int
     return leftFours(
         i, count, [&](int k) __attribute__((always_inline, target("avx"))) {
             if constexpr (IO::wideSteps == 0)
-                four.template operator()<-1, -1, -1, -1>(k, _mm256_setzero_pd());
+                four.template operator()<-1, -1, -1, -1, 2>(k, _mm256_setzero_pd());
             else
-                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1)>(
+                four.template operator()<firstPick<IO>(0), secondPick<IO>(0), firstPick<IO>(1), secondPick<IO>(1), 2>(
                     k, io.widenedFour(k));
         });
 }
 
-// Sixteen whole steps from i, step<A, B, C, D>(k, x) for the four from k on elements A to D of x
-// (-1: the steps read their own samples): widened wideSteps at once where the reader has it.
+// Sixteen whole steps from i, step<A, B, C, D, Part>(k, x) for the four from k on elements A to D
+// of x (-1: the steps read their own samples; Part as putFour's, the fours two by two): widened
+// wideSteps at once where the reader has it.
 template <class IO, class Step, int... R>
 __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, int i, Step step,
                                                                        std::integer_sequence<int, R...>) noexcept
 {
     if constexpr (IO::wideSteps == 0)
-        (step.template operator()<-1, -1, -1, -1>(i + 4 * R, _mm256_setzero_pd()), ...);
+        (step.template operator()<-1, -1, -1, -1, R & 1>(i + 4 * R, _mm256_setzero_pd()), ...);
     else
     {
-        const auto wide = [&]<int... J>(int from, std::integer_sequence<int, J...>)
+        constexpr int fours = IO::wideSteps / 4;
+        const auto wide = [&]<int W, int... J>(std::integer_sequence<int, J...>)
             __attribute__((always_inline, target("avx")))
         {
+            const int from = i + W * IO::wideSteps;
             const __m256d x = io.widened(from);
             (step.template operator()<firstPick<IO>(2 * J), secondPick<IO>(2 * J), firstPick<IO>(2 * J + 1),
-                                      secondPick<IO>(2 * J + 1)>(from + 4 * J, x),
+                                      secondPick<IO>(2 * J + 1), (W * fours + J) & 1>(from + 4 * J, x),
              ...);
         };
         constexpr int reads = 16 / IO::wideSteps;
         [&]<int... W>(std::integer_sequence<int, W...>) __attribute__((always_inline, target("avx")))
         {
-            (wide(i + W * IO::wideSteps, std::make_integer_sequence<int, IO::wideSteps / 4>()), ...);
+            (wide.template operator()<W>(std::make_integer_sequence<int, fours>()), ...);
         }
         (std::make_integer_sequence<int, reads>());
     }
@@ -611,11 +624,12 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     // sixteen a turn, then four: the histories' renaming needs no register copies, and the
     // loop's own count and branch come once in sixteen steps
     // four steps, their values put together
-    const auto four = [&]<int A, int B, int C, int D>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+    const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
+        __attribute__((always_inline, target("avx")))
     {
         const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
         const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
-        io.template putFour<P>(k - P + 1, y.first, y.second, z.first, z.second);
+        io.template putFour<P, Part>(k - P + 1, y.first, y.second, z.first, z.second);
     };
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
@@ -1073,11 +1087,12 @@ __attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s,
         const twoValues y = pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
         io.template putTwo<4>(i - 5, y.first, y.second);
     };
-    const auto four = [&]<int A, int B, int C, int D>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+    const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
+        __attribute__((always_inline, target("avx")))
     {
         const twoValues y = pair.template operator()<A, B>(k, x);
         const twoValues z = pair.template operator()<C, D>(k + 2, x);
-        io.template putFour<4>(k - 5, y.first, y.second, z.first, z.second);
+        io.template putFour<4, Part>(k - 5, y.first, y.second, z.first, z.second);
     };
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
