@@ -581,6 +581,25 @@ __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, i
     }
 }
 
+// The whole sixteen-step turns from i on (before count), two a loop turn: the loop's own count
+// and branch come once in thirty-two steps. The step after them.
+template <class IO, class Step>
+__attribute__((always_inline, target("avx"))) inline int wholeSixteens(IO& io, int i, int count,
+                                                                       const Step& four) noexcept
+{
+    for (const int end = count - 31; i < end; i += 32)
+    {
+        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
+        sixteenSteps(io, i + 16, four, std::make_integer_sequence<int, 4>());
+    }
+    if (i + 15 < count)
+    {
+        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
+        i += 16;
+    }
+    return i;
+}
+
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
 // the stretch's ends a lane whose sample lies outside it keeps its histories, Stride doubles apart.
@@ -621,9 +640,8 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    // sixteen a turn, then four: the histories' renaming needs no register copies, and the
-    // loop's own count and branch come once in sixteen steps
-    // four steps, their values put together
+    // sixteen at once (the histories' renaming needs no register copies), then four; four steps,
+    // their values put together
     const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
         __attribute__((always_inline, target("avx")))
     {
@@ -631,9 +649,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
         const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
         io.template putFour<P, Part>(k - P + 1, y.first, y.second, z.first, z.second);
     };
-    for (const int end = count - 15; i < end; i += 16)
-        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    i = leftFoursOf(io, i, count, four);
+    i = leftFoursOf(io, wholeSixteens(io, i, count, four), count, four);
     if (i + 1 < count)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
@@ -1094,6 +1110,7 @@ __attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s,
         const twoValues z = pair.template operator()<C, D>(k + 2, x);
         io.template putFour<4, Part>(k - 5, y.first, y.second, z.first, z.second);
     };
+    // (sixteen a loop turn: two took more register copies than the loop's count saved)
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     i = leftFoursOf(io, i, count, four);
