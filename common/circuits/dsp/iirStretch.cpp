@@ -600,14 +600,52 @@ __attribute__((always_inline, target("avx"))) inline int wholeSixteens(IO& io, i
     return i;
 }
 
+// The steps of runFour over a stretch of at least P samples, whose first and last steps know the
+// lanes they take.
+template <int P, bool First, class IO>
+__attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v, IO& io, int count) noexcept
+{
+    edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, P - 1>());
+    // two steps a turn while every lane's sample lies in the stretch: the histories move by
+    // renaming, and lane 0's offsets of the two samples are the two signs
+    const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+    // sixteen at once (the histories' renaming needs no register copies), then four; four steps,
+    // their values put together
+    const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
+        __attribute__((always_inline, target("avx")))
+    {
+        const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
+        const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
+        io.template putFour<P, Part>(k - P + 1, y.first, y.second, z.first, z.second);
+    };
+    int i = leftFoursOf(io, wholeSixteens(io, P - 1, count, four), count, four);
+    if (i + 1 < count)
+    {
+        stepTwoFour<P, First>(v, io, i, flipped);
+        i += 2;
+    }
+    if (i < count)
+        stepFour<P, First>(v, io, i, count, true);
+    edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, P - 1>());
+}
+
+template <int P, bool First, class IO, int Stride, class Coefficients>
+__attribute__((noinline, target("avx"))) void runFourShort(Coefficients s, double* h, double& offset, IO io,
+                                                           int count) noexcept;
+
 // P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
 // sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
 // the stretch's ends a lane whose sample lies outside it keeps its histories, Stride doubles apart.
-template <int P, bool First, class IO, int Stride = 1, class Coefficients>
+// Short: a stretch shorter than P samples, whose steps each leave some lanes as they are (out
+// of line, so that the other form keeps no frame for it).
+template <int P, bool First, class IO, int Stride = 1, bool Short = false, class Coefficients>
 __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s, double* h, double& offset, IO io,
                                                                   int count) noexcept
 {
     static_assert(P == 3 || P == 4);
+    if constexpr (! Short)
+        if (count < P)
+            return runFourShort<P, First, IO, Stride>(s, h, offset, io, count);
     fourLanes v;
     lanedCoefficients<P>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
     if constexpr (P == 3 && Stride == 2)
@@ -626,45 +664,11 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     }
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
-    const int last = count + P - 2;
-    // a stretch of at least P samples knows the lanes its first and last steps take
-    const bool edgesKnown = count >= P;
-    int i = 0;
-    if (edgesKnown)
-    {
-        edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, P - 1>());
-        i = P - 1;
-    }
-    for (; i < P - 1 && i <= last; ++i)
-        stepFour<P, First>(v, io, i, count, false);
-    // two steps a turn while every lane's sample lies in the stretch: the histories move by
-    // renaming, and lane 0's offsets of the two samples are the two signs
-    const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    // sixteen at once (the histories' renaming needs no register copies), then four; four steps,
-    // their values put together
-    const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
-        __attribute__((always_inline, target("avx")))
-    {
-        const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
-        const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
-        io.template putFour<P, Part>(k - P + 1, y.first, y.second, z.first, z.second);
-    };
-    i = leftFoursOf(io, wholeSixteens(io, i, count, four), count, four);
-    if (i + 1 < count)
-    {
-        stepTwoFour<P, First>(v, io, i, flipped);
-        i += 2;
-    }
-    if (i < count)
-    {
-        stepFour<P, First>(v, io, i, count, true);
-        ++i;
-    }
-    if (edgesKnown)
-        edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, P - 1>());
-    else
-        for (; i <= last; ++i)
+    if constexpr (Short)
+        for (int i = 0; i <= count + P - 2; ++i)
             stepFour<P, First>(v, io, i, count, false);
+    else
+        runWhole<P, First>(v, io, count);
     double g[2][4];
     _mm256_storeu_pd(g[0], v.h0);
     _mm256_storeu_pd(g[1], v.h1);
@@ -675,6 +679,13 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     }
     if constexpr (First)
         offset = _mm256_cvtsd_f64(v.off);
+}
+
+template <int P, bool First, class IO, int Stride, class Coefficients>
+__attribute__((noinline, target("avx"))) void runFourShort(Coefficients s, double* h, double& offset, IO io,
+                                                           int count) noexcept
+{
+    runFour<P, First, IO, Stride, true>(s, h, offset, io, count);
 }
 
 // Sections k on of the cascade over the stretch, four (or three) a pass.
