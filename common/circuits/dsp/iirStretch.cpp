@@ -179,7 +179,8 @@ struct samplesIn
     static constexpr bool zeroSecond = false;
     static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
     const S* x;
-    // samples i to i + 3 (floats)
+    // samples i to i + 3 (floats; W: the read's place in its sixteen steps)
+    template <int W = 0>
     __attribute__((always_inline, target("avx"))) __m256d
     widened(int i) const noexcept requires std::is_same_v<S, float>
     {
@@ -214,13 +215,19 @@ struct stuffedIn
 {
     static constexpr bool zeroSecond = true;
     static constexpr int wideSteps = 8;
-    const float* next;   // the input of the next even sample
-    // the doubled inputs of the next four even samples
+    const float* next;                 // the input of the next even sample
+    __m128 later = _mm_setzero_ps();   // the second four of eight doubled at once
+    // the doubled inputs of the next four even samples: the first read of sixteen steps doubles
+    // the eight inputs of them at once, the second converts the four it left
+    template <int W>
     __attribute__((always_inline, target("avx"))) __m256d widened(int) noexcept
     {
-        const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_loadu_ps(next));
-        next += 4;
-        return _mm256_cvtps_pd(doubled);
+        if constexpr (W == 1)
+            return _mm256_cvtps_pd(later);
+        const __m256 doubled = _mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_loadu_ps(next));
+        next += 8;
+        later = _mm256_extractf128_ps(doubled, 1);
+        return _mm256_cvtps_pd(_mm256_castps256_ps128(doubled));
     }
     // those of the next two (the even samples of four steps) in elements 0 and 1
     __attribute__((always_inline, target("avx"))) __m256d widenedFour(int) noexcept
@@ -567,7 +574,7 @@ __attribute__((always_inline, target("avx"))) inline void sixteenSteps(IO& io, i
             __attribute__((always_inline, target("avx")))
         {
             const int from = i + W * IO::wideSteps;
-            const __m256d x = io.widened(from);
+            const __m256d x = io.template widened<W>(from);
             (step.template operator()<firstPick<IO>(2 * J), secondPick<IO>(2 * J), firstPick<IO>(2 * J + 1),
                                       secondPick<IO>(2 * J + 1), (W * fours + J) & 1>(from + 4 * J, x),
              ...);
