@@ -981,9 +981,10 @@ sixStep(const fourLanes& v, const twoLanes& u, __m256d before4, __m128d before2,
     const __m256d in = _mm256_shuffle_pd(below, before4, 0x4 | (Pick & 1));
     // sections 1 and 2's values
     const __m128d in2 = _mm_shuffle_pd(_mm256_castpd256_pd128(before4), before2, 1);
+    // (the pair's value first: the four-lane one's registers then take fewer copies)
+    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.a1, g0)), _mm_mul_pd(u.a2, g1));
     const __m256d w =
         _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1)), off);
-    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.a1, g0)), _mm_mul_pd(u.a2, g1));
     return { w, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)),
              w2, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w2), _mm_mul_pd(u.b1, g0)), _mm_mul_pd(u.b2, g1)) };
 }
@@ -1128,7 +1129,7 @@ __attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s,
         const twoValues z = pair.template operator()<C, D>(k + 2, x);
         io.template putFour<4, Part>(k - 5, y.first, y.second, z.first, z.second);
     };
-    // (sixteen a loop turn: two took more register copies than the loop's count saved)
+    // (sixteen a loop turn: two took more instructions in the shorter stretches)
     for (const int end = count - 15; i < end; i += 16)
         sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
     i = leftFoursOf(io, i, count, four);
