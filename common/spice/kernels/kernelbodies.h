@@ -1616,12 +1616,32 @@ private:
     {
         s = k;
         at = lanes;
-        // the lanes read through a copy the compiler cannot tell is at: else it loads each value
-        // once for both reads and puts it on the lanes from the register
-        const alutHeldLanes<T>* h = at;
-        asm("" : "+r"(h));
-        from = splat(h->from);
-        hi = splat(h->hi);
+        if constexpr (Avx)
+        {
+            from = boundFrom(lanes->from);
+            hi = boundFrom(lanes->hi);
+        }
+        else
+        {
+            // the lanes read through a copy the compiler cannot tell is at: else it loads each
+            // value once for both reads and puts it on the lanes from the register
+            const alutHeldLanes<T>* h = at;
+            asm("" : "+r"(h));
+            from = splat(h->from);
+            hi = splat(h->hi);
+        }
+    }
+
+    // a bound on the lanes in one broadcast from memory, for AVX: taken so, the pointer needs
+    // no copy beside at (two moves a take)
+    __attribute__((always_inline)) static fourT boundFrom(const T& v) noexcept
+    {
+        fourT lanes;
+        if constexpr (sizeof(T) == 4)
+            asm("vbroadcastss %1, %0" : "=x"(lanes) : "m"(v));
+        else
+            asm("vbroadcastsd %1, %0" : "=x"(lanes) : "m"(v));
+        return lanes;
     }
 
 public:
