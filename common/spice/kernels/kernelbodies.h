@@ -1440,11 +1440,51 @@ struct heldSegment
     static constexpr alutHeldLanes<T> none {};
     const alutHeldLanes<T>* at = &none;
 
-    // holds on each lane, as bits 0 to 3
-    __attribute__((always_inline)) int hold(fourT x) const noexcept
+    // The lanes of x held, as a mask that allHeld and heldBefore read: for AVX the lanes not
+    // held (below from, or not below hi: a NaN, or nothing held), one comparison each way and
+    // their or, which one test finds empty with no constant beside it; else the lanes held
+    // (not below from, below hi), whose bits a move and a compare read.
+    using mask = decltype(fourT {} < fourT {});
+    __attribute__((always_inline)) mask lanesHeld(fourT x) const noexcept
     {
-        // not below from (a NaN x passes, and fails below hi), below hi (NaN where nothing is held)
-        return laneBits(~(x < from) & (x < hi));
+        if constexpr (Avx)
+        {
+            mask notBelow;
+            if constexpr (sizeof(T) == 4)
+                asm("vcmpnltps %2, %1, %0" : "=x"(notBelow) : "x"(x), "x"(hi));
+            else
+                asm("vcmpnltpd %2, %1, %0" : "=x"(notBelow) : "x"(x), "x"(hi));
+            return (x < from) | notBelow;
+        }
+        else
+            return ~(x < from) & (x < hi);
+    }
+
+    __attribute__((always_inline)) static bool allHeld(mask m) noexcept
+    {
+        if constexpr (Avx)
+        {
+            bool none;
+            if constexpr (sizeof(T) == 4)
+                asm("vtestps %1, %1" : "=@ccz"(none) : "x"(m));
+            else
+                asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
+            return none;
+        }
+        else
+            return laneBits(m) == 15;
+    }
+
+    // the lanes before the first not held, for a mask of lanes not all held; as wide as an
+    // address (no widening of a count): tzcnt, or bsf where it runs without BMI, alike for a
+    // value that is not 0
+    __attribute__((always_inline)) static std::ptrdiff_t heldBefore(mask m) noexcept
+    {
+        std::ptrdiff_t bits = laneBits(m);
+        if constexpr (! Avx)
+            bits = ~bits;   // the bits above the lanes' set, so a clear lane among them
+        asm("tzcnt %0, %0" : "+r"(bits));
+        return bits;
     }
 
     // curveMeanAlong(curve, before, x) for before and x in the held segment

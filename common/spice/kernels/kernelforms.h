@@ -597,7 +597,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 __builtin_memcpy(&prior, v + i - 1, sizeof prior);
                 const auto aT = __builtin_convertvector(in, typename held4::fourT);
                 const auto a = held4::widened(aT);
-                const int hit = held.hold(aT);
+                const auto holding = held.lanesHeld(aT);
                 const auto mean =
                     held.heldMean(held4::widened(__builtin_convertvector(prior, typename held4::fourT)), a);
                 // the four values as put stores them
@@ -624,13 +624,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                         return y;
                 }
                 ();
-                if (hit == 15) [[likely]]
+                if (held4::allHeld(holding)) [[likely]]
                 {
                     store(out + i);
                     i += 4;
                     continue;
                 }
-                const int stand = __builtin_ctz(~hit);
+                const std::ptrdiff_t stand = held4::heldBefore(holding);
                 if (i + 4 <= n)
                     store(out + i);
                 else
