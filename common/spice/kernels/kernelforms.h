@@ -619,7 +619,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 outputs* const out = [&]() __attribute__((always_inline))
                 {
                     if constexpr (OutC)
-                        return w;
+                    {
+                        // w in a register of its own: known as an offset from the stack, the
+                        // stores would take an index of their own beside i's
+                        double* to = w;
+                        asm("" : "+r"(to));
+                        return to;
+                    }
                     else
                         return y;
                 }
@@ -631,6 +637,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     continue;
                 }
                 const std::ptrdiff_t stand = held4::heldBefore(holding);
+                // OutC: i as the four steps left it, else an address of the stores here is made
+                // from it in each of them
+                if constexpr (OutC)
+                    asm("" : "+r"(i));
                 if (i + 4 <= n)
                     store(out + i);
                 else
