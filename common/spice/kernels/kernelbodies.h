@@ -1688,8 +1688,11 @@ public:
     // the held segment's knot and coefficients on the lanes, for heldMean on four steps
     __attribute__((always_inline)) void spread() noexcept
     {
+        // without AVX through a copy the compiler cannot tell is at, as take reads (for AVX the
+        // broadcasts read memory as operands, and a copy is one move more)
         const alutHeldLanes<T>* h = at;
-        asm("" : "+r"(h));
+        if constexpr (! Avx)
+            asm("" : "+r"(h));
         k0 = lanesFrom(h->knot);
         for (int i = 0; i < 4; ++i)
             c[i] = lanesFrom(h->coefficients[i]);
