@@ -1537,7 +1537,6 @@ struct heldSegment
     template <int N>
     __attribute__((always_inline)) bool leaveUp(alut<T, N>& curve, double before, T x, double& mean) noexcept
     {
-        const T* const knots = curve.knotRow();
         const double xd = (double) x;
         // below the upper bound of the next segment or the one after: that segment, with no
         // walk (x a number). Held in the last segment or the one below, an x above those
@@ -1558,11 +1557,15 @@ struct heldSegment
             return upBy(1);
         if (x < at[2].hi)
             return upBy(2);
+        // the walk's reads of the table through a copy of its address that the compiler cannot
+        // move: else it takes them from before the leaves in a row, and holds them there
+        auto& far = walked(curve);
+        const T* const knots = far.knotRow();
         // findSegment's segment for x, the last knot at or below it (past the end segment's
         // knot, that segment), then the mean from before to the held segment's end, the
         // segments between whole (summed in the walk's steps of four, and after them), and
         // from x's knot to x
-        const int last = curve.getKnotCount() - 2;
+        const int last = far.getKnotCount() - 2;
         const bool toLast = x >= knots[last];
         if (toLast && ! (x <= std::numeric_limits<T>::max()))
             return false;
@@ -1572,12 +1575,11 @@ struct heldSegment
         // segments from r are crossed whole), then of two and one
         int r = s + 1;
         for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
-            sum = sum + curve.segmentArea(r) + curve.segmentArea(r + 1) + curve.segmentArea(r + 2)
-                  + curve.segmentArea(r + 3);
+            sum = sum + far.segmentArea(r) + far.segmentArea(r + 1) + far.segmentArea(r + 2) + far.segmentArea(r + 3);
         const int k = toLast ? last : steppedUp(knots, r, x);
         for (; r < k; ++r)
-            sum += curve.segmentArea(r);
-        take(&curve.heldLanesAt(k), k);
+            sum += far.segmentArea(r);
+        take(&far.heldLanesAt(k), k);
         const double b = xd - at->knot;
         sum += b * meanOn0FromKnot(b);
         mean = sum / (xd - before);
@@ -1587,7 +1589,6 @@ struct heldSegment
     template <int N>
     __attribute__((always_inline)) bool leaveDown(alut<T, N>& curve, double before, T x, double& mean) noexcept
     {
-        const T* const knots = curve.knotRow();
         const double xd = (double) x;
         // as above, from x to its segment's end, the segments between, and from the held
         // segment's knot to before (taken first, while it is held)
@@ -1610,16 +1611,22 @@ struct heldSegment
             across(at - 1, q - 1);
         else if (q > 1 && x >= at[-2].from)
             across(at - 2, q - 2);
-        else if (x < knots[1])
-        {
-            if (! (x >= std::numeric_limits<T>::lowest()))
-                return false;
-            across(&curve.heldLanesAt(0), 0);
-        }
         else
         {
-            const int k = walkDown(knots, q, x);
-            across(&curve.heldLanesAt(k), k);
+            // as leaveUp's walk reads the table
+            auto& far = walked(curve);
+            const T* const knots = far.knotRow();
+            if (x < knots[1])
+            {
+                if (! (x >= std::numeric_limits<T>::lowest()))
+                    return false;
+                across(&far.heldLanesAt(0), 0);
+            }
+            else
+            {
+                const int k = walkDown(knots, q, x);
+                across(&far.heldLanesAt(k), k);
+            }
         }
         return true;
     }
@@ -1630,16 +1637,27 @@ struct heldSegment
         const double xd = (double) x;
         if (! std::isfinite(xd))
             return false;
-        mean = curveMeanAlong(curve, before, xd);
-        if (curve.getKnotCount() >= 2)
+        auto& far = walked(curve);   // as leaveUp's walk reads the table
+        mean = curveMeanAlong(far, before, xd);
+        if (far.getKnotCount() >= 2)
         {
-            const int k = curve.findSegment(x);
-            take(&curve.heldLanesAt(k), k);
+            const int k = far.findSegment(x);
+            take(&far.heldLanesAt(k), k);
         }
         return true;
     }
 
 private:
+    // the table at an address the compiler cannot tell is curve's, here and not before
+    template <int N>
+    __attribute__((always_inline)) static alut<T, N>& walked(alut<T, N>& curve) noexcept
+    {
+        // its address made in the asm, so no part of it is taken from before either
+        alut<T, N>* at;
+        asm volatile("lea %1, %0" : "=r"(at) : "m"(curve));
+        return *at;
+    }
+
     // segmentMean on lane 0
     __attribute__((always_inline)) double meanOn0(double a, double b) const noexcept
     {
