@@ -925,12 +925,14 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // finds (the fused loop's run); without it, no partner and the path the steady chain of PathPoles
 // poles, HeldPoles = PathPoles (powerStageHolds).
 // handed (mono, with Handed): the values of its inputs InA and InA_neg, handed on by the step that
-// wrote them (stageHanding), read there instead.
+// wrote them (stageHanding), read there instead. weight (the fused loop's run): its input 1's
+// values, which the run found once: read through the port each sample, its pointer was loaded
+// again after every vector store.
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0, bool Handed = false>
-__attribute__((always_inline)) inline void powerStageStepWith(void* self, void* partner,
-                                                              [[maybe_unused]] loopConstants<T>* known,
-                                                              [[maybe_unused]] const float* handed = nullptr)
+__attribute__((always_inline)) inline void
+powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>* known,
+                   [[maybe_unused]] const float* handed = nullptr, [[maybe_unused]] const float* weight = nullptr)
 {
     static_assert(! Handed || Mono, "a mono step's inputs handed on");
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
@@ -956,7 +958,7 @@ __attribute__((always_inline)) inline void powerStageStepWith(void* self, void* 
     const float* inNeg = c.inputs[3].value;
     T w = 0;
     if constexpr (Curve == POWER_SAG_CURVE)
-        w = (T) c.inputs[1].value[1];
+        w = (T) (Loop && HeldPoles > 0 ? weight : c.inputs[1].value)[1];
 
     // the fused forms' speaker filters ahead of the curves (the loop's, and the held run's of the
     // three-row loop): the two sides in one register from the path to the curves (biquadPairFolded)
@@ -1125,9 +1127,13 @@ struct heldLoopRun
         stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
             splitter, pair, nullptr);
     }
-    __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k) noexcept
+    // the stage's input 1 (its sag weight), which no step of the run moves
+    static const float* weightOf(void* stage) noexcept { return static_cast<spicecircuit<T>*>(stage)->inputs[1].value; }
+    __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k,
+                                                      const float* weight) noexcept
     {
-        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k);
+        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k, nullptr,
+                                                                                          weight);
     }
 };
 
@@ -1262,6 +1268,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
         {
             auto known = Held::known(first, second);
             float back = Held::fedBack(second);
+            const float* const weight = Held::weightOf(second);
             // step: the lead's body for the run, or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
@@ -1272,7 +1279,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         else
                             decltype(step)::value(head.object);
                         Held::first(first, back);
-                        Held::second(second, first, known);
+                        Held::second(second, first, known, weight);
                         back = Held::fedBack(second);
                     });
                 Held::leave(first);
