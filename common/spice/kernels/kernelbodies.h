@@ -206,9 +206,12 @@ bool twoOutputChainsHold(spicecircuit<T>& c) noexcept
 // that reads them next in the same function (stageHanding). Leaves (a splitter's held member in
 // the fused loop's held run): its two outputs are left to the power stage that follows, which has
 // them from its loop's arguments (heldLoopRun). inB: InB's pair (its port's, or a copy of it).
+// inA (with Leaves): InA's pair, its port's as the run found it once (read through the port each
+// sample, its pointer was loaded again after every vector store).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
           bool Held = false, bool Hands = false, bool Leaves = false>
-__attribute__((always_inline)) inline void stageBody(void* self, const float* inB, [[maybe_unused]] float* handed)
+__attribute__((always_inline)) inline void stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
+                                                     [[maybe_unused]] const float* inAFound = nullptr)
 {
     static_assert(! Hands || Mono, "a mono step hands its outputs on");
     static_assert(! Leaves || (Held && Poles > 0), "outputs left only by the fused loop's held run");
@@ -246,7 +249,7 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
         }
         writeOut(c.outputs[k], ch, Mono, v);
     };
-    const float* inA = c.inputs[0].value;
+    const float* inA = Leaves ? inAFound : c.inputs[0].value;
     T w = 0;
     if constexpr (sag)
         w = (T) c.inputs[s.inB ? 2 : 1].value[1];
@@ -1121,11 +1124,16 @@ struct heldLoopRun
     }
     // back: fedBack as the sample before left it, in a register instead of stored and read back
     // on the loop's chain
-    __attribute__((always_inline)) static void first(void* splitter, float back) noexcept
+    // the splitter's input InA, which no step of the run moves
+    static const float* inputOf(void* splitter) noexcept
+    {
+        return static_cast<spicecircuit<T>*>(splitter)->inputs[0].value;
+    }
+    __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA) noexcept
     {
         const float pair[2] = { back, back };
         stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
-            splitter, pair, nullptr);
+            splitter, pair, nullptr, inA);
     }
     // the stage's input 1 (its sag weight), which no step of the run moves
     static const float* weightOf(void* stage) noexcept { return static_cast<spicecircuit<T>*>(stage)->inputs[1].value; }
@@ -1269,6 +1277,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
             auto known = Held::known(first, second);
             float back = Held::fedBack(second);
             const float* const weight = Held::weightOf(second);
+            const float* const inA = Held::inputOf(first);
             // step: the lead's body for the run, or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
@@ -1278,7 +1287,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                             lead();
                         else
                             decltype(step)::value(head.object);
-                        Held::first(first, back);
+                        Held::first(first, back, inA);
                         Held::second(second, first, known, weight);
                         back = Held::fedBack(second);
                     });
