@@ -460,6 +460,22 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     y = out[1];
 }
 
+// genfilter::processFirstOrder on float, its guard the value masked by its comparison: the same
+// bits (NaN passes, below the floor +0), where the select was a blend against a zero register
+// made again each sample.
+__attribute__((always_inline)) inline float firstOrderMasked(genfilter<float>& f, float x, int ch) noexcept
+{
+    const float y = f.fb0 * x + f.fb1 * f.x1[ch] + f.p * f.y1[ch];
+    __m128 v;
+    asm("" : "=x"(v) : "0"(y));   // lane 0 only: the others as they are
+    const __m128 size = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const __m128 keep = _mm_cmpnlt_ss(size, _mm_set_ss(genfilter<float>::denormalTiny));
+    const float out = _mm_cvtss_f32(_mm_and_ps(v, keep));
+    f.x1[ch] = x;
+    f.y1[ch] = out;
+    return out;
+}
+
 // A filter's pair of values loaded into lanes 0 and 1 (2 and 3 zeros), and lanes 0 and 1 stored to one.
 __attribute__((always_inline)) inline __m128 pairLanes(const float* v) noexcept
 {
@@ -1033,7 +1049,11 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         const T transformed = t;
         for (int i = betweenFrom; i < n; ++i)
             t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
-        T out = c.m_postLowpass.processFirstOrder(t, ch);
+        T out;
+        if constexpr (Loop && HeldPoles > 0 && std::is_same_v<T, float>)
+            out = firstOrderMasked(c.m_postLowpass, t, ch);
+        else
+            out = c.m_postLowpass.processFirstOrder(t, ch);
         if constexpr (Loop)
         {
             auto* s = PlainPartner ? static_cast<spicecircuit<T>*>(partner) : c.m_loopPartner;
