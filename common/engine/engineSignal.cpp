@@ -136,12 +136,18 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
             applyResumeInputFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
         }
         renderBlock(n, c, monoizeInCopy);
-        applyOperationFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
-        playAudition(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n);
+        // the right channel as the left one: the fade and the clip do the same to each channel
+        const int oc = rightIsLeft ? 1 : c;
+        float* right = oc == 2 ? engineChannels.right.data : nullptr;
+        applyOperationFade(engineChannels.left.data, right, n, oc);
+        playAudition(engineChannels.left.data, right, n);
         if (host0 != nullptr)
             std::copy(engineChannels.left.data, engineChannels.left.data + n, host0 + offset);
         if (host1 != nullptr)
-            std::copy(engineChannels.right.data, engineChannels.right.data + n, host1 + offset);
+        {
+            const float* r = rightIsLeft ? engineChannels.left.data : engineChannels.right.data;
+            std::copy(r, r + n, host1 + offset);
+        }
     }
     previousEnd = juce::Time::getHighResolutionTicks();
     return static_cast<double>(previousEnd - now) / static_cast<double>(juce::Time::getHighResolutionTicksPerSecond());
@@ -306,26 +312,27 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
         }
     }
 
-    const bool sameChannels = engineChannels.channels == 1 && c == 2;
-    if (sameChannels)
-        std::copy(L, L + n, R);
+    // A mono chain's right channel would be a copy of the left one, and every stage from here
+    // does the same to each channel: they run on the left alone, and the host's right channel
+    // takes the left one at the block's end (processEngineBlock).
+    rightIsLeft = engineChannels.channels == 1 && c == 2;
+    const int oc = rightIsLeft ? 1 : c;
 
     if (learnCountdown[1] > 0)
-        runLearn(false, n, c);
+        runLearn(false, n, oc);
 
-    applyTrim(outputTrim, L, R, n, c);
+    applyTrim(outputTrim, L, R, n, oc);
 
-    // a mono chain's copy, trimmed by the same gains, is the left channel again
-    const float v = c == 2 && ! sameChannels ? blockPeak::peakOf(L, R, n) : blockPeak::peakOf(L, n);
+    const float v = oc == 2 ? blockPeak::peakOf(L, R, n) : blockPeak::peakOf(L, n);
     outputLevel = 0.1f * v + 0.9f * outputLevel;
 
     if (! target)
-        applyLimiter(L, R, n, c, 0.75f, v);
+        applyLimiter(L, R, n, oc, 0.75f, v);
 
     if (routingMode == 2 && ! target)
     {
         std::fill(L, L + n, 0.0f);
-        if (c == 2)
+        if (oc == 2)
             std::fill(R, R + n, 0.0f);
     }
 }

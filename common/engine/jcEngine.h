@@ -529,6 +529,9 @@ private:
     int blockSize = 0;            // announced by the host, read at preparation
     int renderedBlockSize = 0;    // audio thread only
     int lastBlockSize = 0;
+    // a mono chain's block for two host channels: the stages after the chains ran on the left
+    // channel alone and the right one is its copy, made as it goes to the host (audio thread)
+    bool rightIsLeft = false;
     std::array<float, 1024> antiDenormal {};
     jRtguiReceiver* rtguiReceiver = nullptr;
 

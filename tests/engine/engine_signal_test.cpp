@@ -390,6 +390,54 @@ TEST(EngineSignal, LevelMetersReadTheLouderChannel)
     }
 }
 
+// A mono chain's output for two host channels: after the chains every stage (the output trim
+// gliding or settled, the output learn, the limiter's glide, the muted routing) plays the same
+// samples on either channel, each block the samples a mono host gets from the same input.
+TEST(EngineSignal, MonoChainPlaysTheMonoHostsSamplesOnBothChannels)
+{
+    struct stageCase
+    {
+        const char* what;
+        float factor;   // the mono amp's gain
+        const char* key;
+        double value;
+    };
+    const stageCase cases[] = {
+        { "unity trim, the limiter quiet", 0.5f, nullptr, 0.0 },
+        { "the output trim gliding to -6 dB and settled there", 0.5f, "outputadjustdb", -6.0 },
+        { "the output learn", 0.5f, "output_learn", 1.0 },
+        { "the limiter gliding down and back", 4.0f, nullptr, 0.0 },
+        { "the muted routing", 0.5f, "global_streaming_routing", 2.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engineFixture stereo, mono;
+        for (auto* f : { &stereo, &mono })
+        {
+            quiet(*f);
+            scaler(*f, "amp", 0, 0, c.factor);
+            if (c.key != nullptr)
+                f->engine->setEngineValue(c.key, c.value, true, true);
+        }
+        constexpr int n = 256;
+        std::vector<float> l(n), r(n), m(n);
+        bool heard = false;
+        for (int block = 0; block < 16; ++block)
+        {
+            for (int i = 0; i < n; ++i)
+                l[i] = r[i] = m[i] = (block < 8 ? 0.3f : 0.05f) * std::sin(0.07f * (block * n + i));
+            runBlock(*stereo.engine, l, r);
+            float* ch[2] = { m.data(), nullptr };
+            mono.engine->processEngineBlock(ch, n);
+            ASSERT_EQ(l, m) << "block " << block;
+            ASSERT_EQ(r, l) << "block " << block;
+            heard = heard || std::any_of(l.begin(), l.end(), [](float v) { return v != 0.0f; });
+        }
+        EXPECT_EQ(heard, c.key == nullptr || std::string(c.key) != "global_streaming_routing");
+    }
+}
+
 TEST(EngineSignal, DisabledModulesAndTheAuditionTarget)
 {
     engineFixture f;
