@@ -14,6 +14,7 @@ set(TW_JUCE_PATCHES
   "juce_VST3Common-no-copy-per-block.patch=juce_audio_processors/format_types/juce_VST3Common.h"
   "juce_VST3Common-extra-host-input-channels.patch=juce_audio_processors/format_types/juce_VST3Common.h"
   "juce_VST3Common-restart-later.patch=juce_audio_processors/format_types/juce_VST3Common.h"
+  "juce_VST3Common-play-in-host-outputs.patch=juce_audio_processors/format_types/juce_VST3Common.h"
   "juce_VST3_Wrapper-preset-restart-later.patch=juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp"
   "juce_FlagCache-skip-empty-words.patch=juce_audio_processors/utilities/juce_FlagCache.h"
   "juce_core-spawn-header.patch=juce_core/juce_core.cpp"
