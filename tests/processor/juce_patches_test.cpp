@@ -130,8 +130,10 @@ TEST(JucePatches, BlockBufferCarriesTheInputToTheClientAndItsOutputToTheHost)
                 ASSERT_EQ(outPtr[(size_t) ch][(size_t) i], -(float) (ch + 1) - 0.01f * (float) i)
                     << "channel " << ch << " to the host, sample " << i;
         if (! c.inPlace && ! c.crossed)
+        {
             for (int ch = 0; ch < c.inputs; ++ch)
                 EXPECT_EQ(storage[(size_t) ch], inputs[(size_t) ch]) << "the host's input channel " << ch << " changed";
+        }
     }
 }
 }   // namespace
