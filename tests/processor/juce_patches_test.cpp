@@ -56,23 +56,29 @@ TEST(JucePatches, FlagScanReportsEveryFlaggedItemOnceInOrder)
 // The wrapper's buffer for a block: the client reads the host's input in it and what it writes
 // there reaches the host's outputs, whether it plays in the host's output channels (one bus
 // each way with the same channels: the host's own channels, or separate ones the input is
-// copied to) or in the scratch buffer (mono in and stereo out; channels crossed between the buses).
+// copied to) or in the scratch buffer (mono in and stereo out; channels crossed between the buses),
+// and an input layout the wrapper refuses gives the client silence.
 TEST(JucePatches, BlockBufferCarriesTheInputToTheClientAndItsOutputToTheHost)
 {
     constexpr int n = 48;
     struct layoutCase
     {
         const char* what;
-        int inputs;     // host input channels
-        bool inPlace;   // the output channels are the input ones
-        bool crossed;   // each input channel is the other output channel
-        bool direct;    // the client plays in the host's output channels
+        int inputs;               // host input channels
+        bool inPlace;             // the output channels are the input ones
+        bool crossed;             // each input channel is the other output channel
+        bool direct;              // the client plays in the host's output channels
+        int busInputs = -1;       // the channels the input bus reports, when not all given
+        bool nullInput = false;   // the input bus's second channel is missing
     };
     const layoutCase cases[] = {
         { "stereo, the host's channels both ways", 2, true, false, true },
         { "stereo, separate output channels", 2, false, false, true },
         { "stereo, the channels crossed between the buses", 2, false, true, false },
         { "mono in, stereo out", 1, false, false, false },
+        // a layout the input check refuses: the client gets silence, its output still reaches the host
+        { "stereo, the input bus reporting one channel", 2, false, false, false, 1 },
+        { "stereo, the input bus missing a channel", 2, false, false, false, -1, true },
     };
     for (const auto& c : cases)
     {
@@ -99,9 +105,12 @@ TEST(JucePatches, BlockBufferCarriesTheInputToTheClientAndItsOutputToTheHost)
         if (c.crossed)
             outPtr = { inPtr[1], inPtr[0] };
         inPtr.resize((size_t) c.inputs);
+        if (c.nullInput)
+            inPtr[1] = nullptr;
+        const bool refused = c.busInputs >= 0 || c.nullInput;
 
         Steinberg::Vst::AudioBusBuffers inBus {}, outBus {};
-        inBus.numChannels = c.inputs;
+        inBus.numChannels = c.busInputs >= 0 ? c.busInputs : c.inputs;
         inBus.channelBuffers32 = inPtr.data();
         outBus.numChannels = 2;
         outBus.channelBuffers32 = outPtr.data();
@@ -119,7 +128,7 @@ TEST(JucePatches, BlockBufferCarriesTheInputToTheClientAndItsOutputToTheHost)
             EXPECT_EQ(buffer.getReadPointer(0) == outPtr[0], c.direct);
             for (int ch = 0; ch < c.inputs; ++ch)
                 EXPECT_EQ(std::vector<float>(buffer.getReadPointer(ch), buffer.getReadPointer(ch) + n),
-                          inputs[(size_t) ch])
+                          refused ? std::vector<float>(n, 0.0f) : inputs[(size_t) ch])
                     << "channel " << ch << " into the client";
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < n; ++i)
