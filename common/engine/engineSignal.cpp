@@ -137,7 +137,8 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
         }
         renderBlock(n, c, monoizeInCopy);
         // the right channel as the left one: the fade and the clip do the same to each channel
-        const int oc = rightIsLeft ? 1 : c;
+        const bool rightCopy = rightIsLeft(c);
+        const int oc = rightCopy ? 1 : c;
         float* right = oc == 2 ? engineChannels.right.data : nullptr;
         applyOperationFade(engineChannels.left.data, right, n, oc);
         playAudition(engineChannels.left.data, right, n);
@@ -145,7 +146,7 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
             std::copy(engineChannels.left.data, engineChannels.left.data + n, host0 + offset);
         if (host1 != nullptr)
         {
-            const float* r = rightIsLeft ? engineChannels.left.data : engineChannels.right.data;
+            const float* r = rightCopy ? engineChannels.left.data : engineChannels.right.data;
             std::copy(r, r + n, host1 + offset);
         }
     }
@@ -315,8 +316,7 @@ void jcEngine::processStages(int n, int c, bool inputMonoized)
     // A mono chain's right channel would be a copy of the left one, and every stage from here
     // does the same to each channel: they run on the left alone, and the host's right channel
     // takes the left one at the block's end (processEngineBlock).
-    rightIsLeft = engineChannels.channels == 1 && c == 2;
-    const int oc = rightIsLeft ? 1 : c;
+    const int oc = rightIsLeft(c) ? 1 : c;
 
     if (learnCountdown[1] > 0)
         runLearn(false, n, oc);

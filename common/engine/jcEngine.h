@@ -277,6 +277,9 @@ public:
     // inputMonoized: both channels already hold the monoized input.
     void renderBlock(int numSamples, int numChannels, bool inputMonoized = false);
     void processStages(int numSamples, int numChannels, bool inputMonoized = false);
+    // a mono chain's block for two host channels (once the chains have run): the stages after
+    // them run on the left channel alone and the right one is its copy, made as it goes to the host
+    bool rightIsLeft(int hostChannels) const noexcept { return engineChannels.channels == 1 && hostChannels == 2; }
     void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
     // The fade around operations (engineLocks.h): the output toward silence while a thread
     // waits to start one, back to unity after it; after silent blocks the chains' input
@@ -529,9 +532,6 @@ private:
     int blockSize = 0;            // announced by the host, read at preparation
     int renderedBlockSize = 0;    // audio thread only
     int lastBlockSize = 0;
-    // a mono chain's block for two host channels: the stages after the chains ran on the left
-    // channel alone and the right one is its copy, made as it goes to the host (audio thread)
-    bool rightIsLeft = false;
     std::array<float, 1024> antiDenormal {};
     jRtguiReceiver* rtguiReceiver = nullptr;
 
