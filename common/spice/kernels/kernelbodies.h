@@ -205,7 +205,8 @@ bool twoOutputChainsHold(spicecircuit<T>& c) noexcept
 // Hands (mono): the values written to outputs 0 and 1 also left in handed[0] and [1], for a step
 // that reads them next in the same function (stageHanding). Leaves (a splitter's held member in
 // the fused loop's held run): its two outputs are left to the power stage that follows, which has
-// them from its loop's arguments (heldLoopRun). inB: InB's pair (its port's, or a copy of it).
+// them from its loop's arguments (heldLoopRun), and InB's pair comes guarded (the run guards the
+// Feedback once for this step and the power stage's loop). inB: InB's pair (its port's, or a copy of it).
 // inA (with Leaves): InA's pair, its port's as the run found it once (read through the port each
 // sample, its pointer was loaded again after every vector store).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
@@ -260,7 +261,7 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
         double b = 0.0;
         if constexpr (s.inB)
         {
-            if constexpr (guarded)
+            if constexpr (guarded && ! Leaves)
                 b = (double) guard<T>((T) inB[ch]);
             else
                 b = (double) inB[ch];
@@ -711,9 +712,12 @@ struct powerLoopStep
     // HeldPoles > 0: the partner's InB paths and this stage's path are held as
     // loopHoldsFixed<T, HeldPoles, PathPoles> finds.
     // known (with HeldPoles): those values as loopConstantsOf gives them at the run's start.
+    // guardedBack (where the held run hands the outputs on): the Feedback the stage took, guarded
+    // as this step would guard it (heldLoopRun::guarded).
     template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n,
-                                           [[maybe_unused]] loopConstants<T>* known = nullptr) noexcept
+                                           [[maybe_unused]] loopConstants<T>* known = nullptr,
+                                           [[maybe_unused]] T guardedBack = 0) noexcept
     {
         auto& sm = s.m_model;
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -728,7 +732,7 @@ struct powerLoopStep
             after = afterGain<Long>(c, betweenFrom, n);
             k = c.m_transformerGain * c.m_feedbackGain;
         }
-        const T taken = guard<T>((T) c.outputs[1].value[ch]);
+        const T taken = heldLoopHands<T, HeldPoles> ? guardedBack : guard<T>((T) c.outputs[1].value[ch]);
         const T residual0 = out * k - taken;
         // what rounding leaves of the residual: the transformer's output is a difference of
         // two curve values scaled up by its output gain
@@ -946,12 +950,13 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // handed (mono, with Handed): the values of its inputs InA and InA_neg, handed on by the step that
 // wrote them (stageHanding), read there instead. weight (the fused loop's run): its input 1's
 // values, which the run found once: read through the port each sample, its pointer was loaded
-// again after every vector store.
+// again after every vector store. guardedBack: see powerLoopStep::solve.
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
           int PathPoles = 0, int HeldPoles = 0, bool Handed = false>
 __attribute__((always_inline)) inline void
 powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>* known,
-                   [[maybe_unused]] const float* handed = nullptr, [[maybe_unused]] const float* weight = nullptr)
+                   [[maybe_unused]] const float* handed = nullptr, [[maybe_unused]] const float* weight = nullptr,
+                   [[maybe_unused]] T guardedBack = 0)
 {
     static_assert(! Handed || Mono, "a mono step's inputs handed on");
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
@@ -1061,7 +1066,7 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
             {
                 powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
                 out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles>(before, betweenFrom, n,
-                                                                                                 known);
+                                                                                                 known, guardedBack);
             }
         }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
@@ -1142,13 +1147,19 @@ struct heldLoopRun
                 ->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]
                 .template settleHeldTwinRevise<e.inB, e.inBB, Apart>(0);
     }
-    // back: fedBack as the sample before left it, in a register instead of stored and read back
-    // on the loop's chain
     // the splitter's input InA, which no step of the run moves
     static const float* inputOf(void* splitter) noexcept
     {
         return static_cast<spicecircuit<T>*>(splitter)->inputs[0].value;
     }
+    // fedBack as the splitter's step and the stage's loop each guard it, once for both where the
+    // run hands the outputs on (the loop read it back from its port and guarded it again)
+    __attribute__((always_inline)) static float guarded(float back) noexcept
+    {
+        return heldLoopHands<T, Poles> ? guard<float>(back) : back;
+    }
+    // back: fedBack as the sample before left it (guarded), in a register instead of stored and
+    // read back on the loop's chain
     __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA) noexcept
     {
         const float pair[2] = { back, back };
@@ -1158,10 +1169,10 @@ struct heldLoopRun
     // the stage's input 1 (its sag weight), which no step of the run moves
     static const float* weightOf(void* stage) noexcept { return static_cast<spicecircuit<T>*>(stage)->inputs[1].value; }
     __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k,
-                                                      const float* weight) noexcept
+                                                      const float* weight, float back) noexcept
     {
         powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k, nullptr,
-                                                                                          weight);
+                                                                                          weight, (T) back);
     }
 };
 
@@ -1307,8 +1318,9 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                             lead();
                         else
                             decltype(step)::value(head.object);
-                        Held::first(first, back, inA);
-                        Held::second(second, first, known, weight);
+                        const float guarded = Held::guarded(back);
+                        Held::first(first, guarded, inA);
+                        Held::second(second, first, known, weight, guarded);
                         back = Held::fedBack(second);
                     });
                 Held::leave(first);
