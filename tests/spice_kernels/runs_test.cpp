@@ -121,9 +121,10 @@ std::unique_ptr<builtModel<float>> clipper(bool slew, bool oversampled)
     return c;
 }
 
-std::unique_ptr<builtModel<float>> clamped(bool oversampled)
+template <typename T = float>
+std::unique_ptr<builtModel<T>> clamped(bool oversampled)
 {
-    auto c = makeModel<float>("ratop", shapeDefinition(SPICE_KIND_OPAMP, false, false, false, false, false));
+    auto c = makeModel<T>("ratop", shapeDefinition(SPICE_KIND_OPAMP, false, false, false, false, false));
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 4000.0, 20.0);
     c->oversampled = oversampled;
     return c;
@@ -968,6 +969,149 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
         });
     };
     // the double stage's run too, on the same drives (its output is a float as the float one's)
+    inPrecision.template operator()<float>("");
+    if (HasFatalFailure())
+        return;
+    inPrecision.template operator()<double>("double, ");
+}
+
+// The anti-aliased clamp over a run gives, bit for bit, its per-sample values wherever the
+// stage's output goes: along either rail and onto it exactly, by steps too small for the
+// integrals (within the rails, over them, at the bound of small), by large steps between the
+// rails and from one to the other, through both zeros, the largest floats, and values that are
+// not numbers in a row and alone, in runs that end at every lane and by the stretch's end,
+// started unprimed and reset on the way, in both copies, on one channel and two, in float and
+// in double. The path is a plain gain of 1, so the drive is what the clamp reads, at +-2; the
+// right channel reads the drive further on.
+TEST(KernelRuns, AnAntiAliasedClampRunGivesTheValuesOfOneCallPerSampleWhereverItsOutputGoes)
+{
+    using namespace kernelruns;
+    constexpr float limit = 2.0f;
+    struct drivenBy
+    {
+        const char* what;
+        std::function<float(int)> x;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    const drivenBy drives[] = {
+        { "held on either rail and moving along it, onto it exactly",
+          [](int i) {
+              const float on[] = { limit, 2.5f, 7.0f, limit, 40.0f };
+              const float sign = (i / 11) % 2 == 0 ? 1.0f : -1.0f;
+              return sign * on[i % std::size(on)];
+          } },
+        { "small steps creeping over both rails and back",
+          [](int i) {
+              const int at = i % 1200;
+              const float x = 1.999f + 4e-5f * (float) (at < 600 ? at : 1200 - at);
+              return (i / 1200) % 2 == 0 ? x : -x;
+          } },
+        { "small steps within the rails, around both zeros", [](int i) { return 1e-5f * (float) ((i % 40) - 20); } },
+        { "steps about the bound of small, each side of it",
+          [](int i) {
+              const float step[] = { 2e-4f, 1.9999e-4f, 2.0001e-4f, 1e-4f, 3e-4f };
+              return 0.5f + (i % 2 == 0 ? 0.0f : step[(i / 2) % std::size(step)]);
+          } },
+        { "large steps between the rails and over them",
+          [](int i) { return (float) (3.0 * std::sin(2.0 * pi * 0.137 * i)); } },
+        { "rail to rail each sample, and one sample off a rail",
+          [](int i) {
+              const int at = i % 12;
+              return at < 6 ? (at % 2 == 0 ? 5.0f : -5.0f) : (at == 9 ? 1.0f : 3.0f);
+          } },
+        { "both zeros, alone and in rows, after values on and off the rails",
+          [](int i) {
+              const float in[] = { -0.0f, 0.0f, 3.0f, -0.0f, -0.0f, 0.2f, 0.0f, 0.0f, -4.0f, -0.0f, 0.0f, 1e-30f };
+              return in[i % std::size(in)];
+          } },
+        { "the largest floats and far beyond the rails",
+          [=](int i) {
+              const float far[] = { big, -big, 1e30f, -1e30f, big, 0.5f, -big };
+              return far[(i + i / 7) % std::size(far)];
+          } },
+        { "values that are not numbers alone, at every lane",
+          [=](int i) {
+              return i % 89 == 40    ? nan
+                     : i % 131 == 70 ? inf
+                     : i % 157 == 3  ? -inf
+                                     : (float) (3.0 * std::sin(0.01 * i));
+          } },
+        { "values that are not numbers in a row, onto a rail after them",
+          [=](int i) {
+              const float row[] = { 0.6f, nan, nan, 2.5f, 3.0f, -inf, inf, -2.5f, 0.0f, 0.1f, 0.11f };
+              const int at = i % 17;
+              return at < (int) std::size(row) ? row[at] : 0.12f;
+          } },
+    };
+    // around the four-sample turns as well as the stretch's
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9, 257, 255, 258, 260, 254 };
+    const auto inPrecision = [&]<typename T>(const char* precision) {
+        forEachAvxCopy([&](bool avx) {
+            for (bool mono : { true, false })
+                for (const auto& d : drives)
+                {
+                    const juce::String what =
+                        juce::String(precision) + (mono ? "mono, " : "stereo, ") + (avx ? "AVX, " : "") + d.what;
+                    auto byRun = clamped<T>(true);
+                    auto bySample = clamped<T>(true);
+                    for (auto* c : { byRun.get(), bySample.get() })
+                    {
+                        setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
+                        c->m_model.m_outputClamp.clampLimit = (T) limit;
+                    }
+                    testInputs runPins, samplePins;
+                    runPins.wire(*byRun);
+                    samplePins.wire(*bySample);
+                    const auto run = byRun->getBlockFunction(mono);
+                    ASSERT_TRUE(run.isValid()) << what;
+                    const auto step = bySample->getProcessFunction(mono);
+                    const int channels = mono ? 1 : 2;
+                    int at = 0;
+                    for (int k = 0; k < 45; ++k)
+                    {
+                        // unprimed again part way, as after a reset
+                        if (k == 23)
+                        {
+                            byRun->resetState();
+                            bySample->resetState();
+                        }
+                        const int n = runs[k % std::size(runs)];
+                        std::vector<float> io[2], want[2];
+                        for (int ch = 0; ch < 2; ++ch)
+                        {
+                            io[ch].resize((size_t) n);
+                            want[ch].resize((size_t) n);
+                        }
+                        for (int i = 0; i < n; ++i)
+                        {
+                            for (int ch = 0; ch < 2; ++ch)
+                                io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
+                            samplePins.pins[0][0] = io[0][(size_t) i];
+                            samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
+                            step();
+                            for (int ch = 0; ch < 2; ++ch)
+                                want[ch][(size_t) i] = bySample->outputs[0].value[ch];
+                        }
+                        run(io[0].data(), mono ? nullptr : io[1].data(), n);
+                        for (int ch = 0; ch < channels; ++ch)
+                            for (int i = 0; i < n; ++i)
+                            {
+                                const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
+                                // a value that is not a number passes as one, whichever NaN; any
+                                // other bit for bit (-0 is not 0)
+                                if (std::isnan(wanted))
+                                    ASSERT_TRUE(std::isnan(got)) << what << " channel " << ch << " at " << at + i;
+                                else
+                                    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(wanted))
+                                        << what << " channel " << ch << " at " << at + i << ": " << got << " for "
+                                        << wanted;
+                            }
+                        at += n;
+                    }
+                }
+        });
+    };
     inPrecision.template operator()<float>("");
     if (HasFatalFailure())
         return;

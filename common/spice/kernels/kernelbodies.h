@@ -1968,6 +1968,165 @@ __attribute__((always_inline)) inline T antiAliasedClamp(spicecircuit<T>& c, int
     return (T) (y * (double) limit);
 }
 
+// The same clamp in four lanes, each lane the scalar operations above in their order, the
+// lane's branch chosen by the same tests. Only lanes of finite inputs are kept, so a NaN's
+// way through a comparison or a bound never shows. Avx: the copy compiled for AVX, whose
+// bounds and tests of lanes take one instruction each.
+namespace clampLanes
+{
+typedef double four __attribute__((vector_size(32)));
+typedef long long mask __attribute__((vector_size(32)));
+typedef float fourFloats __attribute__((vector_size(16)));
+
+// (templates, so the vectors pass in registers of whichever copy takes them)
+template <typename V = four>
+__attribute__((always_inline)) inline V splat(double x) noexcept
+{
+    return V { x, x, x, x };
+}
+template <typename V>
+__attribute__((always_inline)) inline V magnitude(V x) noexcept
+{
+    constexpr long long noSign = 0x7fffffffffffffffLL;
+    return (V) ((mask) x & mask { noSign, noSign, noSign, noSign });
+}
+// x < b ? x : b and x > b ? x : b
+template <bool Avx, typename V>
+__attribute__((always_inline)) inline V atMost(V x, V b) noexcept
+{
+    if constexpr (Avx)
+    {
+        V r;
+        asm("vminpd %2, %1, %0" : "=x"(r) : "x"(x), "xm"(b));
+        return r;
+    }
+    else
+        return x < b ? x : b;
+}
+template <bool Avx, typename V>
+__attribute__((always_inline)) inline V atLeast(V x, V b) noexcept
+{
+    if constexpr (Avx)
+    {
+        V r;
+        asm("vmaxpd %2, %1, %0" : "=x"(r) : "x"(x), "xm"(b));
+        return r;
+    }
+    else
+        return x > b ? x : b;
+}
+// whether any lane of a comparison holds
+template <bool Avx, typename M>
+__attribute__((always_inline)) inline bool anyLane(M m) noexcept
+{
+    if constexpr (Avx)
+    {
+        bool none;
+        asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
+        return ! none;
+    }
+    else
+        return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+// unitClip: at or below -1 -1, at or above 1 1, else u itself (-0 too)
+template <bool Avx, typename V>
+__attribute__((always_inline)) inline V unitClip(V u) noexcept
+{
+    return atLeast<Avx>(atMost<Avx>(u, splat(1.0)), splat(-1.0));
+}
+// unitClipIntegral and unitClipIntegral2
+template <typename V>
+__attribute__((always_inline)) inline V unitClipIntegral(V u) noexcept
+{
+    const V a = magnitude(u);
+    return a <= splat(1.0) ? splat(0.5) * u * u : a - splat(0.5);
+}
+template <typename V>
+__attribute__((always_inline)) inline V unitClipIntegral2(V u) noexcept
+{
+    const V a = magnitude(u);
+    const V f = a <= splat(1.0) ? a * a * a / splat(6.0) : splat(0.5) * a * a - splat(0.5) * a + splat(1.0 / 6.0);
+    return u < splat(0.0) ? -f : f;
+}
+// The sample before each lane's: the last lane of before, then the first three of now.
+template <typename V>
+__attribute__((always_inline)) inline V oneLate(V before, V now) noexcept
+{
+    return __builtin_shufflevector(before, now, 3, 4, 5, 6);
+}
+}   // namespace clampLanes
+
+// antiAliasedClamp over a stretch of path outputs v into out, bit for bit. Primed, a sample's
+// steps up and down read only its input and the one before (not the output), so four samples
+// take them at once, the integrals only where a lane steps far off the rails, and the output
+// adds the step up carried from the sample before. A stretch with an input that is not a
+// finite number takes the clamp sample by sample again from its start (the memory untouched
+// till the end), which resets the memory where it meets it.
+template <typename T, bool Avx>
+__attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& c, int ch, const double* v, float* out,
+                                                               int n, T limit) noexcept
+{
+    using namespace clampLanes;
+    std::ptrdiff_t i = 0;
+    if (! c.m_antiAliasPrimed && n > 0)
+    {
+        out[0] = (float) antiAliasedClamp(c, ch, (T) v[0], limit);
+        c.m_antiAliasPrimed = true;
+        i = 1;
+    }
+    double* const memory = c.m_antiAliasMemory[ch];
+    const std::ptrdiff_t whole = i + ((n - i) & ~3);
+    const four limits = splat((double) limit);
+    four before = splat(memory[0]), upBefore = splat(memory[1]);
+    mask finite = ~mask {};
+    for (std::ptrdiff_t k = i; k < whole; k += 4)
+    {
+        four in;
+        __builtin_memcpy(&in, v + k, sizeof in);
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const fourFloats rounded = __builtin_convertvector(in, fourFloats);
+            in = four { rounded[0], rounded[1], rounded[2], rounded[3] };
+        }
+        const four u = in / limits;
+        finite &= magnitude(u) <= splat(std::numeric_limits<double>::max());
+        const four p = oneLate(before, u), d = u - p;
+        // on one rail (both at or above 1, or both at or below -1) where the lower of the two
+        // and the higher's negation are not both below 1
+        const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
+        const mask onRail = railward >= splat(1.0);
+        // neither on one rail nor a small step
+        const mask far = (railward < splat(1.0)) & (magnitude(d) >= splat(1e-4));
+        // on a rail u's magnitude is 1 or more: 0.5 with its sign is u > 0.0 ? 0.5 : -0.5
+        constexpr long long sign = (long long) 0x8000000000000000ULL;
+        const four rail = (four) (((mask) u & mask { sign, sign, sign, sign }) | (mask) splat(0.5));
+        const four upSmall = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
+        const four downSmall = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
+        four up = onRail ? rail : upSmall, down = onRail ? rail : downSmall;
+        if (anyLane<Avx>(far)) [[unlikely]]
+        {
+            const four r = splat(1.0) / d, integral = unitClipIntegral(u);
+            const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
+            const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
+            up = far ? upLarge : up;
+            down = far ? downLarge : down;
+        }
+        const four y = oneLate(upBefore, up) + down;
+        const fourFloats o = __builtin_convertvector(y * limits, fourFloats);
+        __builtin_memcpy(out + k, &o, sizeof o);
+        before = u;
+        upBefore = up;
+    }
+    if ((finite[0] & finite[1] & finite[2] & finite[3]) != 0) [[likely]]
+    {
+        memory[0] = before[3];
+        memory[1] = upBefore[3];
+        i = whole;
+    }
+    for (; i < n; ++i)
+        out[i] = (float) antiAliasedClamp(c, ch, (T) v[i], limit);
+}
+
 template <typename T, bool InB, bool AcOnly, bool Slew, bool Mono, bool AntiAliased>
 __attribute__((always_inline)) inline void clampedStageKernel(void* self)
 {

@@ -775,7 +775,7 @@ memberForms clipperMember(spicecircuit<T>& c, bool slew, bool mono)
 // path steady, the path steps a stretch of the run on one channel, then the clamp follows
 // sample by sample. The channels are independent but for the primed flag, which each reads as
 // the run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
-template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
+template <typename T, bool Mono, bool AntiAliased, kernelFn Step, bool Avx>
 __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float* left, float* right, int count)
 {
     constexpr int channels = Mono ? 1 : 2;
@@ -801,20 +801,22 @@ __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float
             for (int i = 0; i < n; ++i)
                 v[i] = (double) x[from + i];
             path.processRun(v, n, ch);
-            for (int i = 0; i < n; ++i)
-            {
-                const T s = (T) v[i];
-                if constexpr (AntiAliased)
-                {
-                    x[from + i] = (float) antiAliasedClamp(c, ch, s, limit);
-                    c.m_antiAliasPrimed = true;
-                }
-                else
-                    x[from + i] = (float) clampTo(s, limit);
-            }
+            if constexpr (AntiAliased)
+                antiAliasedClampRun<T, Avx>(c, ch, v, x + from, n, limit);
+            else
+                for (int i = 0; i < n; ++i)
+                    x[from + i] = (float) clampTo((T) v[i], limit);
         }
         writeOut(c.outputs[0], ch, Mono, x[count - 1]);
     }
+}
+
+// runFor of the run, whose AVX copy knows it is one
+template <typename T, bool Mono, bool AntiAliased, kernelFn Step>
+runFn clampedStageRun()
+{
+    return dspHasAvx ? &runAvx<&clampedStageRunBody<T, Mono, AntiAliased, Step, true>>
+                     : &runPlain<&clampedStageRunBody<T, Mono, AntiAliased, Step, false>>;
 }
 
 template <typename T, bool AntiAliased>
@@ -822,8 +824,8 @@ memberForms clampedStageWithRun(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &clampedStageKernel<T, false, false, false, true, AntiAliased>;
     constexpr kernelFn stereoStep = &clampedStageKernel<T, false, false, false, false, AntiAliased>;
-    const runFn run = mono ? runFor<&clampedStageRunBody<T, true, AntiAliased, monoStep>>()
-                           : runFor<&clampedStageRunBody<T, false, AntiAliased, stereoStep>>();
+    const runFn run =
+        mono ? clampedStageRun<T, true, AntiAliased, monoStep>() : clampedStageRun<T, false, AntiAliased, stereoStep>();
     return { mono ? stepFor<monoStep>() : stepFor<stereoStep>(), { static_cast<void*>(&c), run }, {} };
 }
 
