@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <immintrin.h>
 #include <limits>
 #include <type_traits>
@@ -1470,9 +1471,10 @@ __attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1
 // step out of them finds its far end by walking from the held segment (the segments between
 // are summed anyway) instead of two searches from the top. Empty (segment -1, NaN bounds,
 // holding nothing) until taken, and for a table of fewer than two knots. The open bounds stop
-// short of the infinities, so that an input held is a finite number. A take puts the bounds on
-// the lanes, spread the rest (once after leaves in a row, not per leave). Avx: compiled for
-// AVX alone, where spread broadcasts each double from memory in one instruction.
+// short of the infinities, so that an input held is a finite number. A take moves to a
+// segment, whose bounds the leaves read from the curve's lanes of it; spread puts it on the
+// lanes (once after leaves in a row, not per leave). Avx: compiled for AVX alone, where spread
+// broadcasts each value from memory in one instruction.
 template <typename T, bool Avx = false>
 struct heldSegment
 {
@@ -1573,9 +1575,52 @@ struct heldSegment
     // a vector's lanes widened to double, lane by lane (the form GCC makes one conversion of)
     __attribute__((always_inline)) static four widened(fourT v) noexcept { return four { v[0], v[1], v[2], v[3] }; }
 
-    // x at or above the upper bound, below the lower one (both false for NaN bounds: nothing held)
-    bool above(T x) const noexcept { return x >= hi[0]; }
-    bool below(T x) const noexcept { return x < from[0]; }
+    // x at or above the upper bound (false for NaN bounds: nothing held), and where x lies
+    // against the lower bound: each from one comparison with the bound of the segment taken
+    // (whose lanes wait for spread) read as its operand, branched on at once (for AVX: as
+    // C++ the compiler loads the bound for a comparison of its own, and keeps the bound's
+    // address or the flags beside the branch)
+    __attribute__((always_inline)) bool above(T x) const noexcept
+    {
+        if constexpr (Avx && sizeof(T) == 4)
+        {
+            asm goto("vcomiss %c1(%0), %2\n\tjae %l[up]"
+                     :
+                     : "r"(at), "i"(offsetof(alutHeldLanes<T>, hi)), "x"(x), "m"(*at)
+                     : "cc"
+                     : up);
+            return false;
+        up:
+            return true;
+        }
+        else
+            return x >= at->hi;
+    }
+    // unordered: x a NaN, or nothing held
+    enum class side
+    {
+        below,
+        notBelow,
+        unordered
+    };
+    __attribute__((always_inline)) side sideOfFrom(T x) const noexcept
+    {
+        if constexpr (Avx && sizeof(T) == 4)
+        {
+            asm goto("vcomiss %c1(%0), %2\n\tjae %l[notBelow]\n\tjp %l[unordered]"
+                     :
+                     : "r"(at), "i"(offsetof(alutHeldLanes<T>, from)), "x"(x), "m"(*at)
+                     : "cc"
+                     : notBelow, unordered);
+            return side::below;
+        notBelow:
+            return side::notBelow;
+        unordered:
+            return side::unordered;
+        }
+        else
+            return x >= at->from ? side::notBelow : (x < at->from ? side::below : side::unordered);
+    }
 
     // curveMeanAlong(curve, before, x) where before lies in the held segment and x does not; the
     // segment of x held after it. False, with nothing changed, for x not a finite number: the
@@ -1617,7 +1662,7 @@ struct heldSegment
         const bool toLast = x >= knots[last];
         if (toLast && ! (x <= std::numeric_limits<T>::max()))
             return false;
-        const double end = (double) hi[0];   // not the last segment: its knot above
+        const double end = (double) at->hi;   // not the last segment: its knot above
         double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
         // steps of four while the fourth knot on is at or below x (the knots rise, so the four
         // segments from r are crossed whole), then of two and one
@@ -1716,26 +1761,12 @@ private:
         return segmentMeanFromKnot(at->coefficients, at->halfC1, b);
     }
 
-    // segment k (open below where it is the first and above where it is the last), its bounds
-    // broadcast from the curve's lanes of it (lanes); spread puts the rest on the lanes
+    // segment k (open below where it is the first and above where it is the last), read from
+    // the curve's lanes of it (lanes); spread puts it on the lanes, once after leaves in a row
     __attribute__((always_inline)) void take(const alutHeldLanes<T>* lanes, int k) noexcept
     {
         s = k;
         at = lanes;
-        if constexpr (Avx)
-        {
-            from = boundFrom(lanes->from);
-            hi = boundFrom(lanes->hi);
-        }
-        else
-        {
-            // the lanes read through a copy the compiler cannot tell is at: else it loads each
-            // value once for both reads and puts it on the lanes from the register
-            const alutHeldLanes<T>* h = at;
-            asm("" : "+r"(h));
-            from = splat(h->from);
-            hi = splat(h->hi);
-        }
     }
 
     // a bound on the lanes in one broadcast from memory, for AVX: taken so, the pointer needs
@@ -1751,14 +1782,26 @@ private:
     }
 
 public:
-    // the held segment's knot and coefficients on the lanes, for heldMean on four steps
+    // the held segment's bounds, knot and coefficients on the lanes, for lanesHeld and heldMean
+    // on four steps
     __attribute__((always_inline)) void spread() noexcept
     {
-        // without AVX through a copy the compiler cannot tell is at, as take reads (for AVX the
+        // without AVX through a copy the compiler cannot tell is at: else it loads each value
+        // once for both the reads of it and puts it on the lanes from the register (for AVX the
         // broadcasts read memory as operands, and a copy is one move more)
         const alutHeldLanes<T>* h = at;
         if constexpr (! Avx)
             asm("" : "+r"(h));
+        if constexpr (Avx)
+        {
+            from = boundFrom(h->from);
+            hi = boundFrom(h->hi);
+        }
+        else
+        {
+            from = splat(h->from);
+            hi = splat(h->hi);
+        }
         k0 = lanesFrom(h->knot);
         for (int i = 0; i < 4; ++i)
             c[i] = lanesFrom(h->coefficients[i]);

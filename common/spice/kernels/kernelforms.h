@@ -532,7 +532,9 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
     // the stretch's inputs after the input before them, and four NaNs after them
     double inputs[1 + runStretch + 4];
     double* const v = inputs + 1;
-    double w[OutC ? runStretch : 1];   // OutC: the curve's values, the inputs kept in v
+    // OutC: the curve's values (and room for the three a last four store past them), the
+    // inputs kept in v
+    double w[OutC ? runStretch + 3 : 1];
     for (int ch = 0; ch < channels; ++ch)
     {
         float* x = io[ch];
@@ -540,6 +542,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double before = memory[0];
         bool primed = primedBefore;
         heldSegment<T, Avx> held;   // the segment of before, once a mean has found it
+        // the curve the leaves read through an address made once for the channel: else the
+        // compiler makes it (and spills it) where each run of leaves starts
+        auto* curve = &m.m_curveA;
+        asm("" : "+r"(curve));
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
@@ -641,7 +647,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 // from it in each of them
                 if constexpr (OutC)
                     asm("" : "+r"(i));
-                if (i + 4 <= n)
+                // w has room for four from any step of the stretch
+                if (OutC || i + 4 <= n)
                     store(out + i);
                 else
                 {
@@ -657,20 +664,24 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     break;
                 // the steps that leave in a row one by one (the next four would leave at once),
                 // each input read once, and its bounds tested once for whether it leaves and
-                // which way (the first is not held; neither below nor above, a later one is
-                // held where it is not below the lower bound: not a NaN and something held)
+                // which way (the first is not held; not below the lower bound, so not a NaN and
+                // something held, and not above, a later one is held; neither below nor not
+                // below, it is a NaN or nothing is held)
                 for (T a = (T) v[i];;)
                 {
                     double mean;
                     bool found;
-                    if (held.below(a))
-                        found = held.leaveDown(m.m_curveA, before, a, mean);
-                    else if (held.above(a))
-                        found = held.leaveUp(m.m_curveA, before, a, mean);
-                    else if (held.from[0] <= a)
-                        break;
+                    const auto side = held.sideOfFrom(a);
+                    if (side == held4::side::notBelow)
+                    {
+                        if (! held.above(a))
+                            break;
+                        found = held.leaveUp(*curve, before, a, mean);
+                    }
+                    else if (side == held4::side::below)
+                        found = held.leaveDown(*curve, before, a, mean);
                     else
-                        found = held.leaveOther(m.m_curveA, before, a, mean);
+                        found = held.leaveOther(*curve, before, a, mean);
                     put(i, left(i, a, found, mean));
                     if (++i >= n)
                         break;
