@@ -1146,6 +1146,47 @@ private:
     {
         splitRun<Poles, T>(b, h, x, x, count, ch);
     }
+    // Whether the section guard changes any of the count values at v: one below the floor in
+    // magnitude other than +0 (a NaN stays), in 32-byte vectors.
+    __attribute__((always_inline)) static bool guardChangesAny(const T* v, int count) noexcept
+    {
+        typedef T wide __attribute__((vector_size(32)));
+        using wideBits = decltype(wide {} < wide {});
+        constexpr int lanes = 32 / sizeof(T);
+        const wide floor = wide {} + polefilterFloor<T>;
+        const wideBits magnitude = ~(wideBits) (-wide {});
+        if (count < lanes)
+        {
+            bool any = false;
+            for (int i = 0; i < count; ++i)
+                any = any || (std::abs(v[i]) < polefilterFloor<T> && (v[i] != T(0) || std::signbit(v[i])));
+            return any;
+        }
+        wideBits changed {};
+        const auto check = [&](int i) __attribute__((always_inline))
+        {
+            wide y;
+            __builtin_memcpy(&y, v + i, sizeof y);
+            changed |= ((wide) ((wideBits) y & magnitude) < floor) & (wideBits) y;
+        };
+        // four vectors a turn: the loop's count and branch once a sixteen doubles
+        int i = 0;
+        for (; i + 4 * lanes <= count; i += 4 * lanes)
+        {
+            check(i);
+            check(i + lanes);
+            check(i + 2 * lanes);
+            check(i + 3 * lanes);
+        }
+        for (; i + lanes <= count; i += lanes)
+            check(i);
+        if (i < count)   // the last values in a vector that ends with them
+            check(count - lanes);
+        bool any = false;
+        for (int l = 0; l < lanes; ++l)
+            any = any || changed[l] != 0;
+        return any;
+    }
     // The chain held in locals over the run, a sample at a time.
     template <int Poles>
     __attribute__((always_inline)) static void heldRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -2007,8 +2048,40 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             y1 = y;
             v[j] = y[0];
         };
+        // the recursion without its guard first, off the latency chain: where the guard leaves
+        // every output as it is (none below the floor but a +0), its outputs and histories are
+        // the guarded steps'; else the stretch again from its first step, guarded
+        T s1 = y1[0], s2 = y2[0];
+        const auto bare = [&](int j) __attribute__((always_inline))
+        {
+            T y;
+            if constexpr (paired)
+                y = a[j] + k[3] * s1 + k[2] * s2;
+            else
+                y = a[j] + k[2] * s1;
+            s2 = s1;
+            s1 = y;
+            v[j] = y;
+        };
         // sixteen steps a turn: the history shifts then cost no register moves, and the loop's
         // count and branch come once
+        i = 0;
+        stepInFours(
+            i, n,
+            [&]() __attribute__((always_inline)) {
+                bare(i);
+                bare(i + 1);
+                bare(i + 2);
+                bare(i + 3);
+                i += 4;
+            },
+            [&]() __attribute__((always_inline)) { bare(i++); });
+        if (! guardChangesAny(v, n))
+        {
+            y1 = both(s1);
+            y2 = both(s2);
+            continue;
+        }
         i = 0;
         stepInFours(
             i, n,
