@@ -1217,8 +1217,11 @@ private:
     // steps, where a lane is before the run's first sample or past its last, keep the inactive
     // lanes as they are. Compiled twice, the second time for AVX (taken where the processor
     // has it): the same operations in three-operand form, without the register copies of SSE2.
-    template <int Poles, typename In>
-    __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+    // Bare: the steady steps without the guard, false where it would have changed an output of
+    // theirs or a +0 stands among them (the nodes then as they were, the outputs to be made
+    // again); true else.
+    template <int Poles, typename In, bool Bare = false>
+    __attribute__((always_inline)) static bool pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
                                                           int count, int ch) noexcept;
     template <int Poles>
     __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -1261,9 +1264,26 @@ private:
     // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
     // bottom lane idle. Four doubles need AVX (taken where the processor has it, else
     // pipedPairs), four floats SSE2 (AVX where there is).
-    template <int Poles, typename In>
-    __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+    template <int Poles, typename In, bool Bare = false>
+    __attribute__((always_inline)) static bool pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
                                                          int count, int ch) noexcept;
+    // A piped run from floats without the guards, off the recursion's latency chain, where they
+    // change nothing; else again from the same nodes with them (the inputs are apart from the
+    // outputs, floats into a double filter's run).
+    template <int Poles>
+    __attribute__((always_inline)) static void pipedFromFloats(const coefficientBlock& b, nodeHistory* h,
+                                                               const float* in, T* x, int count, int ch) noexcept
+    {
+        constexpr bool quad = Poles >= 5 && Poles <= 10;
+        constexpr bool apart = ! std::is_same_v<T, float>;   // a float run's outputs may be its inputs
+        if constexpr (quad)
+        {
+            if (! apart || ! pipedQuad<Poles, float, apart>(b, h, in, x, count, ch))
+                pipedQuad<Poles, float>(b, h, in, x, count, ch);
+        }
+        else if (! apart || ! pipedPairs<Poles, float, apart>(b, h, in, x, count, ch))
+            pipedPairs<Poles, float>(b, h, in, x, count, ch);
+    }
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                          int ch) noexcept
@@ -1373,10 +1393,8 @@ private:
             return &floatRunAvx<&scaledRun<float>>;
         else if constexpr (Poles <= 2)
             return &floatRunAvx<&splitRun<Poles, float>>;
-        else if constexpr (Poles >= 5 && Poles <= 10)
-            return &floatRunAvx<&pipedQuad<Poles, float>>;
         else
-            return &floatRunAvx<&pipedPairs<Poles, float>>;
+            return &floatRunAvx<&pipedFromFloats<Poles>>;
     }
     // processRun from floats for any other case: the widened stretch's run
     __attribute__((noinline)) void processRunWidened(const float* in, T* x, int count, int ch) noexcept
@@ -1817,8 +1835,8 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
 }
 
 template <typename T, int S, int N>
-template <int Poles, typename In>
-inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+template <int Poles, typename In, bool Bare>
+inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
                                                  int count, int ch) noexcept
 {
     constexpr int sections = (Poles + 1) / 2;
@@ -1847,6 +1865,8 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         o2[m] = pair { h[2 * m + 1].z2[ch], h[2 * m + 2].z2[ch] };
     }
     const heldSlot<tailPoles, 2 * lanes> tail(b, h, ch);
+    // Bare: the least magnitude of the steady steps' section outputs (a NaN passed over)
+    pair least = pair {} + std::numeric_limits<T>::infinity();
     // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
     // tail sample t - lanes. Phase 0: the first steps, lanes before the run's first sample
     // keeping their histories; 1: every lane on the run; 2: the last steps, e = t - count
@@ -1867,8 +1887,15 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
                 u = __builtin_shufflevector(in, o1[M], I, 2);
             else
                 u = __builtin_shufflevector(y, o1[M], 1, 2);
-            y = polefilterGuardPair(u + k[M][1] * z1[M] + k[M][0] * z2[M] + k[M][3] * o1[M] + k[M][2] * o2[M], floor,
-                                    magnitude);
+            const pair sum = u + k[M][1] * z1[M] + k[M][0] * z2[M] + k[M][3] * o1[M] + k[M][2] * o2[M];
+            if constexpr (Bare && Phase == 1)
+            {
+                y = sum;
+                const pair size = (pair) ((pairBits) sum & magnitude);
+                least = size < least ? size : least;
+            }
+            else
+                y = polefilterGuardPair(sum, floor, magnitude);
             if constexpr (Phase != 1)
             {
                 constexpr bool on0 = Phase == 0 ? At - M >= 0 : At < M;
@@ -1930,6 +1957,9 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         (step.template operator()<2, 0, E>(count + E, pair {}), ...);
     }
     (std::make_integer_sequence<int, lanes> {});
+    if constexpr (Bare)
+        if (least[0] < polefilterFloor<T> || least[1] < polefilterFloor<T>)
+            return false;
     for (int m = 0; m < lanes; ++m)
         for (int lane = 0; lane < 2; ++lane)
         {
@@ -1945,6 +1975,7 @@ inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         if constexpr (! oddLane)
             h[2 * lanes].z2[ch] = o2[lanes - 1][1];
     }
+    return true;
 }
 
 template <typename T, int S, int N>
@@ -2103,8 +2134,8 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
 }
 
 template <typename T, int S, int N>
-template <int Poles, typename In>
-inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+template <int Poles, typename In, bool Bare>
+inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
                                                 int count, int ch) noexcept
 {
     typedef T quad __attribute__((vector_size(4 * sizeof(T))));
@@ -2212,10 +2243,20 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     };
     first(std::make_integer_sequence<int, lag> {});
     int t = lag;
+    // Bare: the least magnitude of the steady steps' section outputs (a NaN passed over)
+    quad least = quad {} + std::numeric_limits<T>::infinity();
     const auto steady = [&]<int I>(quad in) __attribute__((always_inline))
     {
         const quad u = entering.template operator()<I>(in);
-        const quad y = section(u);
+        quad y;
+        if constexpr (Bare)
+        {
+            y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
+            const quad size = (quad) ((quadBits) y & magnitude);
+            least = size < least ? size : least;
+        }
+        else
+            y = section(u);
         z2 = z1;
         z1 = u;
         o2 = o1;
@@ -2271,6 +2312,14 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
          ...);
     };
     end(std::make_integer_sequence<int, lag> {});
+    if constexpr (Bare)
+    {
+        bool under = false;   // the idle lane's zeros aside
+        for (int j = 0; j < sections; ++j)
+            under = under || least[3 - j] < polefilterFloor<T>;
+        if (under)
+            return false;
+    }
     for (int j = 0; j < sections; ++j)
     {
         h[j].z1[ch] = z1[3 - j];
@@ -2285,6 +2334,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         if constexpr (! odd)
             h[sections].z2[ch] = o2[last];
     }
+    return true;
 }
 
 template <typename T, int S, int N>
