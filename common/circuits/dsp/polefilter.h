@@ -1147,7 +1147,8 @@ private:
         splitRun<Poles, T>(b, h, x, x, count, ch);
     }
     // Whether the section guard changes any of the count values at v: one below the floor in
-    // magnitude other than +0 (a NaN stays), in 32-byte vectors.
+    // magnitude other than +0 (a NaN stays), in 32-byte vectors. Their least magnitude first
+    // (two operations a vector), the values' own check only where it lies under the floor.
     __attribute__((always_inline)) static bool guardChangesAny(const T* v, int count) noexcept
     {
         typedef T wide __attribute__((vector_size(32)));
@@ -1162,26 +1163,42 @@ private:
                 any = any || (std::abs(v[i]) < polefilterFloor<T> && (v[i] != T(0) || std::signbit(v[i])));
             return any;
         }
-        wideBits changed {};
-        const auto check = [&](int i) __attribute__((always_inline))
+        const auto overVectors = [&](auto&& check) __attribute__((always_inline))
         {
-            wide y;
-            __builtin_memcpy(&y, v + i, sizeof y);
-            changed |= ((wide) ((wideBits) y & magnitude) < floor) & (wideBits) y;
+            const auto at = [&](int i) __attribute__((always_inline))
+            {
+                wide y;
+                __builtin_memcpy(&y, v + i, sizeof y);
+                check(y);
+            };
+            // four vectors a turn: the loop's count and branch once a sixteen doubles
+            int i = 0;
+            for (; i + 4 * lanes <= count; i += 4 * lanes)
+            {
+                at(i);
+                at(i + lanes);
+                at(i + 2 * lanes);
+                at(i + 3 * lanes);
+            }
+            for (; i + lanes <= count; i += lanes)
+                at(i);
+            if (i < count)   // the last values in a vector that ends with them
+                at(count - lanes);
         };
-        // four vectors a turn: the loop's count and branch once a sixteen doubles
-        int i = 0;
-        for (; i + 4 * lanes <= count; i += 4 * lanes)
-        {
-            check(i);
-            check(i + lanes);
-            check(i + 2 * lanes);
-            check(i + 3 * lanes);
-        }
-        for (; i + lanes <= count; i += lanes)
-            check(i);
-        if (i < count)   // the last values in a vector that ends with them
-            check(count - lanes);
+        wide least = wide {} + std::numeric_limits<T>::infinity();
+        overVectors([&](wide y) __attribute__((always_inline)) {
+            const wide size = (wide) ((wideBits) y & magnitude);
+            least = size < least ? size : least;
+        });
+        bool under = false;
+        for (int l = 0; l < lanes; ++l)
+            under = under || least[l] < polefilterFloor<T>;
+        if (! under)
+            return false;
+        wideBits changed {};
+        overVectors([&](wide y) __attribute__((always_inline)) {
+            changed |= ((wide) ((wideBits) y & magnitude) < floor) & (wideBits) y;
+        });
         bool any = false;
         for (int l = 0; l < lanes; ++l)
             any = any || changed[l] != 0;
