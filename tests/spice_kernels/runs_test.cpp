@@ -170,6 +170,19 @@ std::unique_ptr<builtModel<float>> gainAlone(Make make, int path, double gain)
     return c;
 }
 
+// One of the paths left ringing by a tone stepped through it on every channel slot (the rest as
+// made): on an undriven input it rings down over the runs, standing only where it comes to rest.
+template <typename Make>
+std::unique_ptr<builtModel<float>> ringing(Make make, int path)
+{
+    auto c = make();
+    auto& f = c->m_model.m_pathFilters[path];
+    for (int i = 0; i < 200; ++i)
+        for (int ch = 0; ch < spicepathfilter::channelSlots; ++ch)
+            f.process(std::sin(0.05 * (ch + 1) * i), ch);
+    return c;
+}
+
 // What InB reads in a case: its own test pin, its port's zeros (undriven), or InA's pair.
 enum class inBWiring
 {
@@ -220,6 +233,10 @@ const runCase runCases[] = {
       [] {
           return gliding([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 5250.0, 0.8);
       } },
+    { "stage InB open OutA curve, InB's path ringing",
+      [] { return ringing([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA); }, inBWiring::open },
+    { "stage InB open OutC curve, InB's path ringing",
+      [] { return ringing([] { return stageWithInB(true); }, SPICE_PATH_FILTER_INB_OUTA); }, inBWiring::open },
     { "stage InB open OutA curve, InB's path gliding",
       [] { return gliding([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); },
       inBWiring::open },

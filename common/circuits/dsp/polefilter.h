@@ -163,21 +163,28 @@ public:
     // with v only where the run must step it.
     void processConstantRun(T v, T* x, int count, int ch) noexcept
     {
+        T y;
+        if (processStandingRun(v, x, count, ch, y))
+            fillRun(x, count, y);
+    }
+    // processConstantRun on count samples of v, but where the chain stands x is left as it is
+    // and y takes the value of every step (true), for a caller that reads the one value.
+    bool processStandingRun(T v, T* x, int count, int ch, T& y) noexcept
+    {
         if (count <= 0)
-            return;
+            return false;
         if ((unsigned) (steadyPoles - 1) >= (unsigned) unrolledPoles)
         {
             std::fill(x, x + count, v);
-            return processRun(x, count, ch);
+            processRun(x, count, ch);
+            return false;
         }
-        T y;
-        if (! standsAfterStep(v, ch, y))
-        {
-            x[0] = y;
-            std::fill(x + 1, x + count, v);
-            return processRun(x + 1, count - 1, ch);
-        }
-        fillRun(x, count, y);
+        if (standsAfterStep(v, ch, y))
+            return true;
+        x[0] = y;
+        std::fill(x + 1, x + count, v);
+        processRun(x + 1, count - 1, ch);
+        return false;
     }
     bool isSteady() const noexcept { return steadyPoles >= 0; }
     // processRun of four filters on slot ch at once, filter j from in[j] into out[j] (which may

@@ -2398,17 +2398,23 @@ __attribute__((always_inline)) inline void runInBPath(const spicecircuit<T>& c, 
 }
 
 // runInBPath on InB read where loadStretch reads it, without its pass into b: the filter's run
-// from floats widens the side stretch or input 0's stretch `in` as it reads them.
-template <typename T, bool SideIn>
-__attribute__((always_inline)) inline void runInBPathFrom(const spicecircuit<T>& c, spicepathfilter& f, const float* in,
-                                                          const float* sideIn, double* b, int n, int ch)
+// from floats widens the side stretch or input 0's stretch `in` as it reads them. Standing: where
+// InB on its port's own pair has a path that stands, b is left as it is and `standing` takes the
+// path's one value (true), for a caller that reads that value instead of the stretch.
+template <typename T, bool SideIn, bool Standing = false>
+__attribute__((always_inline)) inline bool runInBPathFrom(const spicecircuit<T>& c, spicepathfilter& f, const float* in,
+                                                          const float* sideIn, double* b, int n, int ch,
+                                                          double* standing = nullptr)
 {
     if constexpr (SideIn)
         f.processRun(sideIn, b, n, ch);
     else if (c.inputs[1].value == c.inputs[0].value)
         f.processRun(in, b, n, ch);
+    else if constexpr (Standing)
+        return f.processStandingRun((double) c.inputs[1].value[ch], b, n, ch, *standing);
     else
         f.processConstantRun((double) c.inputs[1].value[ch], b, n, ch);
+    return false;
 }
 
 // The paths from InA (stretch a) and InB (stretch b) to OutA and OutB over one channel's
@@ -2442,8 +2448,12 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
     auto& fA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
     auto& fB = m.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
     auto& fC = m.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC];
+    constexpr bool curveInTurn = Mono && Variant == STAGE_CURVE;
     double a[channels][runStretch];
     double b[channels][runStretch];
+    // the curve's turn reads a standing InB path's one value (its stretch left unwritten)
+    [[maybe_unused]] double standing = 0.0;
+    [[maybe_unused]] bool stands = false;
     float* const io[2] = { left, right };
     const float* const side[2] = { sideInLeft, sideInRight };
     for (int from = 0; from < count; from += runStretch)
@@ -2454,22 +2464,31 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             const float* const in = io[ch] + from;
             fA.processRun(in, a[ch], n, ch);
             if constexpr (s.inB)
-                runInBPathFrom<T, SideIn>(c, fB, in, SideIn ? side[ch] + from : nullptr, b[ch], n, ch);
+                stands = runInBPathFrom<T, SideIn, curveInTurn>(c, fB, in, SideIn ? side[ch] + from : nullptr, b[ch], n,
+                                                                ch, &standing);
         }
-        if constexpr (Mono && Variant == STAGE_CURVE)
+        if constexpr (curveInTurn)
         {
             // one channel, one reader: the curve's reads in a run, in the same turn; a float
             // stage's values go to the output in place (its input is read by now)
             constexpr bool inPlace = std::is_same_v<T, float> && ! s.outC;
             T stretch[inPlace ? 1 : runStretch];
             T* const v = inPlace ? reinterpret_cast<T*>(io[0] + from) : stretch;
-            for (int i = 0; i < n; ++i)
+            if constexpr (s.inB)
             {
-                if constexpr (s.inB)
-                    v[i] = (T) a[0][i] + (T) b[0][i];
+                if (stands)
+                {
+                    const T inB = (T) standing;
+                    for (int i = 0; i < n; ++i)
+                        v[i] = (T) a[0][i] + inB;
+                }
                 else
-                    v[i] = (T) a[0][i];
+                    for (int i = 0; i < n; ++i)
+                        v[i] = (T) a[0][i] + (T) b[0][i];
             }
+            else
+                for (int i = 0; i < n; ++i)
+                    v[i] = (T) a[0][i];
             m.m_curveA.template evaluateRun<Avx ? 32 : 16>(v, n);
             // a float stage's values go on to fC's run as they are, which widens them as it reads
             if constexpr (! inPlace && ! (s.outC && std::is_same_v<T, float>) )
