@@ -303,7 +303,8 @@ float drive(int n, int ch)
 TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
 {
     using namespace kernelruns;
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300 };
+    // lengths of each count of eight-float vectors modulo four, and of less than one
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 23, 31 };
     for (const auto& rc : runCases)
         for (bool mono : { true, false })
         {
@@ -322,7 +323,7 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
             EXPECT_EQ(run.object, byRun.get()) << rc.what;
             const auto step = bySample->getProcessFunction(mono);
             int at = 0;
-            for (int k = 0; k < 40; ++k)
+            for (int k = 0; k < 50; ++k)
             {
                 const int n = runs[k % std::size(runs)];
                 std::vector<float> l((size_t) n), r((size_t) n), wantL((size_t) n), wantR((size_t) n);

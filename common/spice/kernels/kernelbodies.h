@@ -2474,19 +2474,23 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             constexpr bool inPlace = std::is_same_v<T, float> && ! s.outC;
             T stretch[inPlace ? 1 : runStretch];
             T* const v = inPlace ? reinterpret_cast<T*>(io[0] + from) : stretch;
+            // the passes between the stretches four vectors a turn (one count and branch for four)
             if constexpr (s.inB)
             {
                 if (stands)
                 {
                     const T inB = (T) standing;
+#pragma GCC unroll 4
                     for (int i = 0; i < n; ++i)
                         v[i] = (T) a[0][i] + inB;
                 }
                 else
+#pragma GCC unroll 4
                     for (int i = 0; i < n; ++i)
                         v[i] = (T) a[0][i] + (T) b[0][i];
             }
             else
+#pragma GCC unroll 4
                 for (int i = 0; i < n; ++i)
                     v[i] = (T) a[0][i];
             m.m_curveA.template evaluateRun<Avx ? 32 : 16>(v, n);
@@ -2502,6 +2506,20 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             if constexpr (s.outC && std::is_same_v<T, float>)
                 fC.processRun(v, a[0], n, 0);
         }
+        else if constexpr (Variant == STAGE_PATH_ONLY && ! s.outC)
+            // the paths alone: each channel's stretch to floats in a pass of its own, as above
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                float* const out = io[ch] + from;
+#pragma GCC unroll 4
+                for (int i = 0; i < n; ++i)
+                {
+                    if constexpr (s.inB)
+                        out[i] = (float) ((T) a[ch][i] + (T) b[ch][i]);
+                    else
+                        out[i] = (float) (T) a[ch][i];
+                }
+            }
         else
             for (int i = 0; i < n; ++i)
                 for (int ch = 0; ch < channels; ++ch)
@@ -2526,6 +2544,7 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                 if constexpr (! (Mono && Variant == STAGE_CURVE && std::is_same_v<T, float>) )
                     fC.processRun(a[ch], n, ch);
                 float* out = io[ch] + from;
+#pragma GCC unroll 4
                 for (int i = 0; i < n; ++i)
                     out[i] = (float) (T) a[ch][i];
             }
