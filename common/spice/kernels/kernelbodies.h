@@ -847,37 +847,87 @@ struct powerLoopStep
                     r.sideA = (T) s.outputs[0].value[ch];
                     r.sideB = (T) s.outputs[1].value[ch];
                 }
-                best = trial {};
-                best.residual = residual0;
                 T d0 = 0, r0 = residual0;
-                for (int i = 1;; ++i)
+                if constexpr (HeldPoles > 0)
                 {
-                    if (! std::isfinite(r.residual))
-                        break;
-                    if (std::abs(r.residual) < std::abs(best.residual))
-                        best = r;
-                    if (std::abs(r.residual) <= tolerance)
-                        break;
-                    const T slope = (r.residual - r0) / (d1 - d0);
-                    if (! (slope < 0) || ! std::isfinite(slope))
-                        break;
-                    c.m_loopSlope = std::max((T) -100, T(1) + slope);
-                    if constexpr (HeldPoles > 0)
+                    // held: the best trial so far, d 0 where none is better than the step (which
+                    // stays unrevised; its other values then unread), copied from r only as the next
+                    // trial is to overwrite it, not filled at the start nor copied for the last. A
+                    // residual not finite is none better and makes the slope not finite.
+                    trial kept = r;
+                    if (! (std::abs(r.residual) < std::abs(residual0)))
+                    {
+                        kept.d = 0;
+                        kept.residual = residual0;
+                    }
+                    // the kept trial taken: its sides written again over the last trial's (held)
+                    auto takeKept = [&]() __attribute__((always_inline))
+                    {
+                        best = kept;
+                        if constexpr (heldLoopHands<T, HeldPoles>)
+                        {
+                            writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+                            writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+                        }
+                    };
+                    for (int i = 1;; ++i)
+                    {
+                        const T slope = (r.residual - r0) / (d1 - d0);
+                        if (! (slope < 0 && slope >= -std::numeric_limits<T>::max()))
+                        {
+                            takeKept();
+                            break;
+                        }
+                        c.m_loopSlope = std::max((T) -100, T(1) + slope);
                         known->firstDivisor = loopFirstDivisor(c.m_loopSlope);
-                    if (i == 3)
-                        break;
-                    d0 = d1;
-                    r0 = r.residual;
-                    d1 = d1 - r.residual / slope;
-                    r = attempt(d1, g);
+                        if (i == 3)
+                        {
+                            takeKept();
+                            break;
+                        }
+                        d0 = d1;
+                        r0 = r.residual;
+                        d1 = d1 - r.residual / slope;
+                        r = attempt(d1, g);
+                        // within the tolerance, r is the best (every trial before it was over) and its
+                        // sides are written
+                        if (std::abs(r.residual) <= tolerance)
+                        {
+                            best = r;
+                            break;
+                        }
+                        if (std::abs(r.residual) < std::abs(kept.residual))
+                            kept = r;
+                    }
+                }
+                else
+                {
+                    // the step without the held run keeps the plain search the held run's is
+                    // checked against
+                    best = trial {};
+                    best.residual = residual0;
+                    for (int i = 1;; ++i)
+                    {
+                        if (! std::isfinite(r.residual))
+                            break;
+                        if (std::abs(r.residual) < std::abs(best.residual))
+                            best = r;
+                        if (std::abs(r.residual) <= tolerance)
+                            break;
+                        const T slope = (r.residual - r0) / (d1 - d0);
+                        if (! (slope < 0) || ! std::isfinite(slope))
+                            break;
+                        c.m_loopSlope = std::max((T) -100, T(1) + slope);
+                        if (i == 3)
+                            break;
+                        d0 = d1;
+                        r0 = r.residual;
+                        d1 = d1 - r.residual / slope;
+                        r = attempt(d1, g);
+                    }
                 }
                 if (best.d == 0)
                     return unrevised();
-                if constexpr (heldLoopHands<T, HeldPoles>)
-                {
-                    writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
-                    writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
-                }
             }
 
             // every step of both circuits as if it had taken the solved Feedback
