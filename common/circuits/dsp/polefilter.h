@@ -1116,7 +1116,7 @@ private:
         if constexpr (Poles <= 2)
             return &runOutOfLineAvx<&splitRun<Poles>>;
         else if constexpr (Poles >= 5 && Poles <= 10)
-            return &runOutOfLineAvx<&pipedQuad<Poles>>;
+            return &runOutOfLineAvx<&pipedQuadInPlace<Poles>>;
         else
             return &runOutOfLineAvx<&pipedPairs<Poles>>;
     }
@@ -1288,9 +1288,31 @@ private:
     // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
     // bottom lane idle. Four doubles need AVX (taken where the processor has it, else
     // pipedPairs), four floats SSE2 (AVX where there is).
+    // kept: where not null, the inputs times the gain go there as they are read.
     template <int Poles, typename In, bool Bare = false>
     __attribute__((always_inline)) static bool pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
-                                                         int count, int ch) noexcept;
+                                                         int count, int ch, T* kept = nullptr) noexcept;
+    // pipedQuad in place, as pipedFromFloats: the bare steps keep the scaled inputs their
+    // outputs overwrite, and the run with the guards takes them with a gain of one (a product
+    // with one is exact).
+    template <int Poles>
+    __attribute__((always_inline)) static void pipedQuadInPlace(const coefficientBlock& b, nodeHistory* h, T* x,
+                                                                int count, int ch) noexcept
+    {
+        constexpr int most = 512;
+        if constexpr (! std::is_same_v<T, float>)
+            if (count <= most)
+            {
+                T kept[most];
+                if (pipedQuad<Poles, T, true>(b, h, x, x, count, ch, kept))
+                    return;
+                coefficientBlock unit = b;
+                unit.gain = T(1);
+                pipedQuad<Poles, T>(unit, h, kept, x, count, ch);
+                return;
+            }
+        pipedQuad<Poles>(b, h, x, count, ch);
+    }
     // A piped run from floats without the guards, off the recursion's latency chain, where they
     // change nothing; else again from the same nodes with them (the inputs are apart from the
     // outputs, floats into a double filter's run).
@@ -2160,7 +2182,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
 template <typename T, int S, int N>
 template <int Poles, typename In, bool Bare>
 inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
-                                                int count, int ch) noexcept
+                                                int count, int ch, T* kept) noexcept
 {
     typedef T quad __attribute__((vector_size(4 * sizeof(T))));
     using quadBits = decltype(quad {} < quad {});
@@ -2263,6 +2285,8 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     const auto first = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
         const quad u = fourInputs(in) * gain;
+        if (kept)
+            __builtin_memcpy(kept, &u, sizeof u);
         (masked.template operator()<3 - E, 4>(entering.template operator()<E>(u)), ...);
     };
     first(std::make_integer_sequence<int, lag> {});
@@ -2292,6 +2316,8 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     {
         // read before the steps' stores, which reach x[t + 3 - lag]
         const quad u = fourInputs(in + t) * gain;
+        if (kept)
+            __builtin_memcpy(kept + t, &u, sizeof u);
         const quad y0 = steady.template operator()<0>(u), y1 = steady.template operator()<1>(u);
         const quad y2 = steady.template operator()<2>(u), y3 = steady.template operator()<3>(u);
         T* const to = x + t - lag;
@@ -2324,7 +2350,10 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // branch tell
     stepInFours(
         t, count, four, [&]() __attribute__((always_inline)) {
-            x[t - lag] = output(steady.template operator()<0>(quad { (T) in[t] * b.gain }));
+            const T u = (T) in[t] * b.gain;
+            if (kept)
+                kept[t] = u;
+            x[t - lag] = output(steady.template operator()<0>(quad { u }));
             ++t;
         });
     // the last steps, E past the run: lanes last .. 2 - E
