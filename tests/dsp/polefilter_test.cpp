@@ -1642,6 +1642,82 @@ TEST(polefilter, ARunFromFloatsGivesTheValuesOfItsCallsOnTheWidenedInputs)
     });
 }
 
+// A chain whose last section blocks a standing level (a zero at DC) behind sections without
+// feedback, on a phrase and then that level: the last section's output falls through the
+// denormal floor, where its guard flushes it, while the sections before it hold the level, so
+// that only the chain's end meets the floor. A
+// run in place and from floats against the per-sample calls: every output bit and every history
+// bit, on chains of every length the piped runs take (the last section a pole pair or the odd
+// pole), in both precisions.
+template <typename T>
+void checkRunWhoseLastSectionFallsThroughTheFloor()
+{
+    using F = polefilter<T, 24>;
+    for (int poles = 3; poles <= 12; ++poles)
+        for (const bool fromFloats : { false, true })
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles" + (fromFloats ? ", from floats" : ", in place"));
+            auto runs = std::make_unique<F>();
+            setStableChain(*runs, poles);
+            auto& b = runs->blocks[F::activeBlock];
+            // the sections before the last without feedback: on a standing input they stand
+            // exactly, a few samples on
+            for (int s = 0; s + 1 < b.numSections; ++s)
+                b.k[s][2] = b.k[s][3] = T(0);
+            T* last = b.k[b.numSections - 1];
+            if (poles % 2 != 0)
+            {
+                last[0] = T(-1);   // y = x - x1 + 0.5 y1
+                last[2] = T(0.5);
+            }
+            else
+            {
+                last[1] = T(-2);   // a double zero at DC
+                last[0] = T(1);
+            }
+            runs->refreshDispatch();
+            auto calls = std::make_unique<F>(*runs);
+            int at = 0, flushed = 0;
+            for (int n : { 40, 64, 100, 64, 200, 37, 256 })
+                for (int ch = 0; ch < F::channelSlots; ++ch)
+                {
+                    std::vector<float> in((size_t) n);
+                    for (int i = 0; i < n; ++i)
+                        in[(size_t) i] = at + i < 30 ? (float) std::sin(0.3 * (at + i + ch)) : 0.3f;
+                    std::vector<T> got((size_t) n), expected((size_t) n);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
+                        flushed += at + i > 30 && expected[(size_t) i] == T(0) ? 1 : 0;
+                    }
+                    if (fromFloats)
+                        runs->processRun(in.data(), got.data(), n, ch);
+                    else
+                    {
+                        for (int i = 0; i < n; ++i)
+                            got[(size_t) i] = (T) in[(size_t) i];
+                        runs->processRun(got.data(), n, ch);
+                    }
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
+                            << "sample " << at + i << " ch " << ch << ": " << got[(size_t) i] << " against "
+                            << expected[(size_t) i];
+                    ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
+                    if (ch == F::channelSlots - 1)
+                        at += n;
+                }
+            EXPECT_GT(flushed, 0);   // the fixture reaches what it is for
+        }
+}
+
+TEST(polefilter, ARunWhoseLastSectionFallsThroughTheFloorGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunWhoseLastSectionFallsThroughTheFloor<double>();
+        checkRunWhoseLastSectionFallsThroughTheFloor<float>();
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise

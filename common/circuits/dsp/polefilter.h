@@ -1108,6 +1108,22 @@ private:
         void setZ1(int j, V v) const noexcept { h1[j] = v; }
         void setZ2(int j, V v) const noexcept { h2[j] = v; }
     };
+    // A slot whose steps leave their outputs unguarded, keeping the least magnitude of each
+    // lane's (a NaN passed over) for a check of them after the run.
+    template <typename Slot>
+    struct bareSlot : Slot
+    {
+        using Slot::Slot;
+        using V = typename Slot::value;
+        mutable V least = V {} + std::numeric_limits<T>::infinity();
+        V unguarded(V y) const noexcept
+        {
+            using bits = decltype(y < y);
+            const V size = (V) ((bits) y & ~(bits) (-V {}));
+            least = size < least ? size : least;
+            return y;
+        }
+    };
     // The AVX run of a chain of Poles poles (one to unrolledPoles) over pipedRunFrom samples
     // or more.
     template <int Poles>
@@ -1697,7 +1713,9 @@ inline typename L::value polefilter_base<T, S, N>::runScaled(const L& l, int pol
 {
     using V = typename L::value;
     const auto guard = [&l](V y) noexcept {
-        if constexpr (std::is_same_v<V, T>)
+        if constexpr (requires { l.unguarded(y); })
+            return l.unguarded(y);
+        else if constexpr (std::is_same_v<V, T>)
             return polefilterGuard(y);
         else if constexpr (requires { l.guard(); })
             return polefilterGuardPair(y, l.guard().floor, l.guard().magnitude);
@@ -2233,7 +2251,10 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // whole vector, so that its guard takes the vector's constants (one register fewer); a pole
     // pair's takes more registers that way.
     using tailLanes = std::conditional_t<tailPoles == 1, typename laneQuad<T>::type, pair>;
-    const heldPairSlot<tailPoles, 4, tailLanes> tail(b, h, ch);
+    // Bare: the tail's steps unguarded too, checked on the first lane (the others are the
+    // other sections' outputs through the tail, never read)
+    using tailSlot = heldPairSlot<tailPoles, 4, tailLanes>;
+    const std::conditional_t<Bare, bareSlot<tailSlot>, tailSlot> tail(b, h, ch);
     const auto tailPair = [&](quad y) __attribute__((always_inline))
     {
         static_assert(tailPoles == 0 || last == 0);
@@ -2370,6 +2391,8 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         bool under = false;   // the idle lane's zeros aside
         for (int j = 0; j < sections; ++j)
             under = under || least[3 - j] < polefilterFloor<T>;
+        if constexpr (tailPoles > 0)
+            under = under || tail.least[0] < polefilterFloor<T>;
         if (under)
             return false;
     }
