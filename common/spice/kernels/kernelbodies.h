@@ -2108,6 +2108,19 @@ __attribute__((always_inline)) inline V atLeast(V x, V b) noexcept
     else
         return x > b ? x : b;
 }
+// the lanes where x is not below b (for lanes that are numbers: at or above it)
+template <bool Avx, typename V>
+__attribute__((always_inline)) inline mask notBelow(V x, V b) noexcept
+{
+    if constexpr (Avx)
+    {
+        mask m;
+        asm("vcmpnltpd %2, %1, %0" : "=x"(m) : "x"(x), "xm"(b));
+        return m;
+    }
+    else
+        return ~(x < b);
+}
 // whether any lane of a comparison holds
 template <bool Avx, typename M>
 __attribute__((always_inline)) inline bool anyLane(M m) noexcept
@@ -2171,7 +2184,7 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
     const std::ptrdiff_t whole = i + ((n - i) & ~3);
     const four limits = splat((double) limit);
     four before = splat(memory[0]), upBefore = splat(memory[1]);
-    mask finite = ~mask {};
+    four unfinite {};
     for (std::ptrdiff_t k = i; k < whole; k += 4)
     {
         four in;
@@ -2182,27 +2195,30 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
             in = four { rounded[0], rounded[1], rounded[2], rounded[3] };
         }
         const four u = in / limits;
-        finite &= magnitude(u) <= splat(std::numeric_limits<double>::max());
+        // u - u: 0 for a finite number, else NaN, which the sum keeps
+        unfinite += u - u;
         const four p = oneLate(before, u), d = u - p;
-        // on one rail (both at or above 1, or both at or below -1) where the lower of the two
-        // and the higher's negation are not both below 1
-        const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
-        const mask onRail = railward >= splat(1.0);
-        // neither on one rail nor a small step
-        const mask far = (railward < splat(1.0)) & (magnitude(d) >= splat(1e-4));
-        // on a rail u's magnitude is 1 or more: 0.5 with its sign is u > 0.0 ? 0.5 : -0.5
-        constexpr long long sign = (long long) 0x8000000000000000ULL;
-        const four rail = (four) (((mask) u & mask { sign, sign, sign, sign }) | (mask) splat(0.5));
-        const four upSmall = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
-        const four downSmall = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
-        four up = onRail ? rail : upSmall, down = onRail ? rail : downSmall;
+        // A small step on one rail gives the rail from the small form too: p + d * (2/3) and
+        // p + d / 3 lie between p and u (d is exact, both on one side of 1 or -1 and close),
+        // so unitClip reads the rail and 0.5 times it is u > 0.0 ? 0.5 : -0.5. Only a lane
+        // that steps far needs the test of the rails.
+        four up = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
+        four down = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
+        const mask far = notBelow<Avx>(magnitude(d), splat(1e-4));
         if (anyLane<Avx>(far)) [[unlikely]]
         {
+            // on one rail (both at or above 1, or both at or below -1) where the lower of the
+            // two and the higher's negation are not both below 1
+            const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
+            const mask onRail = railward >= splat(1.0);
+            // on a rail u's magnitude is 1 or more: 0.5 with its sign is u > 0.0 ? 0.5 : -0.5
+            constexpr long long sign = (long long) 0x8000000000000000ULL;
+            const four rail = (four) (((mask) u & mask { sign, sign, sign, sign }) | (mask) splat(0.5));
             const four r = splat(1.0) / d, integral = unitClipIntegral(u);
             const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
             const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
-            up = far ? upLarge : up;
-            down = far ? downLarge : down;
+            up = far ? (onRail ? rail : upLarge) : up;
+            down = far ? (onRail ? rail : downLarge) : down;
         }
         const four y = oneLate(upBefore, up) + down;
         const fourFloats o = __builtin_convertvector(y * limits, fourFloats);
@@ -2210,7 +2226,7 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         before = u;
         upBefore = up;
     }
-    if ((finite[0] & finite[1] & finite[2] & finite[3]) != 0) [[likely]]
+    if (! std::isnan(unfinite[0] + unfinite[1] + unfinite[2] + unfinite[3])) [[likely]]
     {
         memory[0] = before[3];
         memory[1] = upBefore[3];
