@@ -1,4 +1,5 @@
 #include "common/circuits/dsp/alut.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <bit>
@@ -327,9 +328,23 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
     EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
 }
 
+// A run of 16-byte vectors from plain code; one of 32-byte vectors only from code compiled for
+// AVX, as the stage runs that take it are.
+template <int Bytes, class L, typename T>
+void runOf(L& t, T* x, int n)
+{
+    t.template evaluateRun<Bytes>(x, n);
+}
+template <class L, typename T>
+__attribute__((target("avx"))) void runOfAvx(L& t, T* x, int n)
+{
+    t.template evaluateRun<32>(x, n);
+}
+
 // A run evaluates a vector (16 or 32 bytes) of lanes at a time where every lane is on the cached
-// segment: bit for bit the per-sample reads, through slow movement (mostly on one segment),
-// jumps, both ends, a table of one point, NaN, both zeros and run lengths that leave a remainder.
+// segment, and a vector with a miss keeps its lanes before the miss: bit for bit the per-sample
+// reads, through slow movement (mostly on one segment), jumps (a miss on any lane), both ends, a
+// table of one point, NaN, both zeros and run lengths that leave a remainder.
 template <class L, int Bytes>
 void checkRunAsReads()
 {
@@ -361,7 +376,10 @@ void checkRunAsReads()
         {
             n = std::min(n, (int) x.size() - at);
             std::vector<T> run(x.begin() + at, x.begin() + at + n);
-            t.template evaluateRun<Bytes>(run.data(), n);
+            if constexpr (Bytes == 32)
+                runOfAvx(t, run.data(), n);
+            else
+                runOf<Bytes>(t, run.data(), n);
             for (int i = 0; i < n; ++i)
             {
                 const T want = reads.evaluate(x[at + i]);
@@ -378,8 +396,11 @@ TEST(alut, ARunGivesTheBitsOfItsReadsInTurn)
 {
     checkRunAsReads<lutF, 16>();
     checkRunAsReads<lutD, 16>();
-    checkRunAsReads<lutF, 32>();
-    checkRunAsReads<lutD, 32>();
+    if (dspCanRunAvx)
+    {
+        checkRunAsReads<lutF, 32>();
+        checkRunAsReads<lutD, 32>();
+    }
 }
 
 TEST(alut, EachReaderKeepsItsOwnSegmentAndARebuildResetsThemAll)

@@ -99,7 +99,8 @@ public:
 
     // evaluate on x[0] .. x[n - 1] in turn, each replaced by its value: a vector's lanes at a
     // time where all of them are on the cached segment (each lane the same operations as
-    // evaluate), else one by one, so the values and the cache that is left are evaluate's.
+    // evaluate), else the lanes before the first miss so and the rest one by one, so the values
+    // and the cache that is left are evaluate's.
     // Inlined into its runs, so that their AVX copies compile it so too; Bytes, the vector's
     // size: 32 only where the run is compiled for AVX (one register).
     template <int Bytes = 16>
@@ -131,25 +132,32 @@ public:
                                     splat(s.coefficients[3]) } };
         };
         segmentLanes segment = lanesOf(caches.of[reader]);
-        int i = 0;
-        for (; i + lanes <= n; i += lanes)
+        T* p = x;
+        T* const whole = x + (n - n % lanes);
+        for (; p != whole; p += lanes)
         {
             vec v;
-            __builtin_memcpy(&v, x + i, sizeof v);
+            __builtin_memcpy(&v, p, sizeof v);
             // (from <= x) && (x < hi) is evaluate's test: hi is NaN only where from is
-            const auto hit = (segment.from <= v) & (v < segment.hi);
-            if (allLanes(hit)) [[likely]]
+            const unsigned hits = laneBits<Bytes>((segment.from <= v) & (v < segment.hi));
+            const vec y = cubicAt(segment.c, v - segment.lo);
+            if (hits != (1u << (Bytes / 4)) - 1) [[unlikely]]
             {
-                const vec y = cubicAt(segment.c, v - segment.lo);
-                __builtin_memcpy(x + i, &y, sizeof y);
+                // the lanes before the first miss keep those values (read on the segment
+                // evaluate would have read them on); from the miss on, one by one from their
+                // inputs
+                T in[lanes];
+                __builtin_memcpy(in, p, sizeof in);
+                __builtin_memcpy(p, &y, sizeof y);
+                for (int j = std::countr_one(hits) / (int) (sizeof(T) / 4); j < lanes; ++j)
+                    p[j] = evaluate(in[j], reader);
+                segment = lanesOf(caches.of[reader]);
                 continue;
             }
-            for (int j = 0; j < lanes; ++j)
-                x[i + j] = evaluate(x[i + j], reader);
-            segment = lanesOf(caches.of[reader]);
+            __builtin_memcpy(p, &y, sizeof y);
         }
-        for (; i < n; ++i)
-            x[i] = evaluate(x[i], reader);
+        for (; p != x + n; ++p)
+            *p = evaluate(*p, reader);
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
@@ -204,22 +212,22 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
-    // whether every lane of a compare mask is set, by one mask move (a lane of doubles sets
-    // both of its halves' bits); a 32-byte mask's halves joined first
-    template <typename M>
-    __attribute__((always_inline)) static bool allLanes(M m) noexcept
+    // a compare mask's sign bits, a bit for each 4 bytes (a lane of doubles sets both of its
+    // bits), by one mask move: a 32-byte mask's in one AVX instruction (so only where the run is
+    // compiled for AVX), a 16-byte mask's in one SSE instruction
+    template <int Bytes, typename M>
+    __attribute__((always_inline)) static unsigned laneBits(M m) noexcept
     {
-        static_assert(sizeof(M) == 16 || sizeof(M) == 32);
-        typedef int half __attribute__((vector_size(16)));
-        half low, high;
-        __builtin_memcpy(&low, &m, sizeof low);
-        if constexpr (sizeof(M) == 32)
+        static_assert(sizeof(M) == Bytes && (Bytes == 16 || Bytes == 32));
+        int bits;
+        if constexpr (Bytes == 32)
+            asm("vmovmskps %1, %0" : "=r"(bits) : "x"(m));
+        else
         {
-            __builtin_memcpy(&high, reinterpret_cast<const char*>(&m) + sizeof low, sizeof high);
-            low &= high;
+            typedef float four __attribute__((vector_size(16)));
+            bits = __builtin_ia32_movmskps((four) m);
         }
-        typedef float bits __attribute__((vector_size(16)));
-        return __builtin_ia32_movmskps((bits) low) == 15;
+        return (unsigned) bits;
     }
     // A segment's cubic at u from its knot, on one value or on every lane of a vector alike
     // (its coefficients as values or as vectors of them).
