@@ -1417,6 +1417,75 @@ TEST(polefilter, ARunFromNodesOfSignedZerosGivesTheBitsOfItsCalls)
     });
 }
 
+// A tone, then silence long enough for the chain to flush to zeros (exact zeros, then negative
+// zeros among them), in runs in place and from floats against the per-sample calls: every output bit and
+// every history bit, where a stretch of silence on flushed nodes must give the guarded steps'
+// +0 outputs and nodes, the first node the inputs times the gain; a negative gain and
+// negative coefficients too (their products with a zero are negative zeros), chains of every
+// length the runs take, both precisions.
+template <typename T>
+void checkRunOfSilenceAfterATone()
+{
+    using F = polefilter<T, 24>;
+    for (int poles = 1; poles <= 12; ++poles)
+        for (const T gain : { T(0.8), T(-0.8) })
+            for (const bool fromFloats : { false, true })
+            {
+                SCOPED_TRACE(testing::Message()
+                             << poles << " poles, gain " << gain << (fromFloats ? ", from floats" : ""));
+                auto runs = std::make_unique<F>();
+                setStableChain(*runs, poles);
+                runs->blocks[F::activeBlock].gain = gain;
+                runs->refreshDispatch();
+                auto calls = std::make_unique<F>(*runs);
+                int at = 0;
+                bool flushed = false;   // the calls' nodes after the first all +0 at a run's end
+                for (int n : { 64, 256, 256, 256, 100, 256, 64, 256, 37, 256, 256 })
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                    {
+                        std::vector<float> in((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const int t = at + i;
+                            in[(size_t) i] = t < 50                   ? (float) std::sin(0.3 * (t + ch))
+                                             : t < 1400 || t % 3 != 0 ? 0.0f
+                                                                      : -0.0f;
+                        }
+                        std::vector<T> got((size_t) n), expected((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
+                        if (fromFloats)
+                            runs->processRun(in.data(), got.data(), n, ch);
+                        else
+                        {
+                            for (int i = 0; i < n; ++i)
+                                got[(size_t) i] = (T) in[(size_t) i];
+                            runs->processRun(got.data(), n, ch);
+                        }
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
+                                << "sample " << at + i << " ch " << ch << ": " << got[(size_t) i] << " against "
+                                << expected[(size_t) i];
+                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
+                        bool zeros = true;
+                        for (int j = 1; j < F::maxNodes; ++j)
+                            zeros = zeros && sameBits(calls->history()[j].z1[ch], T(0));
+                        flushed = flushed || (at > 1400 && zeros);
+                        if (ch == F::channelSlots - 1)
+                            at += n;
+                    }
+                EXPECT_TRUE(flushed);   // the fixture reaches what it is for
+            }
+}
+
+TEST(polefilter, ARunOfSilenceAfterAToneGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunOfSilenceAfterATone<double>();
+        checkRunOfSilenceAfterATone<float>();
+    });
+}
+
 // A run on a standing input (every sample of a stretch the same bits, as an undriven pin gives a
 // path) against the per-sample calls: every output bit and every history bit, from silence and
 // from a phrase's history, on zeros of both signs, on a level the chain settles to (stretches of

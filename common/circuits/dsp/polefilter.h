@@ -1227,6 +1227,47 @@ private:
             any = any || changed[l] != 0;
         return any;
     }
+    // Silence on silence, without stepping: where the chain's nodes at ch and the inputs are
+    // all zeros of either sign, each guarded step's section outputs are sums of signed zeros,
+    // which the guard makes +0; so the outputs are +0, every node after the first holds +0
+    // (a first-order end its second value as it was), the first the last two inputs times the
+    // gain. False, with nothing written, where that does not hold; the chain's last output
+    // read first, rarely exactly zero while a tone plays.
+    template <int Poles, typename In>
+    __attribute__((always_inline)) static bool silentRun(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
+                                                         int count, int ch) noexcept
+    {
+        constexpr int end = Poles / 2 + Poles % 2;
+        if (h[end].z1[ch] != T(0) || count < 2) [[likely]]
+            return false;
+        bool nodes = true;
+        for (int j = 0; j <= end; ++j)
+            nodes = nodes && h[j].z1[ch] == T(0) && h[j].z2[ch] == T(0);
+        if (! nodes)
+            return false;
+        using Bits = std::conditional_t<sizeof(In) == 8, uint64_t, uint32_t>;
+        Bits any = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            Bits v;
+            __builtin_memcpy(&v, in + i, sizeof v);
+            any |= v;
+        }
+        if ((any & ~((Bits) 1 << (8 * sizeof(In) - 1))) != 0)
+            return false;
+        const T last = (T) in[count - 1] * b.gain, before = (T) in[count - 2] * b.gain;
+        for (int i = 0; i < count; ++i)
+            x[i] = T(0);
+        h[0].z1[ch] = last;
+        h[0].z2[ch] = before;
+        for (int j = 1; j <= end; ++j)
+        {
+            h[j].z1[ch] = T(0);
+            if (j < end || Poles % 2 == 0)
+                h[j].z2[ch] = T(0);
+        }
+        return true;
+    }
     // The chain held in locals over the run, a sample at a time.
     template <int Poles>
     __attribute__((always_inline)) static void heldRun(const coefficientBlock& b, nodeHistory* h, T* x, int count,
@@ -1319,6 +1360,8 @@ private:
         if constexpr (! std::is_same_v<T, float>)
             if (count <= most)
             {
+                if (silentRun<Poles>(b, h, x, x, count, ch))
+                    return;
                 T kept[most];
                 if (pipedQuad<Poles, T, true>(b, h, x, x, count, ch, kept))
                     return;
@@ -1338,6 +1381,9 @@ private:
     {
         constexpr bool quad = Poles >= 5 && Poles <= 10;
         constexpr bool apart = ! std::is_same_v<T, float>;   // a float run's outputs may be its inputs
+        if constexpr (apart)
+            if (silentRun<Poles>(b, h, in, x, count, ch))
+                return;
         if constexpr (quad)
         {
             if (! apart || ! pipedQuad<Poles, float, apart>(b, h, in, x, count, ch))
@@ -2048,6 +2094,8 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
                                                int ch) noexcept
 {
     static_assert(Poles == 1 || Poles == 2);
+    if (silentRun<Poles>(b, h, in, x, count, ch))
+        return;
     typedef T quad __attribute__((vector_size(4 * sizeof(T))));
     constexpr bool paired = Poles == 2;
     const T g = b.gain;
