@@ -644,6 +644,10 @@ constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
 template <typename T, int HeldPoles>
 constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 
+// guard's offset for the fused loop's held run, which reads it from here at each use (an object
+// of this file's own, so addressed from the instruction, not through a register loaded once)
+constexpr float heldGuardOffset = 0.1f;
+
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
 // stage's own are tried again for a change d of the Feedback the splitter took (the paths
@@ -1207,7 +1211,14 @@ struct heldLoopRun
     // run hands the outputs on (the loop read it back from its port and guarded it again)
     __attribute__((always_inline)) static float guarded(float back) noexcept
     {
-        return heldLoopHands<T, Poles> ? guard<float>(back) : back;
+        if constexpr (! heldLoopHands<T, Poles>)
+            return back;
+        // guard's two operations with its offset read from memory by each: held in a register
+        // across the loop, it was spilled and read back from the stack every step (the run is
+        // fedPairAvx's, compiled for AVX)
+        asm("vaddss %1, %0, %0" : "+x"(back) : "m"(heldGuardOffset));
+        asm("vsubss %1, %0, %0" : "+x"(back) : "m"(heldGuardOffset));
+        return back;
     }
     // back: fedBack as the sample before left it (guarded), in a register instead of stored and
     // read back on the loop's chain
