@@ -488,6 +488,18 @@ __attribute__((always_inline)) inline void storePairLanes(float* to, __m128 v) n
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(v));
 }
 
+// biquadPairFolded's guard: the mask of a float's magnitude and genfilter::denormalTiny, four
+// lanes each (objects of this file's own, addressed from the instruction)
+struct foldedGuardLanes
+{
+    alignas(16) std::int32_t magnitude[4];
+    alignas(16) float tiny[4];
+};
+constexpr foldedGuardLanes foldedGuard { { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                           std::numeric_limits<int>::max(), std::numeric_limits<int>::max() },
+                                         { genfilter<float>::denormalTiny, genfilter<float>::denormalTiny,
+                                           genfilter<float>::denormalTiny, genfilter<float>::denormalTiny } };
+
 // biquadPair on the two sides in lanes 0 and 1 of `in` (lanes 2 and 3 zeros, as in what it
 // returns), each coefficient pair read as four lanes (the pair and the next one's, within the
 // filter: the ramp's arrays follow the last), so that its load folds into the multiply, and the
@@ -511,9 +523,13 @@ __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& 
     storePairLanes(f.x1, in);
     __m128 out =
         coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
-    // genfilter::denormalGuard per side
-    const __m128 size = _mm_and_ps(out, _mm_castsi128_ps(_mm_set1_epi32(std::numeric_limits<int>::max())));
-    out = _mm_andnot_ps(_mm_cmplt_ps(size, _mm_set1_ps(genfilter<float>::denormalTiny)), out);
+    // genfilter::denormalGuard per side, its two constants read from memory by the instructions
+    // that take them: held in registers across the fused loop, they were read back from the
+    // stack every step (the folded forms are compiled for AVX)
+    __m128 size, tiny;
+    asm("vandps %2, %1, %0" : "=x"(size) : "x"(out), "m"(foldedGuard.magnitude));
+    asm("vcmpltps %2, %1, %0" : "=x"(tiny) : "x"(size), "m"(foldedGuard.tiny));
+    out = _mm_andnot_ps(tiny, out);
     storePairLanes(f.y2, y1);
     storePairLanes(f.y1, out);
     return out;
