@@ -1013,9 +1013,10 @@ TEST(KernelRuns, AnAntiAliasedClampRunGivesTheValuesOfOneCallPerSampleWhereverIt
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float big = std::numeric_limits<float>::max();
     const drivenBy drives[] = {
-        { "held on either rail and moving along it, onto it exactly",
+        // far out the integrals cancel: a step along a rail there is the rail all the same
+        { "held on either rail and moving along it, onto it exactly, by far steps far out",
           [](int i) {
-              const float on[] = { limit, 2.5f, 7.0f, limit, 40.0f };
+              const float on[] = { limit, 2.5f, 7.0f, limit, 40.0f, 1e30f, 3e7f, 1e12f, 1.0000001e12f };
               const float sign = (i / 11) % 2 == 0 ? 1.0f : -1.0f;
               return sign * on[i % std::size(on)];
           } },
