@@ -783,9 +783,10 @@ memberForms clipperMember(spicecircuit<T>& c, bool slew, bool mono)
 }
 
 // The clamped stage without InB or slew over a run, bit for bit its Step per sample: with its
-// path steady, the path steps a stretch of the run on one channel, then the clamp follows
-// sample by sample. The channels are independent but for the primed flag, which each reads as
-// the run found it for its first sample. A path in a glide or crossfade takes the per-sample run.
+// path steady, the path steps a stretch of the run on one channel (widening its floats as it
+// reads them), then the clamp takes the stretch. The channels are independent but for the
+// primed flag, which each reads as the run found it for its first sample. A path in a glide
+// or crossfade takes the per-sample run.
 template <typename T, bool Mono, bool AntiAliased, kernelFn Step, bool Avx>
 __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float* left, float* right, int count)
 {
@@ -809,9 +810,7 @@ __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float
         for (int from = 0; from < count; from += runStretch)
         {
             const int n = std::min(runStretch, count - from);
-            for (int i = 0; i < n; ++i)
-                v[i] = (double) x[from + i];
-            path.processRun(v, n, ch);
+            path.processRun(x + from, v, n, ch);
             if constexpr (AntiAliased)
                 antiAliasedClampRun<T, Avx>(c, ch, v, x + from, n, limit);
             else
