@@ -2237,15 +2237,22 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
             // on one rail (both at or above 1, or both at or below -1) where the lower of the
             // two and the higher's negation are not both below 1
             const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
-            const mask onRail = railward >= splat(1.0);
             // on a rail u's magnitude is 1 or more: 0.5 with its sign is u > 0.0 ? 0.5 : -0.5
             constexpr long long sign = (long long) 0x8000000000000000ULL;
             const four rail = (four) (((mask) u & mask { sign, sign, sign, sign }) | (mask) splat(0.5));
-            const four r = splat(1.0) / d, integral = unitClipIntegral(u);
-            const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
-            const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
-            up = far ? (onRail ? rail : upLarge) : up;
-            down = far ? (onRail ? rail : downLarge) : down;
+            up = far ? rail : up;
+            down = far ? rail : down;
+            // the integrals where a lane steps far off the rails (a clamp held on a rail by a
+            // loud input steps far along it, and needs none)
+            const mask farOff = far & (railward < splat(1.0));
+            if (anyLane<Avx>(farOff))
+            {
+                const four r = splat(1.0) / d, integral = unitClipIntegral(u);
+                const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
+                const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
+                up = farOff ? upLarge : up;
+                down = farOff ? downLarge : down;
+            }
         }
         const four y = oneLate(upBefore, up) + down;
         const fourFloats o = __builtin_convertvector(y * limits, fourFloats);
