@@ -2225,25 +2225,18 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         // u - u: 0 for a finite number, else NaN, which the sum keeps
         unfinite += u - u;
         const four p = oneLate(before, u), d = u - p;
-        // A small step on one rail gives the rail from the small form too: p + d * (2/3) and
-        // p + d / 3 lie between p and u (d is exact, both on one side of 1 or -1 and close),
-        // so unitClip reads the rail and 0.5 times it is u > 0.0 ? 0.5 : -0.5. Only a lane
-        // that steps far needs the test of the rails.
+        // A step along one rail gives the rail from the small form too: p + d * (2/3) and
+        // p + d / 3 lie between p and u, or past p by a rounding of d, on the rail's side of 1
+        // (or -1), so unitClip reads the rail and 0.5 times it is u > 0.0 ? 0.5 : -0.5. Only a
+        // lane that steps far off the rails needs the integrals.
         four up = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
         four down = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
         const mask far = notBelow<Avx>(magnitude(d), splat(1e-4));
         if (anyLane<Avx>(far)) [[unlikely]]
         {
-            // on one rail (both at or above 1, or both at or below -1) where the lower of the
-            // two and the higher's negation are not both below 1
+            // off the rails: not both at or above 1, nor both at or below -1, where the lower
+            // of the two and the higher's negation are both below 1
             const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
-            // on a rail u's magnitude is 1 or more: 0.5 with its sign is u > 0.0 ? 0.5 : -0.5
-            constexpr long long sign = (long long) 0x8000000000000000ULL;
-            const four rail = (four) (((mask) u & mask { sign, sign, sign, sign }) | (mask) splat(0.5));
-            up = far ? rail : up;
-            down = far ? rail : down;
-            // the integrals where a lane steps far off the rails (a clamp held on a rail by a
-            // loud input steps far along it, and needs none)
             const mask farOff = far & (railward < splat(1.0));
             if (anyLane<Avx>(farOff))
             {
