@@ -1261,6 +1261,32 @@ int firstNodeApart(F& runs, F& calls, int ch, Same same)
     return -1;
 }
 
+// Plays in through a filter's run on channel ch (from the floats, or in place on their values)
+// and through its per-sample calls, and checks every output bit and every node bit alike; at
+// is the first sample's place, for the messages. expected: the calls' outputs.
+template <typename T, typename F>
+void expectRunGivesItsCalls(F& runs, F& calls, const std::vector<float>& in, int ch, bool fromFloats, int at,
+                            std::vector<T>& expected)
+{
+    const int n = (int) in.size();
+    std::vector<T> got((size_t) n);
+    expected.assign((size_t) n, T(0));
+    for (int i = 0; i < n; ++i)
+        expected[(size_t) i] = calls.process((T) in[(size_t) i], ch);
+    if (fromFloats)
+        runs.processRun(in.data(), got.data(), n, ch);
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            got[(size_t) i] = (T) in[(size_t) i];
+        runs.processRun(got.data(), n, ch);
+    }
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
+            << "sample " << at + i << " ch " << ch << ": " << got[(size_t) i] << " against " << expected[(size_t) i];
+    ASSERT_EQ(firstNodeApart(runs, calls, ch, sameBits<T>), -1) << "ch " << ch;
+}
+
 // A steady chain of `poles` stable sections (the last one first order where the count is odd).
 template <typename F>
 void setStableChain(F& f, int poles)
@@ -1389,22 +1415,10 @@ void checkRunFromSignedZeros()
                         std::vector<float> in((size_t) n);
                         for (int i = 0; i < n; ++i)
                             in[(size_t) i] = (i + pattern + ch) % 4 == 1 ? 0.0f : -0.0f;
-                        std::vector<T> got((size_t) n), expected((size_t) n);
-                        for (int i = 0; i < n; ++i)
-                            expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
-                        if (fromFloats)
-                            runs->processRun(in.data(), got.data(), n, ch);
-                        else
-                        {
-                            for (int i = 0; i < n; ++i)
-                                got[(size_t) i] = (T) in[(size_t) i];
-                            runs->processRun(got.data(), n, ch);
-                        }
-                        for (int i = 0; i < n; ++i)
-                            ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
-                                << "sample " << i << " ch " << ch << ": " << got[(size_t) i] << " against "
-                                << expected[(size_t) i];
-                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
+                        std::vector<T> expected;
+                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, 0, expected);
+                        if (testing::Test::HasFatalFailure())
+                            return;
                     }
                 }
 }
@@ -1451,22 +1465,10 @@ void checkRunOfSilenceAfterATone()
                                              : t < 1400 || t % 3 != 0 ? 0.0f
                                                                       : -0.0f;
                         }
-                        std::vector<T> got((size_t) n), expected((size_t) n);
-                        for (int i = 0; i < n; ++i)
-                            expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
-                        if (fromFloats)
-                            runs->processRun(in.data(), got.data(), n, ch);
-                        else
-                        {
-                            for (int i = 0; i < n; ++i)
-                                got[(size_t) i] = (T) in[(size_t) i];
-                            runs->processRun(got.data(), n, ch);
-                        }
-                        for (int i = 0; i < n; ++i)
-                            ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
-                                << "sample " << at + i << " ch " << ch << ": " << got[(size_t) i] << " against "
-                                << expected[(size_t) i];
-                        ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
+                        std::vector<T> expected;
+                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, at, expected);
+                        if (testing::Test::HasFatalFailure())
+                            return;
                         bool zeros = true;
                         for (int j = 1; j < F::maxNodes; ++j)
                             zeros = zeros && sameBits(calls->history()[j].z1[ch], T(0));
@@ -1753,25 +1755,12 @@ void checkRunWhoseLastSectionFallsThroughTheFloor()
                     std::vector<float> in((size_t) n);
                     for (int i = 0; i < n; ++i)
                         in[(size_t) i] = at + i < 30 ? (float) std::sin(0.3 * (at + i + ch)) : 0.3f;
-                    std::vector<T> got((size_t) n), expected((size_t) n);
+                    std::vector<T> expected;
+                    expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, at, expected);
+                    if (testing::Test::HasFatalFailure())
+                        return;
                     for (int i = 0; i < n; ++i)
-                    {
-                        expected[(size_t) i] = calls->process((T) in[(size_t) i], ch);
                         flushed += at + i > 30 && expected[(size_t) i] == T(0) ? 1 : 0;
-                    }
-                    if (fromFloats)
-                        runs->processRun(in.data(), got.data(), n, ch);
-                    else
-                    {
-                        for (int i = 0; i < n; ++i)
-                            got[(size_t) i] = (T) in[(size_t) i];
-                        runs->processRun(got.data(), n, ch);
-                    }
-                    for (int i = 0; i < n; ++i)
-                        ASSERT_TRUE(sameBits(got[(size_t) i], expected[(size_t) i]))
-                            << "sample " << at + i << " ch " << ch << ": " << got[(size_t) i] << " against "
-                            << expected[(size_t) i];
-                    ASSERT_EQ(firstNodeApart(*runs, *calls, ch, sameBits<T>), -1) << "ch " << ch;
                     if (ch == F::channelSlots - 1)
                         at += n;
                 }

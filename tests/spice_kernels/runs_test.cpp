@@ -3,6 +3,8 @@
 #include "common/circuits/jcCircuit.h"
 #include "tests/support/avx_copies.h"
 #include <bit>
+#include <functional>
+#include <span>
 #include <cstdint>
 
 // A member stepped over a run of samples in one call gives, sample for sample, the values
@@ -787,6 +789,64 @@ TEST(KernelRuns, MembersWithoutASideFormGiveNone)
         }
 }
 
+namespace kernelruns
+{
+// Plays a drive through a stage's run and through its per-sample step, in runs of the given
+// lengths one after another (both stages reset before the run at resetAt, if any), and checks
+// the run's outputs bit for bit: a value that is not a number passes as one, whichever NaN; any
+// other bit for bit (-0 is not 0). The right channel reads the drive 13 samples further on.
+template <typename Stage>
+void expectRunGivesSteps(Stage& byRun, Stage& bySample, const std::function<float(int)>& x, bool mono,
+                         std::span<const int> runs, const juce::String& what, int resetAt = -1)
+{
+    testInputs runPins, samplePins;
+    runPins.wire(byRun);
+    samplePins.wire(bySample);
+    const auto run = byRun.getBlockFunction(mono);
+    ASSERT_TRUE(run.isValid()) << what;
+    const auto step = bySample.getProcessFunction(mono);
+    const int channels = mono ? 1 : 2;
+    int at = 0;
+    for (int k = 0; k < 45; ++k)
+    {
+        if (k == resetAt)
+        {
+            byRun.resetState();
+            bySample.resetState();
+        }
+        const int n = runs[(size_t) k % runs.size()];
+        std::vector<float> io[2], want[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            io[ch].resize((size_t) n);
+            want[ch].resize((size_t) n);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                io[ch][(size_t) i] = x(at + i + (mono ? 0 : 13 * ch));
+            samplePins.pins[0][0] = io[0][(size_t) i];
+            samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
+            step();
+            for (int ch = 0; ch < 2; ++ch)
+                want[ch][(size_t) i] = bySample.outputs[0].value[ch];
+        }
+        run(io[0].data(), mono ? nullptr : io[1].data(), n);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
+                if (std::isnan(wanted))
+                    ASSERT_TRUE(std::isnan(got)) << what << " channel " << ch << " at " << at + i;
+                else
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(wanted))
+                        << what << " channel " << ch << " at " << at + i << ": " << got << " for " << wanted;
+            }
+        at += n;
+    }
+}
+}   // namespace kernelruns
+
 // The anti-aliased curve stage's run holds the segment its last input lay in, takes the
 // one-segment mean from it while the next input stays inside (four inputs at a time where all
 // four do) and walks from it to the next input's segment when it leaves: sample for sample and
@@ -938,51 +998,9 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
                                 fit(c->m_model.m_curveA, curve);
                                 ASSERT_EQ(c->m_model.m_curveA.getKnotCount(), curve.knots) << what;
                             }
-                            testInputs runPins, samplePins;
-                            runPins.wire(*byRun);
-                            samplePins.wire(*bySample);
-                            const auto run = byRun->getBlockFunction(mono);
-                            ASSERT_TRUE(run.isValid()) << what;
-                            const auto step = bySample->getProcessFunction(mono);
-                            const int channels = mono ? 1 : 2;
-                            int at = 0;
-                            for (int k = 0; k < 45; ++k)
-                            {
-                                const int n = runs[k % std::size(runs)];
-                                std::vector<float> io[2], want[2];
-                                for (int ch = 0; ch < 2; ++ch)
-                                {
-                                    io[ch].resize((size_t) n);
-                                    want[ch].resize((size_t) n);
-                                }
-                                for (int i = 0; i < n; ++i)
-                                {
-                                    for (int ch = 0; ch < 2; ++ch)
-                                        io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
-                                    samplePins.pins[0][0] = io[0][(size_t) i];
-                                    samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
-                                    step();
-                                    for (int ch = 0; ch < 2; ++ch)
-                                        want[ch][(size_t) i] = bySample->outputs[0].value[ch];
-                                }
-                                run(io[0].data(), mono ? nullptr : io[1].data(), n);
-                                for (int ch = 0; ch < channels; ++ch)
-                                    for (int i = 0; i < n; ++i)
-                                    {
-                                        const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
-                                        // a value that is not a number passes as one, whichever NaN;
-                                        // any other bit for bit (-0 is not 0)
-                                        if (std::isnan(wanted))
-                                            ASSERT_TRUE(std::isnan(got))
-                                                << what << " channel " << ch << " at " << at + i;
-                                        else
-                                            ASSERT_EQ(std::bit_cast<std::uint32_t>(got),
-                                                      std::bit_cast<std::uint32_t>(wanted))
-                                                << what << " channel " << ch << " at " << at + i << ": " << got
-                                                << " for " << wanted;
-                                    }
-                                at += n;
-                            }
+                            expectRunGivesSteps(*byRun, *bySample, d.x, mono, runs, what);
+                            if (HasFatalFailure())
+                                return;
                         }
         });
     };
@@ -1079,55 +1097,10 @@ TEST(KernelRuns, AnAntiAliasedClampRunGivesTheValuesOfOneCallPerSampleWhereverIt
                         setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0, rate);
                         c->m_model.m_outputClamp.clampLimit = (T) limit;
                     }
-                    testInputs runPins, samplePins;
-                    runPins.wire(*byRun);
-                    samplePins.wire(*bySample);
-                    const auto run = byRun->getBlockFunction(mono);
-                    ASSERT_TRUE(run.isValid()) << what;
-                    const auto step = bySample->getProcessFunction(mono);
-                    const int channels = mono ? 1 : 2;
-                    int at = 0;
-                    for (int k = 0; k < 45; ++k)
-                    {
-                        // unprimed again part way, as after a reset
-                        if (k == 23)
-                        {
-                            byRun->resetState();
-                            bySample->resetState();
-                        }
-                        const int n = runs[k % std::size(runs)];
-                        std::vector<float> io[2], want[2];
-                        for (int ch = 0; ch < 2; ++ch)
-                        {
-                            io[ch].resize((size_t) n);
-                            want[ch].resize((size_t) n);
-                        }
-                        for (int i = 0; i < n; ++i)
-                        {
-                            for (int ch = 0; ch < 2; ++ch)
-                                io[ch][(size_t) i] = d.x(at + i + (mono ? 0 : 13 * ch));
-                            samplePins.pins[0][0] = io[0][(size_t) i];
-                            samplePins.pins[0][1] = io[mono ? 0 : 1][(size_t) i];
-                            step();
-                            for (int ch = 0; ch < 2; ++ch)
-                                want[ch][(size_t) i] = bySample->outputs[0].value[ch];
-                        }
-                        run(io[0].data(), mono ? nullptr : io[1].data(), n);
-                        for (int ch = 0; ch < channels; ++ch)
-                            for (int i = 0; i < n; ++i)
-                            {
-                                const float got = io[ch][(size_t) i], wanted = want[ch][(size_t) i];
-                                // a value that is not a number passes as one, whichever NaN; any
-                                // other bit for bit (-0 is not 0)
-                                if (std::isnan(wanted))
-                                    ASSERT_TRUE(std::isnan(got)) << what << " channel " << ch << " at " << at + i;
-                                else
-                                    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(wanted))
-                                        << what << " channel " << ch << " at " << at + i << ": " << got << " for "
-                                        << wanted;
-                            }
-                        at += n;
-                    }
+                    // unprimed again part way, as after a reset
+                    expectRunGivesSteps(*byRun, *bySample, d.x, mono, runs, what, 23);
+                    if (HasFatalFailure())
+                        return;
                 }
         });
     };
