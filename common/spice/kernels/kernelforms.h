@@ -532,9 +532,9 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
     // the stretch's inputs after the input before them, and four NaNs after them
     double inputs[1 + runStretch + 4];
     double* const v = inputs + 1;
-    // OutC: the curve's values (and room for the three a last four store past them), the
-    // inputs kept in v
-    double w[OutC ? runStretch + 3 : 1];
+    // OutC: the curve's values (and room for the four a last four store puts past them: at
+    // the stretch's end it stores the four that meet the NaNs), the inputs kept in v
+    double w[OutC ? runStretch + 4 : 1];
     for (int ch = 0; ch < channels; ++ch)
     {
         float* x = io[ch];
