@@ -735,7 +735,10 @@ struct powerLoopStep
     // known (with HeldPoles): those values as loopConstantsOf gives them at the run's start.
     // guardedBack (where the held run hands the outputs on): the Feedback the stage took, guarded
     // as this step would guard it (heldLoopRun::guarded).
-    template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0>
+    // LaneZero (held): no row of the run reads the second lanes of the splitter's outputs, which
+    // the run's end fills (heldLoopRun::leave), so each sample writes their first alone
+    template <bool Long, int Curve, bool Mono, bool PlainPartner, int HeldPoles = 0, int PathPoles = 0,
+              bool LaneZero = false>
     __attribute__((always_inline)) T solve(int before, int betweenFrom, int n,
                                            [[maybe_unused]] loopConstants<T>* known = nullptr,
                                            [[maybe_unused]] T guardedBack = 0) noexcept
@@ -762,14 +765,21 @@ struct powerLoopStep
                                   * (HeldPoles > 0 ? known->afterK : std::abs(after * k))
                               + std::abs(out * k) + std::abs(taken));
         const T tolerance = std::max(rounding, (T) 1e-9);
+        auto handOut = [&](circuitOutputPort & o, float v) __attribute__((always_inline))
+        {
+            if constexpr (LaneZero)
+                o.value[ch] = v;
+            else
+                writeOut(o, ch, Mono, v);
+        };
         // held, the splitter's step left its outputs to this step: as it would have written
         // them where no trial revises them
         auto unrevised = [&]() __attribute__((always_inline))
         {
             if constexpr (heldLoopHands<T, HeldPoles>)
             {
-                writeOut(s.outputs[0], ch, Mono, (float) s.m_loopArgs[ch][2]);
-                writeOut(s.outputs[1], ch, Mono, (float) s.m_loopArgs[ch][3]);
+                handOut(s.outputs[0], (float) s.m_loopArgs[ch][2]);
+                handOut(s.outputs[1], (float) s.m_loopArgs[ch][3]);
             }
             if constexpr (Mono && HeldPoles > 0)
                 path.clearHeldDeferred();
@@ -837,8 +847,8 @@ struct powerLoopStep
                     // held, each trial writes the splitter's outputs at once (where more than one
                     // is taken, the best one's are written again): kept until the revise, the two
                     // passed through general registers on the loop's chain
-                    writeOut(s.outputs[0], ch, Mono, (float) r.sideA);
-                    writeOut(s.outputs[1], ch, Mono, (float) r.sideB);
+                    handOut(s.outputs[0], (float) r.sideA);
+                    handOut(s.outputs[1], (float) r.sideB);
                 }
                 r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
                 r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
@@ -1021,9 +1031,10 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // handed (mono, with Handed): the values of its inputs InA and InA_neg, handed on by the step that
 // wrote them (stageHanding), read there instead. weight (the fused loop's run): its input 1's
 // values, which the run found once: read through the port each sample, its pointer was loaded
-// again after every vector store. guardedBack: see powerLoopStep::solve.
+// again after every vector store. guardedBack: see powerLoopStep::solve. LaneZero (the held run):
+// this stage's outputs 0 and 1 written in their first lanes alone too (heldLoopRun::leave).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
-          int PathPoles = 0, int HeldPoles = 0, bool Handed = false>
+          int PathPoles = 0, int HeldPoles = 0, bool Handed = false, bool LaneZero = false>
 __attribute__((always_inline)) inline void
 powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>* known,
                    [[maybe_unused]] const float* handed = nullptr, [[maybe_unused]] const float* weight = nullptr,
@@ -1136,8 +1147,8 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
             if (PlainPartner || s != nullptr)
             {
                 powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
-                out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles>(before, betweenFrom, n,
-                                                                                                 known, guardedBack);
+                out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles, LaneZero>(
+                    before, betweenFrom, n, known, guardedBack);
             }
         }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
@@ -1145,8 +1156,16 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         if constexpr (after)
             for (int i = 0; i < n; ++i)
                 first = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(first, ch);
-        writeOut(c.outputs[0], ch, Mono, (float) first);
-        writeOut(c.outputs[1], ch, Mono, (float) feedback);
+        if constexpr (LaneZero)
+        {
+            c.outputs[0].value[ch] = (float) first;
+            c.outputs[1].value[ch] = (float) feedback;
+        }
+        else
+        {
+            writeOut(c.outputs[0], ch, Mono, (float) first);
+            writeOut(c.outputs[1], ch, Mono, (float) feedback);
+        }
     }
 }
 
@@ -1159,8 +1178,10 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
 
 // A run of the fused loop whose rows' paths loopHoldsFixed<T, Poles, PathPoles> finds held: the
 // splitter's step with its twin steps untested, the stage's with what the run keeps constant
-// (loopConstants) read once.
-template <typename T, int Alg, bool Long, int Curve, int Variant, bool Apart, int Poles, int PathPoles>
+// (loopConstants) read once. LaneZero: the loop's rows (a lead among them) read no second lane of
+// the splitter's outputs (see powerLoopStep::solve).
+template <typename T, int Alg, bool Long, int Curve, int Variant, bool Apart, int Poles, int PathPoles,
+          bool LaneZero = false>
 struct heldLoopRun
 {
     // and the stage's drives the splitter's outputs in order (its loop's side A first), so that
@@ -1171,6 +1192,7 @@ struct heldLoopRun
         const auto& s = *static_cast<spicecircuit<T>*>(splitter);
         const auto& c = *static_cast<spicecircuit<T>*>(stage);
         return c.m_loopSideA == 0 && drivesAreOutputs(s, c) && s.inputs[1].value == c.outputs[1].value
+               && (! LaneZero || ! (readsOutputs(s, s, c, 1, 1) || readsOutputs(c, s, c, 0, 3)))
                && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
     }
     // the stage's output, which the run reads back from its own register where it is the capture
@@ -1209,9 +1231,36 @@ struct heldLoopRun
                  std::abs(after * k),
                  loopFirstDivisor(c.m_loopSlope) };
     }
-    // the splitter's InB paths' revise, deferred through the run, made on their nodes
-    static void leave(void* splitter) noexcept
+    // whether an input of row, other than its inputs i and j (those the run hands on in registers:
+    // the stage's drives, the splitter's InB), is output 0 or 1 of the splitter or the stage
+    static bool readsOutputs(const spicecircuit<T>& row, const spicecircuit<T>& splitter, const spicecircuit<T>& stage,
+                             int i, int j) noexcept
     {
+        int at = 0;
+        for (const auto& in : row.inputs)
+        {
+            const bool handed = at == i || at == j;
+            ++at;
+            if (! handed)
+                for (const spicecircuit<T>* c : { &splitter, &stage })
+                    for (int k = 0; k < 2; ++k)
+                        if (in.value == c->outputs[k].value || in.value == c->outputs[k].value + 1)
+                            return true;
+        }
+        return false;
+    }
+    // the splitter's InB paths' revise, deferred through the run, made on their nodes; stepped
+    // (LaneZero), both circuits' outputs 0 and 1 given the second lanes the mono steps write
+    static void leave(void* splitter, void* stage, bool stepped) noexcept
+    {
+        if constexpr (LaneZero)
+            if (stepped)
+                for (void* c : { splitter, stage })
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        auto& o = static_cast<spicecircuit<T>*>(c)->outputs[k];
+                        o.value[1] = o.value[0];
+                    }
         constexpr fourOutputChains e = splitterChainsOf(Poles);
         if constexpr (heldLoopDefersTwin<T, Poles>)
             static_cast<spicecircuit<T>*>(splitter)
@@ -1249,8 +1298,8 @@ struct heldLoopRun
     __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k,
                                                       const float* weight, float back) noexcept
     {
-        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles>(stage, splitter, &k, nullptr,
-                                                                                          weight, (T) back);
+        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles, false, LaneZero>(
+            stage, splitter, &k, nullptr, weight, (T) back);
     }
 };
 
@@ -1401,7 +1450,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         Held::second(second, first, known, weight, guarded);
                         back = Held::fedBack(second);
                     });
-                Held::leave(first);
+                Held::leave(first, second, count > 0);
             };
             if constexpr (leadRuns<Lead>)
                 return Lead.run(head.object, first, second, feed.value, capture, count, held);

@@ -170,8 +170,12 @@ template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Cur
           auto Lead = noLoopLead {}>
 constexpr fedLoopForm fedPair()
 {
-    using held =
-        std::conditional_t<(Poles > 0), heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles>, void>;
+    // none, or a lead that is one of these objects (not a function, nor any row through its
+    // pointer), reads no second lane of the two circuits' outputs
+    using held = std::conditional_t<(Poles > 0),
+                                    heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles,
+                                                std::is_class_v<std::remove_cv_t<decltype(Lead)>>>,
+                                    void>;
     return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
              &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
