@@ -439,12 +439,12 @@ TEST_F(SupplyProcessing, TheStepGivesTheValuesOfTheStepInOrder)
 
 // A supply, splitter and power stage in float at the amp's oversampled rate, wired and prepared
 // as the amp has them, rows their mono steps in the loop's order; then, where named, one input of
-// the splitter or the power stage moved onto another of the supply's pins (the circuits as they
-// were prepared, so that their steps stay the amp's). The splitter's InA on the output of the
-// circuits ahead of it in the amp, set as the amp sets them (so that its paths are the amp's),
-// which the loop's feed sets in its place. The Orvund's power stage has no loop partner (its
-// splitter's OutC and OutD drive it); the Cindral's solves its loop over its splitter (OutA and
-// OutB), behind a supply with a choke.
+// the splitter or the power stage moved onto another of the supply's pins or onto one of the
+// splitter's outputs (the circuits as they were prepared, so that their steps stay the amp's).
+// The splitter's InA on the output of the circuits ahead of it in the amp, set as the amp sets
+// them (so that its paths are the amp's), which the loop's feed sets in its place. The Orvund's
+// power stage has no loop partner (its splitter's OutC and OutD drive it); the Cindral's solves
+// its loop over its splitter (OutA and OutB), behind a supply with a choke.
 struct sourceCircuit
 {
     const char *type, *in, *out;
@@ -492,7 +492,7 @@ struct supplyLoopChain
     std::unique_ptr<spicecircuit<float>> supply, splitter, power;
     processFunction rows[3];
 
-    supplyLoopChain(const loopAmp& amp, bool onPower, const char* input, int pin)
+    supplyLoopChain(const loopAmp& amp, bool onPower, const char* input, int pin, bool fromSplitter = false)
         : supply(makeNetlistCircuit<float>(amp.supply)),
           splitter(makeNetlistCircuit<float>(amp.splitter, settings(amp.splitterSettings))),
           power(makeNetlistCircuit<float>(amp.power))
@@ -528,7 +528,7 @@ struct supplyLoopChain
             const int index = reader.indexOfInputPin(input);
             EXPECT_GE(index, 0) << input;
             if (index >= 0)
-                reader.inputs[index].value = supply->outputs[pin].value;
+                reader.inputs[index].value = (fromSplitter ? splitter->outputs[pin] : supply->outputs[pin]).value;
         }
     }
     static juce::ValueTree settings(const std::vector<std::pair<const char*, double>>& values)
@@ -550,7 +550,8 @@ struct supplyLoopChain
 // zeros at the floor, and infinities and NaN. Wired as the amp wires it, the rows read only HT's
 // and HT2's pins (HT's sag through its HT, or HT2's), the run writes the other pins once at its
 // end; a row reading a later pin (the power stage's HT, or the splitter's InB) has it written each
-// sample.
+// sample, and the power stage's HT read from the splitter's OutB (its sag the second lane) has
+// that lane every sample.
 TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn)
 {
     if (! dspCanRunAvx)
@@ -565,6 +566,7 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
         bool onPower;
         const char* input;
         int pin;
+        bool fromSplitter = false;   // pin: the splitter's output, not the supply's
     };
     // pin -1: the supply's last
     const wiring wirings[] = {
@@ -572,6 +574,7 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
         { "HT's sag from HT2's pin", true, "HT", 1 },
         { "HT's sag from a later pin", true, "HT", 2 },
         { "the splitter's InB on the last pin", false, "InB", -1 },
+        { "HT from the splitter's OutB, its second lane the sag", true, "HT", 1, true },
     };
     struct signal
     {
@@ -594,7 +597,8 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
     // one case, up to its first difference
     const auto play = [&](const loopAmp& amp, const wiring& w, const signal& sig) {
         const int pin = w.pin < 0 ? amp.lastPin : w.pin;
-        supplyLoopChain one(amp, w.onPower, w.input, pin), two(amp, w.onPower, w.input, pin);
+        supplyLoopChain one(amp, w.onPower, w.input, pin, w.fromSplitter),
+            two(amp, w.onPower, w.input, pin, w.fromSplitter);
         ASSERT_TRUE(one.made());
         const fedLoopFunction loop = one.supply->getFedLoop(one.rows, 3);
         ASSERT_NE(loop, nullptr);
