@@ -816,8 +816,9 @@ struct powerLoopStep
             // held, the run has found side A first (heldLoopRun::holds)
             const bool aFirst = HeldPoles > 0 || c.m_loopSideA == 0;
 
-            // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
-            auto attempt = [&](T d, gains g) __attribute__((always_inline))
+            // inlined at both of its calls: out of line, the call and its spills cost as much as the trial.
+            // writes (held): whether the trial writes the splitter's outputs (see below)
+            auto attemptWith = [&](T d, gains g, auto writes) __attribute__((always_inline))
             {
                 // its gains and leak read here, not held from the main step's reads
                 readAgainAtUse(c.m_transformer);
@@ -842,11 +843,10 @@ struct powerLoopStep
                 r.d = d;
                 r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
                 r.sideB = splitterCurve<PlainPartner>(sm.m_curveB, args[1] + g.b * d);
-                if constexpr (heldLoopHands<T, HeldPoles>)
+                if constexpr (heldLoopHands<T, HeldPoles> && decltype(writes)::value)
                 {
-                    // held, each trial writes the splitter's outputs at once (where more than one
-                    // is taken, the best one's are written again): kept until the revise, the two
-                    // passed through general registers on the loop's chain
+                    // held, the first trial writes the splitter's outputs at once: kept until the
+                    // revise, the two passed through general registers on the loop's chain
                     handOut(s.outputs[0], (float) r.sideA);
                     handOut(s.outputs[1], (float) r.sideB);
                 }
@@ -861,6 +861,10 @@ struct powerLoopStep
                 r.residual = r.out * kNow() - (taken + d);
                 return r;
             };
+            auto attempt = [&](T d, gains g) __attribute__((always_inline))
+            {
+                return attemptWith(d, g, std::true_type {});
+            };
 
             // secant steps from the last sample's loop gain; the residual falls with d at a
             // slope of the loop gain less 1, so two or three steps reach the rounding. The first
@@ -871,63 +875,65 @@ struct powerLoopStep
             {
                 const gains g = loopGains();
                 trial r = best;
-                if constexpr (heldLoopHands<T, HeldPoles>)
-                {
-                    // the first trial's sides as it wrote them
-                    r.sideA = (T) s.outputs[0].value[ch];
-                    r.sideB = (T) s.outputs[1].value[ch];
-                }
                 T d0 = 0, r0 = residual0;
                 if constexpr (HeldPoles > 0)
                 {
                     // held: the best trial so far, d 0 where none is better than the step (which
                     // stays unrevised; its other values then unread), copied from r only as the next
                     // trial is to overwrite it, not filled at the start nor copied for the last. A
-                    // residual not finite is none better and makes the slope not finite.
+                    // residual not finite is none better and makes the slope not finite. The
+                    // splitter's outputs hold the kept trial's sides (the first's as it wrote them):
+                    // the later trials leave them, a kept one writes its own, so the first's are not
+                    // read back and copied and a trial over the tolerance writes none
                     trial kept = r;
                     if (! (std::abs(r.residual) < std::abs(residual0)))
                     {
                         kept.d = 0;
                         kept.residual = residual0;
                     }
-                    // the kept trial taken: its sides written again over the last trial's (held)
-                    auto takeKept = [&]() __attribute__((always_inline))
-                    {
-                        best = kept;
-                        if constexpr (heldLoopHands<T, HeldPoles>)
-                        {
-                            writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
-                            writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
-                        }
-                    };
                     for (int i = 1;; ++i)
                     {
                         const T slope = (r.residual - r0) / (d1 - d0);
                         if (! (slope < 0 && slope >= -std::numeric_limits<T>::max()))
                         {
-                            takeKept();
+                            best = kept;
                             break;
                         }
-                        c.m_loopSlope = std::max((T) -100, T(1) + slope);
-                        known->firstDivisor = loopFirstDivisor(c.m_loopSlope);
+                        // std::max((T) -100, T(1) + slope) and loopFirstDivisor, their bounds the
+                        // rare case (laid out as such)
+                        const T moved = T(1) + slope;
+                        c.m_loopSlope = __builtin_expect(T(-100) < moved, 1) ? moved : T(-100);
+                        known->firstDivisor =
+                            T(1) - (__builtin_expect(T(0.5) < c.m_loopSlope, 0) ? T(0.5) : c.m_loopSlope);
                         if (i == 3)
                         {
-                            takeKept();
+                            best = kept;
                             break;
                         }
                         d0 = d1;
                         r0 = r.residual;
                         d1 = d1 - r.residual / slope;
-                        r = attempt(d1, g);
-                        // within the tolerance, r is the best (every trial before it was over) and its
-                        // sides are written
+                        r = attemptWith(d1, g, std::bool_constant<! heldLoopHands<T, HeldPoles>> {});
+                        auto written = [&]() __attribute__((always_inline))
+                        {
+                            if constexpr (heldLoopHands<T, HeldPoles>)
+                            {
+                                handOut(s.outputs[0], (float) r.sideA);
+                                handOut(s.outputs[1], (float) r.sideB);
+                            }
+                        };
+                        // within the tolerance, r is the best (every trial before it was over)
                         if (std::abs(r.residual) <= tolerance)
                         {
+                            written();
                             best = r;
                             break;
                         }
                         if (std::abs(r.residual) < std::abs(kept.residual))
+                        {
+                            written();
                             kept = r;
+                        }
                     }
                 }
                 else
