@@ -1595,6 +1595,51 @@ __attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1
     return c[0] + halfC1 * b + c[2] * bb / 3.0 + c[3] * b * bb * 0.25;
 }
 
+// Comparisons of four lanes and tests of their masks, one AVX instruction each, on double or
+// float lanes alike (Avx; else the generic vector forms). BInMemory: b may be an operand from
+// memory (a constant beside a loop); else it is taken in a register, as the curve run's
+// register use was tuned around.
+namespace avxLanes
+{
+// the lanes where x is not below b (for lanes that are numbers: at or above it)
+template <bool Avx, bool BInMemory, typename V>
+__attribute__((always_inline)) inline auto notBelow(V x, V b) noexcept
+{
+    using mask = decltype(x < b);
+    if constexpr (Avx)
+    {
+        mask m;
+        if constexpr (sizeof(x[0]) == 4 && BInMemory)
+            asm("vcmpnltps %2, %1, %0" : "=x"(m) : "x"(x), "xm"(b));
+        else if constexpr (sizeof(x[0]) == 4)
+            asm("vcmpnltps %2, %1, %0" : "=x"(m) : "x"(x), "x"(b));
+        else if constexpr (BInMemory)
+            asm("vcmpnltpd %2, %1, %0" : "=x"(m) : "x"(x), "xm"(b));
+        else
+            asm("vcmpnltpd %2, %1, %0" : "=x"(m) : "x"(x), "x"(b));
+        return m;
+    }
+    else
+        return ~(x < b);
+}
+// whether any lane of a comparison's mask holds
+template <bool Avx, typename M>
+__attribute__((always_inline)) inline bool anyLane(M m) noexcept
+{
+    if constexpr (Avx)
+    {
+        bool none;
+        if constexpr (sizeof(m[0]) == 4)
+            asm("vtestps %1, %1" : "=@ccz"(none) : "x"(m));
+        else
+            asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
+        return ! none;
+    }
+    else
+        return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+}   // namespace avxLanes
+
 // The segment a run's last curve input lies in, as findSegment bounds it (open beyond the end
 // knots), with its knot and coefficients in double, each on four lanes alike: lane 0 for one
 // mean, all four for means on four steps at once (each lane the same operations on the same
@@ -1630,14 +1675,7 @@ struct heldSegment
     __attribute__((always_inline)) mask lanesHeld(fourT x) const noexcept
     {
         if constexpr (Avx)
-        {
-            mask notBelow;
-            if constexpr (sizeof(T) == 4)
-                asm("vcmpnltps %2, %1, %0" : "=x"(notBelow) : "x"(x), "x"(hi));
-            else
-                asm("vcmpnltpd %2, %1, %0" : "=x"(notBelow) : "x"(x), "x"(hi));
-            return (x < from) | notBelow;
-        }
+            return (x < from) | avxLanes::notBelow<true, false>(x, hi);
         else
             return ~(x < from) & (x < hi);
     }
@@ -1645,14 +1683,7 @@ struct heldSegment
     __attribute__((always_inline)) static bool allHeld(mask m) noexcept
     {
         if constexpr (Avx)
-        {
-            bool none;
-            if constexpr (sizeof(T) == 4)
-                asm("vtestps %1, %1" : "=@ccz"(none) : "x"(m));
-            else
-                asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
-            return none;
-        }
+            return ! avxLanes::anyLane<true>(m);
         else
             return laneBits(m) == 15;
     }
@@ -2190,32 +2221,6 @@ __attribute__((always_inline)) inline V atLeast(V x, V b) noexcept
     else
         return x > b ? x : b;
 }
-// the lanes where x is not below b (for lanes that are numbers: at or above it)
-template <bool Avx, typename V>
-__attribute__((always_inline)) inline mask notBelow(V x, V b) noexcept
-{
-    if constexpr (Avx)
-    {
-        mask m;
-        asm("vcmpnltpd %2, %1, %0" : "=x"(m) : "x"(x), "xm"(b));
-        return m;
-    }
-    else
-        return ~(x < b);
-}
-// whether any lane of a comparison holds
-template <bool Avx, typename M>
-__attribute__((always_inline)) inline bool anyLane(M m) noexcept
-{
-    if constexpr (Avx)
-    {
-        bool none;
-        asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
-        return ! none;
-    }
-    else
-        return (m[0] | m[1] | m[2] | m[3]) != 0;
-}
 // unitClip: at or below -1 -1, at or above 1 1, else u itself (-0 too)
 template <bool Avx, typename V>
 __attribute__((always_inline)) inline V unitClip(V u) noexcept
@@ -2286,14 +2291,14 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         // lane that steps far off the rails needs the integrals.
         four up = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
         four down = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
-        const mask far = notBelow<Avx>(magnitude(d), splat(1e-4));
-        if (anyLane<Avx>(far)) [[unlikely]]
+        const auto far = avxLanes::notBelow<Avx, true>(magnitude(d), splat(1e-4));
+        if (avxLanes::anyLane<Avx>(far)) [[unlikely]]
         {
             // off the rails: not both at or above 1, nor both at or below -1, where the lower
             // of the two and the higher's negation are both below 1
             const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
-            const mask farOff = far & (railward < splat(1.0));
-            if (anyLane<Avx>(farOff))
+            const auto farOff = far & (railward < splat(1.0));
+            if (avxLanes::anyLane<Avx>(farOff))
             {
                 const four r = splat(1.0) / d, integral = unitClipIntegral(u);
                 const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
