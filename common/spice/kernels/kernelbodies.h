@@ -2272,7 +2272,9 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
     const four limits = splat((double) limit);
     four before = splat(memory[0]), upBefore = splat(memory[1]);
     four unfinite {};
-    for (std::ptrdiff_t k = i; k < whole; k += 4)
+    // the four samples from k on, as the loop below takes them two fours at a time (the one
+    // left over after)
+    const auto fourFrom = [&](std::ptrdiff_t k) __attribute__((always_inline))
     {
         four in;
         __builtin_memcpy(&in, v + k, sizeof in);
@@ -2282,8 +2284,6 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
             in = four { rounded[0], rounded[1], rounded[2], rounded[3] };
         }
         const four u = in / limits;
-        // u - u: 0 for a finite number, else NaN, which the sum keeps
-        unfinite += u - u;
         const four p = oneLate(before, u), d = u - p;
         // A step along one rail gives the rail from the small form too: p + d * (2/3) and
         // p + d / 3 lie between p and u, or past p by a rounding of d, on the rail's side of 1
@@ -2294,6 +2294,10 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         const auto far = avxLanes::notBelow<Avx, true>(magnitude(d), splat(1e-4));
         if (avxLanes::anyLane<Avx>(far)) [[unlikely]]
         {
+            // A lane whose input is not a finite number steps by one that is not either (NaN
+            // or an infinity), so it is among these. u - u: 0 for a finite number, else NaN,
+            // which the sum keeps.
+            unfinite += u - u;
             // off the rails: not both at or above 1, nor both at or below -1, where the lower
             // of the two and the higher's negation are both below 1
             const four railward = atLeast<Avx>(atMost<Avx>(u, p), -atLeast<Avx>(u, p));
@@ -2312,7 +2316,16 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         __builtin_memcpy(out + k, &o, sizeof o);
         before = u;
         upBefore = up;
+    };
+    const std::ptrdiff_t eights = i + ((n - i) & ~7);
+    std::ptrdiff_t k = i;
+    for (; k < eights; k += 8)
+    {
+        fourFrom(k);
+        fourFrom(k + 4);
     }
+    if (k < whole)
+        fourFrom(k);
     if (! std::isnan(unfinite[0] + unfinite[1] + unfinite[2] + unfinite[3])) [[likely]]
     {
         memory[0] = before[3];
