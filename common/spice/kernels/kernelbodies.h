@@ -1638,6 +1638,24 @@ __attribute__((always_inline)) inline bool anyLane(M m) noexcept
     else
         return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
+// m's lanes set ? a : b, for a mask whose lanes are all ones or all zeros: one blend by their
+// sign bits, where a mask that is no comparison's (as one the forms above give) would otherwise
+// be tested lane by lane
+template <bool Avx, typename M, typename V>
+__attribute__((always_inline)) inline V pick(M m, V a, V b) noexcept
+{
+    if constexpr (Avx)
+    {
+        V r;
+        if constexpr (sizeof(a[0]) == 4)
+            asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(b), "xm"(a), "x"(m));
+        else
+            asm("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(b), "xm"(a), "x"(m));
+        return r;
+    }
+    else
+        return m ? a : b;
+}
 }   // namespace avxLanes
 
 // The segment a run's last curve input lies in, as findSegment bounds it (open beyond the end
@@ -2307,8 +2325,8 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
                 const four r = splat(1.0) / d, integral = unitClipIntegral(u);
                 const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
                 const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
-                up = farOff ? upLarge : up;
-                down = farOff ? downLarge : down;
+                up = avxLanes::pick<Avx>(farOff, upLarge, up);
+                down = avxLanes::pick<Avx>(farOff, downLarge, down);
             }
         }
         const four y = oneLate(upBefore, up) + down;
