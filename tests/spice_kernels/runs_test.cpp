@@ -1081,8 +1081,9 @@ TEST(KernelRuns, AnAntiAliasedClampRunGivesTheValuesOfOneCallPerSampleWhereverIt
               return at < (int) std::size(row) ? row[at] : 0.12f;
           } },
     };
-    // around the four-sample turns as well as the stretch's
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9, 257, 255, 258, 260, 254 };
+    // around the four-sample turns as well as the stretches' (of 256 and 512 samples)
+    const int runs[] = { 64, 1,   37, 256, 5,   128, 2,   300, 3,   4,   7,    259, 6,
+                         8,  513, 9,  257, 255, 258, 260, 254, 511, 512, 1030, 515 };
     const auto inPrecision = [&]<typename T>(const char* precision) {
         forEachAvxCopy([&](bool avx) {
             for (bool mono : { true, false })

@@ -805,15 +805,18 @@ __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
     const T limit = m.m_outputClamp.clampLimit;
-    double v[runStretch];
+    // two of the runs' stretches: an oversampled host block of 256 in one, so that the path's
+    // and the clamp's set-up come once
+    constexpr int stretch = 2 * runStretch;
+    double v[stretch];
     for (int ch = 0; ch < channels; ++ch)
     {
         float* x = io[ch];
         if constexpr (AntiAliased)
             c.m_antiAliasPrimed = primedBefore;
-        for (int from = 0; from < count; from += runStretch)
+        for (int from = 0; from < count; from += stretch)
         {
-            const int n = std::min(runStretch, count - from);
+            const int n = std::min(stretch, count - from);
             path.processRun(x + from, v, n, ch);
             if constexpr (AntiAliased)
                 antiAliasedClampRun<T, Avx>(c, ch, v, x + from, n, limit);
