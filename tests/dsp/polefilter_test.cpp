@@ -1336,8 +1336,9 @@ void checkRunThroughSilenceAndTheFloor()
         int at = 0;
         // the silence long enough for the chain to fall to the floor, where the guard flushes
         int silentOutputs = 0;
-        for (int n : { 64, 9,  200, 64, 13, 8,  10, 11, 300, 12, 14, 15, 100, 9,  10, 11, 12, 13, 14, 15, 256, 16, 17,
-                       18, 19, 20,  21, 22, 23, 24, 25, 26,  27, 28, 29, 30,  31, 32, 33, 34, 35, 36, 37, 38,  39, 40 })
+        for (int n :
+             { 64, 9,  200, 64, 13, 8,  10, 11, 300, 12, 14, 15, 100, 9,  10, 11, 12, 13, 14, 15, 256, 16, 17, 18,
+               19, 20, 21,  22, 23, 24, 25, 26, 27,  28, 29, 30, 31,  32, 33, 34, 35, 36, 37, 38, 39,  40, 600 })
             for (int ch = 0; ch < F::channelSlots; ++ch)
             {
                 std::vector<T> x(n);
@@ -1652,7 +1653,7 @@ void checkRunFromFloats()
     std::vector<int> lengths;
     for (int n = 1; n <= 40; ++n)
         lengths.push_back(n);
-    for (int n : { 64, 256, 259, 300 })
+    for (int n : { 64, 256, 259, 300, 512, 515, 1030 })
         lengths.push_back(n);
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25 })
         for (const bool ramp : { false, true })

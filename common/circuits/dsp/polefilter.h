@@ -2121,7 +2121,8 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
     pair y1 = both(h[1].z1[ch]), y2 = both(h[1].z2[ch]);
     const pair k2 = both(k[2]), k3 = both(k[3]), floor = both(polefilterFloor<T>);
     const pairBits magnitude = ~(pairBits) (-pair {});
-    constexpr int stretch = 256;
+    // the clamped stage's run of 512 in one, its set-up once
+    constexpr int stretch = 512;
     T a[stretch + 1];
     for (int from = 0; from < count; from += stretch)
     {
