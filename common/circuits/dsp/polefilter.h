@@ -980,6 +980,142 @@ private:
         pair d;
         pair z1(int j) const noexcept { return twinHeld::z1(j) + d; }
     };
+
+public:
+    // Two holders' twin steps in one: this one's held step (processTwinHeld) and `other`'s
+    // deferred one (processTwinHeldDeferred) on the same slot, the pole pairs both pairings
+    // begin with taken four lanes at once (the same operations per lane as each step's own),
+    // the rest of each chain as its own step runs it. quadTwinCopy: both copies' coefficients
+    // side by side (the other's low), made for a run over which neither copy changes.
+    using quad = typename laneQuad<T>::type;
+    using quadBits = decltype(quad {} < quad {});
+    struct quadTwinCopy
+    {
+        quad gain;
+        quad k[twinSections][2 * N];
+        quad floor { polefilterFloor<T>, polefilterFloor<T>, polefilterFloor<T>, polefilterFloor<T> };
+        quadBits magnitude = ~(quadBits) (-quad {});
+    };
+    // The pole pairs at the start of both lanes of a pairing of twin code `code`.
+    static constexpr int heldPairsOf(int code) noexcept
+    {
+        return code < -1 ? (-2 - code) / 2 + 1 : code >= unevenPoles ? (code - unevenPoles) / 2 : code / 2;
+    }
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    static constexpr int quadTwinPairs = std::min(heldPairsOf(twinCode(Poles, Theirs, Apart)),
+                                                  heldPairsOf(twinCode(OtherPoles, OtherTheirs, OtherApart)));
+    void copyQuadTwins(const polefilter_base& other, quadTwinCopy& q) const noexcept
+    {
+        const auto join = [](pair a, pair b) noexcept { return quad { a[0], a[1], b[0], b[1] }; };
+        q.gain = join(other.twin.gain, twin.gain);
+        for (int s = 0; s < twinSections; ++s)
+            for (int i = 0; i < 2 * N; ++i)
+                q.k[s][i] = join(other.twin.k[s][i], twin.k[s][i]);
+    }
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    __attribute__((always_inline)) void processQuadTwinsHeldDeferred(polefilter_base& other, const quadTwinCopy& q,
+                                                                     T& x, T& y, T& v, T& w, int ch) noexcept
+    {
+        constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
+        constexpr int pairs = quadTwinPairs<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
+        static_assert(pairs > 0 && (Apart ? code < -1 : code > 0) && (OtherApart ? otherCode < -1 : otherCode > 0),
+                      "pairings the twin steps hold, with pole pairs in common");
+        assert(twin.poles == code && other.twin.poles == otherCode);
+        // the other's lanes low, where its chain goes on without taking them out of the vector (the
+        // InB paths of the fused loop's held run are on its feedback's chain)
+        const quadHeld<quad> l { other.held, held, ch, other.deferred };
+        quad u = joinPairs(pair { v, w }, pair { x, y }) * q.gain;
+        // each node's values read once (the sections' operations as runScaled's)
+        quad inZ1 = l.z1(0), inZ2 = l.z2(0);
+#pragma GCC unroll 4
+        for (int s = 0; s < pairs; ++s)
+        {
+            const quad outZ1 = l.z1(s + 1), outZ2 = l.z2(s + 1);
+            const quad sum = u + q.k[s][1] * inZ1 + q.k[s][0] * inZ2 + q.k[s][3] * outZ1 + q.k[s][2] * outZ2;
+            l.setZ2(s, inZ1);
+            l.setZ1(s, u);
+            u = ((quad) ((quadBits) sum & q.magnitude) < q.floor) ? quad {} : sum;   // polefilterGuardPair
+            inZ1 = outZ1;
+            inZ2 = outZ2;
+        }
+        const pair b = runHeldFrom<otherCode, pairs>(
+            twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
+        const pair a = runHeldFrom<code, pairs>(twinHeld { { held, ch }, twin }, highPair(u));
+        x = a[0];
+        y = a[1];
+        v = b[0];
+        w = b[1];
+    }
+
+private:
+    // a pair and another as one vector, and back: for doubles the AVX instructions written out
+    // (GCC 12 made two of each from the vector extensions' forms), taken only inside functions
+    // built for AVX (templates, so that no explicit instantiation builds them for any other)
+    static constexpr bool quadAsm = std::is_same_v<T, double>;
+    template <int = 0>
+    __attribute__((always_inline)) static quad joinPairs(pair low, pair high) noexcept
+    {
+        if constexpr (! quadAsm)
+            return quad { low[0], low[1], high[0], high[1] };
+        quad v;
+        asm("vinsertf128 $1, %2, %t1, %0" : "=x"(v) : "x"(low), "xm"(high));
+        return v;
+    }
+    __attribute__((always_inline)) static pair lowPair(quad v) noexcept
+    {
+        return pair { v[0], v[1] };
+    }
+    template <int = 0>
+    __attribute__((always_inline)) static pair highPair(quad v) noexcept
+    {
+        if constexpr (! quadAsm)
+            return pair { v[2], v[3] };
+        pair high;
+        asm("vextractf128 $1, %1, %0" : "=x"(high) : "x"(v));
+        return high;
+    }
+    template <int = 0>
+    __attribute__((always_inline)) static void storePairs(pair& low, pair& high, quad v) noexcept
+    {
+        low = lowPair(v);
+        if constexpr (! quadAsm)
+            high = highPair(v);
+        else
+            asm("vextractf128 $1, %1, %0" : "=m"(high) : "x"(v));
+    }
+    // The nodes of two holders' held twins (the first's deferred revise added where a node's
+    // last value is read), lanes 0 and 1 the first's, 2 and 3 the second's (Q: quad, a template
+    // for the same reason as joinPairs).
+    template <typename Q>
+    struct quadHeld
+    {
+        using value = Q;
+        twinNode* a;
+        twinNode* b;
+        int ch;
+        pair d;
+        __attribute__((always_inline)) Q z1(int j) const noexcept { return joinPairs(a[j].z1[ch] + d, b[j].z1[ch]); }
+        __attribute__((always_inline)) Q z2(int j) const noexcept { return joinPairs(a[j].z2[ch], b[j].z2[ch]); }
+        __attribute__((always_inline)) void setZ1(int j, Q v) const noexcept
+        {
+            storePairs(a[j].z1[ch], b[j].z1[ch], v);
+        }
+        __attribute__((always_inline)) void setZ2(int j, Q v) const noexcept
+        {
+            storePairs(a[j].z2[ch], b[j].z2[ch], v);
+        }
+    };
+    // A held pairing's chain from section From on (u that section's input), as its step runs it.
+    template <int Code, int From, typename L>
+    __attribute__((always_inline)) static pair runHeldFrom(const L& l, pair u) noexcept
+    {
+        if constexpr (Code < -1)
+            return runApart<(-2 - Code) / 2 + 1, (-2 - Code) % 2>(l, u, From);
+        else if constexpr (Code >= unevenPoles)
+            return runUneven<(Code - unevenPoles) / 2 + 1, (Code - unevenPoles) % 2>(l, u, From);
+        else
+            return runScaled(l, Code, u, From);
+    }
     // Copies both filters' coefficients and, for steady twins that the step (apart or not)
     // runs, holds their first nodes side by side, unless either is linked to a third filter
     // (then the two process calls, as for twins that are not steady).
@@ -1591,9 +1727,10 @@ private:
         return runScaled(l, poles, x * l.gain());
     }
     // The same from the first section's input u (x times the gain).
+    // (from: the first section to run, its input u, the sections before it run)
     template <typename L>
-    __attribute__((always_inline)) static typename L::value runScaled(const L& l, int poles,
-                                                                      typename L::value u) noexcept;
+    __attribute__((always_inline)) static typename L::value runScaled(const L& l, int poles, typename L::value u,
+                                                                      int from = 0) noexcept;
     // Chains of up to eight poles at the caller (where the channel is often a constant); the
     // longer ones, and a pole count out of range, go to `beyond`.
     template <typename L, typename F>
@@ -1607,14 +1744,14 @@ private:
     // keeping its own kind's result and history, so that each lane takes the operations of its
     // own chain.
     template <int Sections, int OddLane, typename L>
-    __attribute__((always_inline)) static pair runUneven(const L& l, pair u) noexcept;
+    __attribute__((always_inline)) static pair runUneven(const L& l, pair u, int from = 0) noexcept;
     // The apart step's chains (twinCopy::poles below -1) at the caller.
     template <typename L>
     __attribute__((always_inline)) static pair runApartTwins(const L& l, int poles, pair x) noexcept;
     // From u: Pairs pole pairs in both lanes, which end the shorter chain, then the longer
     // one's first-order section in lane LongLane alone, as its own chain's step runs it.
     template <int Pairs, int LongLane, typename L>
-    __attribute__((always_inline)) static pair runApart(const L& l, pair u) noexcept;
+    __attribute__((always_inline)) static pair runApart(const L& l, pair u, int from = 0) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
@@ -1755,7 +1892,8 @@ inline V polefilterGuardPair(V y) noexcept
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
 template <typename L>
-inline typename L::value polefilter_base<T, S, N>::runScaled(const L& l, int poles, typename L::value u) noexcept
+inline typename L::value polefilter_base<T, S, N>::runScaled(const L& l, int poles, typename L::value u,
+                                                             int from) noexcept
 {
     using V = typename L::value;
     const auto guard = [&l](V y) noexcept {
@@ -1770,7 +1908,7 @@ inline typename L::value polefilter_base<T, S, N>::runScaled(const L& l, int pol
     };
     const int pairs = poles / 2;
 #pragma GCC unroll 8
-    for (int s = 0; s < pairs; ++s)
+    for (int s = from; s < pairs; ++s)
     {
         const V inZ1 = l.z1(s), inZ2 = l.z2(s);
         const V y = guard(u + l.k(s, 1) * inZ1 + l.k(s, 0) * inZ2 + l.k(s, 3) * l.z1(s + 1) + l.k(s, 2) * l.z2(s + 1));
@@ -1848,12 +1986,13 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runHeld
 
 template <typename T, int S, int N>
 template <int Sections, int OddLane, typename L>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runUneven(const L& l, pair u) noexcept
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runUneven(const L& l, pair u,
+                                                                                   int from) noexcept
 {
     constexpr int p = Sections - 1;
     const auto guard = [&l](pair y) noexcept { return polefilterGuardPair(y, l.guard().floor, l.guard().magnitude); };
 #pragma GCC unroll 4
-    for (int s = 0; s < p; ++s)
+    for (int s = from; s < p; ++s)
     {
         const pair inZ1 = l.z1(s), inZ2 = l.z2(s);
         const pair y =
@@ -1895,10 +2034,10 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApar
 
 template <typename T, int S, int N>
 template <int Pairs, int LongLane, typename L>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApart(const L& l, pair u) noexcept
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApart(const L& l, pair u, int from) noexcept
 {
     // the shorter chain's output node is the longer one's last input, and both shift it alike
-    pair y = runScaled(l, 2 * Pairs, u);
+    pair y = runScaled(l, 2 * Pairs, u, from);
     const T in = l.z2(Pairs)[LongLane], out = l.z1(Pairs + 1)[LongLane];
     const T v = polefilterGuard(y[LongLane] + l.k(Pairs, 0)[LongLane] * in + l.k(Pairs, 2)[LongLane] * out);
     // a first-order output reads only its last value

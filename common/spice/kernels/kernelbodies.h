@@ -159,6 +159,19 @@ constexpr bool fixedChainsApart(int member)
     return shorter >= 2 && shorter % 2 == 0 && std::max(e.inB, e.inBB) == shorter + 1;
 }
 
+// Whether the fused loop's held run (Leaves) takes a splitter member's InA and InB twin steps as
+// one (processQuadTwinsHeldDeferred): where both pairings begin with a pole pair.
+template <bool Leaves, bool Apart, int Poles>
+constexpr bool heldQuadTwins = [] {
+    if constexpr (! Leaves || Poles <= 0)
+        return false;
+    else
+    {
+        constexpr fourOutputChains e = splitterChainsOf(Poles);
+        return spicepathfilter::quadTwinPairs<e.inA, e.inAB, false, e.inB, e.inBB, Apart> > 0;
+    }
+}();
+
 // The twin step on x (through f) and y (through other), the two apart where Apart: where Poles >= 0
 // it expects chains of Poles and Theirs, without the dispatch on the counts while they hold (Held:
 // they hold, as the caller asked before the run).
@@ -209,11 +222,15 @@ bool twoOutputChainsHold(spicecircuit<T>& c) noexcept
 // them from its loop's arguments (heldLoopRun), and InB's pair comes guarded (the run guards the
 // Feedback once for this step and the power stage's loop). inB: InB's pair (its port's, or a copy of it).
 // inA (with Leaves): InA's pair, its port's as the run found it once (read through the port each
-// sample, its pointer was loaded again after every vector store).
+// sample, its pointer was loaded again after every vector store). quads (with Leaves, where the
+// InA and InB pairings begin with pole pairs in common): both pairings' coefficients side by
+// side, made by the run (heldLoopRun::quads), for their steps taken as one.
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
           bool Held = false, bool Hands = false, bool Leaves = false>
-__attribute__((always_inline)) inline void stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
-                                                     [[maybe_unused]] const float* inAFound = nullptr)
+__attribute__((always_inline)) inline void
+stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
+          [[maybe_unused]] const float* inAFound = nullptr,
+          [[maybe_unused]] const spicepathfilter::quadTwinCopy* quads = nullptr)
 {
     static_assert(! Hands || Mono, "a mono step hands its outputs on");
     static_assert(! Leaves || (Held && Poles > 0), "outputs left only by the fused loop's held run");
@@ -270,7 +287,12 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
 
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
-        if constexpr (s.outB)
+        if constexpr (heldQuadTwins<Leaves, Apart, Poles>)
+            // the InA and InB steps at once, their common pole pairs four lanes wide
+            f[SPICE_PATH_FILTER_INA_OUTA]
+                .template processQuadTwinsHeldDeferred<fixed.inA, fixed.inAB, false, fixed.inB, fixed.inBB, Apart>(
+                    f[SPICE_PATH_FILTER_INB_OUTA], *quads, aA, aB, bA, bB, ch);
+        else if constexpr (s.outB)
             twinStepFor<fixed.inA, fixed.inAB, Held>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA,
                                                      aB, ch);
         else
@@ -280,9 +302,12 @@ __attribute__((always_inline)) inline void stageBody(void* self, const float* in
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
         if constexpr (Leaves)
+        {
             // the fused loop's held run defers the loop's revise of these two (heldLoopDefersTwin)
-            f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeldDeferred<fixed.inB, fixed.inBB, Apart>(
-                f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+            if constexpr (! heldQuadTwins<Leaves, Apart, Poles>)
+                f[SPICE_PATH_FILTER_INB_OUTA].template processTwinHeldDeferred<fixed.inB, fixed.inBB, Apart>(
+                    f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+        }
         else if constexpr (s.inB && s.outB)
             twinStepFor<fixed.inB, fixed.inBB, Held, Apart>(f[SPICE_PATH_FILTER_INB_OUTA],
                                                             f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
@@ -1293,11 +1318,22 @@ struct heldLoopRun
     }
     // back: fedBack as the sample before left it (guarded), in a register instead of stored and
     // read back on the loop's chain
-    __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA) noexcept
+    __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA,
+                                                     const spicepathfilter::quadTwinCopy& quads) noexcept
     {
         const float pair[2] = { back, back };
         stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
-            splitter, pair, nullptr, inA);
+            splitter, pair, nullptr, inA, &quads);
+    }
+    // the coefficients of the splitter's InA and InB twin steps side by side, where its step takes
+    // the two as one (heldQuadTwins), for the run (no step of it changes them)
+    static void quads(void* splitter, spicepathfilter::quadTwinCopy& q) noexcept
+    {
+        if constexpr (heldQuadTwins<heldLoopHands<T, Poles>, Apart, Poles>)
+        {
+            const auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
+            f[SPICE_PATH_FILTER_INA_OUTA].copyQuadTwins(f[SPICE_PATH_FILTER_INB_OUTA], q);
+        }
     }
     // the stage's input 1 (its sag weight), which no step of the run moves
     static const float* weightOf(void* stage) noexcept { return static_cast<spicecircuit<T>*>(stage)->inputs[1].value; }
@@ -1442,6 +1478,8 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
             float back = Held::fedBack(second);
             const float* const weight = Held::weightOf(second);
             const float* const inA = Held::inputOf(first);
+            spicepathfilter::quadTwinCopy quads;
+            Held::quads(first, quads);
             // step: the lead's body for the run, or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
@@ -1452,7 +1490,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         else
                             decltype(step)::value(head.object);
                         const float guarded = Held::guarded(back);
-                        Held::first(first, guarded, inA);
+                        Held::first(first, guarded, inA, quads);
                         Held::second(second, first, known, weight, guarded);
                         back = Held::fedBack(second);
                     });
