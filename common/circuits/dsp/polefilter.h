@@ -1001,9 +1001,11 @@ public:
     {
         return code < -1 ? (-2 - code) / 2 + 1 : code >= unevenPoles ? (code - unevenPoles) / 2 : code / 2;
     }
+    template <int Poles, int Theirs, bool Apart>
+    static constexpr int heldPairsOfChains = heldPairsOf(twinCode(Poles, Theirs, Apart));
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
-    static constexpr int quadTwinPairs = std::min(heldPairsOf(twinCode(Poles, Theirs, Apart)),
-                                                  heldPairsOf(twinCode(OtherPoles, OtherTheirs, OtherApart)));
+    static constexpr int quadTwinPairs = std::min(heldPairsOfChains<Poles, Theirs, Apart>,
+                                                  heldPairsOfChains<OtherPoles, OtherTheirs, OtherApart>);
     void copyQuadTwins(const polefilter_base& other, quadTwinCopy& q) const noexcept
     {
         const auto join = [](pair a, pair b) noexcept { return quad { a[0], a[1], b[0], b[1] }; };

@@ -160,7 +160,8 @@ constexpr bool fixedChainsApart(int member)
 }
 
 // Whether the fused loop's held run (Leaves) takes a splitter member's InA and InB twin steps as
-// one (processQuadTwinsHeldDeferred): where both pairings begin with a pole pair.
+// one (processQuadTwinsHeldDeferred): where both pairings begin with a pole pair and InB's has
+// none beyond those InA's shares (with a pair more on the loop's chain the run measured slower).
 template <bool Leaves, bool Apart, int Poles>
 constexpr bool heldQuadTwins = [] {
     if constexpr (! Leaves || Poles <= 0)
@@ -168,7 +169,8 @@ constexpr bool heldQuadTwins = [] {
     else
     {
         constexpr fourOutputChains e = splitterChainsOf(Poles);
-        return spicepathfilter::quadTwinPairs<e.inA, e.inAB, false, e.inB, e.inBB, Apart> > 0;
+        constexpr int shared = spicepathfilter::quadTwinPairs<e.inA, e.inAB, false, e.inB, e.inBB, Apart>;
+        return shared > 0 && spicepathfilter::heldPairsOfChains<e.inB, e.inBB, Apart> == shared;
     }
 }();
 
