@@ -1003,6 +1003,12 @@ public:
     }
     template <int Poles, int Theirs, bool Apart>
     static constexpr int heldPairsOfChains = heldPairsOf(twinCode(Poles, Theirs, Apart));
+    // Whether both lanes of that pairing end with their pole pairs (no first-order section after).
+    template <int Poles, int Theirs, bool Apart>
+    static constexpr bool heldChainsEndOnPairs = twinCode(Poles, Theirs, Apart) >= 0
+                                                 && twinCode(Poles, Theirs, Apart)
+                                                            < unevenPoles&& twinCode(Poles, Theirs, Apart) % 2
+                                                        == 0;
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     static constexpr int quadTwinPairs = std::min(heldPairsOfChains<Poles, Theirs, Apart>,
                                                   heldPairsOfChains<OtherPoles, OtherTheirs, OtherApart>);
