@@ -1777,6 +1777,52 @@ TEST(polefilter, ARunWhoseLastSectionFallsThroughTheFloorGivesTheBitsOfItsCalls)
     });
 }
 
+// A chain whose first section passes its input as it is (its weights zero), on a tone with one
+// input under the denormal floor, not zero, near the run's end: that step's first output alone
+// meets the guard, which flushes it, and the first output nodes keep it (the outputs after it
+// are loud enough to hide it). A run in place and from floats against the per-sample calls:
+// every output bit and every history bit, on every chain length the runs take, over runs about
+// the shortest piped one (each place of the last steps in the turns of four), both precisions.
+template <typename T>
+void checkRunWithALoneValueUnderTheFloor()
+{
+    using F = polefilter<T, 24>;
+    for (int poles = 1; poles <= 14; ++poles)
+        for (const bool fromFloats : { false, true })
+            for (int n = 8; n <= 40; ++n)
+                for (int back = 1; back <= 3; ++back)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << poles << " poles, a run of " << n << ", the value " << back << " from its end"
+                                 << (fromFloats ? ", from floats" : ", in place"));
+                    auto runs = std::make_unique<F>();
+                    setStableChain(*runs, poles);
+                    T* first = runs->blocks[F::activeBlock].k[0];
+                    for (int i = 0; i < 4; ++i)
+                        first[i] = T(0);
+                    runs->refreshDispatch();
+                    auto calls = std::make_unique<F>(*runs);
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                    {
+                        std::vector<float> in((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            in[(size_t) i] = i == n - back ? 1.0e-25f : (float) (0.5 + 0.4 * std::sin(0.7 * (i + ch)));
+                        std::vector<T> expected;
+                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, 0, expected);
+                        if (testing::Test::HasFatalFailure())
+                            return;
+                    }
+                }
+}
+
+TEST(polefilter, ARunWithALoneValueUnderTheFloorGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunWithALoneValueUnderTheFloor<double>();
+        checkRunWithALoneValueUnderTheFloor<float>();
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise

@@ -2124,6 +2124,14 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     const heldSlot<tailPoles, 2 * lanes> tail(b, h, ch);
     // Bare: the least magnitude of the steady steps' section outputs (a NaN passed over)
     pair least = pair {} + std::numeric_limits<T>::infinity();
+    // Bare on one lane pair without a tail: a four's steps joined two and two into vectors,
+    // whose second lanes make the four's one store and whose magnitudes take two operations
+    // rather than four
+    constexpr bool packed = Bare && lanes == 1 && tailPoles == 0;
+    typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+    using quadBits = decltype(quad {} < quad {});
+    const quadBits magnitudes = ~(quadBits) (-quad {});
+    quad leastPacked = quad {} + std::numeric_limits<T>::infinity();
     // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
     // tail sample t - lanes. Phase 0: the first steps, lanes before the run's first sample
     // keeping their histories; 1: every lane on the run; 2: the last steps, e = t - count
@@ -2134,7 +2142,9 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     static_assert(pipedRunFrom > lanes);
     // At: t in phase 0, e in phase 2, where each lane's stepping is known as the code is made,
     // so that a lane kept costs a blend (or nothing) rather than a mask's operations
-    const auto step = [&]<int Phase, int I = 0, int At = 0>(int t, pair in) __attribute__((always_inline))
+    // Packed: a steady step that leaves the output and its magnitude to its four
+    const auto step = [&]<int Phase, int I = 0, int At = 0, bool Packed = false>(int t, pair in)
+        __attribute__((always_inline))
     {
         pair y {};
         const auto lane = [&]<int M>() __attribute__((always_inline))
@@ -2148,8 +2158,11 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
             if constexpr (Bare && Phase == 1)
             {
                 y = sum;
-                const pair size = (pair) ((pairBits) sum & magnitude);
-                least = size < least ? size : least;
+                if constexpr (! Packed)
+                {
+                    const pair size = (pair) ((pairBits) sum & magnitude);
+                    least = size < least ? size : least;
+                }
             }
             else
                 y = polefilterGuardPair(sum, floor, magnitude);
@@ -2180,11 +2193,14 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         }
         (std::make_integer_sequence<int, lanes> {});
         if constexpr (Phase == 0)
-            return;
+            return y;
+        if constexpr (Packed)
+            return y;
         T out = y[1];
         if constexpr (tailPoles > 0)
             out = runScaled(tail, tailPoles, out);
         x[t - lanes] = out;
+        return y;
     };
     [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
@@ -2197,10 +2213,32 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     {
         pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
         scaledPairs(in + t, gain, in01, in23);
-        step.template operator()<1, 0>(t, in01);
-        step.template operator()<1, 1>(t + 1, in01);
-        step.template operator()<1, 0>(t + 2, in23);
-        step.template operator()<1, 1>(t + 3, in23);
+        if constexpr (packed)
+        {
+            const pair y0 = step.template operator()<1, 0, 0, true>(t, in01);
+            const pair y1 = step.template operator()<1, 1, 0, true>(t + 1, in01);
+            const pair y2 = step.template operator()<1, 0, 0, true>(t + 2, in23);
+            const pair y3 = step.template operator()<1, 1, 0, true>(t + 3, in23);
+            // element by element: one insert (a concatenating shuffle first clears the upper halves)
+            const auto join = [](pair lo, pair hi) __attribute__((always_inline))
+            {
+                return quad { lo[0], lo[1], hi[0], hi[1] };
+            };
+            const quad even = join(y0, y2), odd = join(y1, y3);
+            const quad out = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
+            __builtin_memcpy(x + t - 1, &out, sizeof out);   // x[t - 1] to x[t + 2]
+            const quad sizeEven = (quad) ((quadBits) even & magnitudes);
+            const quad sizeOdd = (quad) ((quadBits) odd & magnitudes);
+            leastPacked = sizeEven < leastPacked ? sizeEven : leastPacked;
+            leastPacked = sizeOdd < leastPacked ? sizeOdd : leastPacked;
+        }
+        else
+        {
+            step.template operator()<1, 0>(t, in01);
+            step.template operator()<1, 1>(t + 1, in01);
+            step.template operator()<1, 0>(t + 2, in23);
+            step.template operator()<1, 1>(t + 3, in23);
+        }
         t += 4;
     };
     stepInFours(   // as pipedQuad
@@ -2215,8 +2253,14 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     }
     (std::make_integer_sequence<int, lanes> {});
     if constexpr (Bare)
+    {
         if (least[0] < polefilterFloor<T> || least[1] < polefilterFloor<T>)
             return false;
+        if constexpr (packed)
+            for (int l = 0; l < 4; ++l)
+                if (leastPacked[l] < polefilterFloor<T>)
+                    return false;
+    }
     for (int m = 0; m < lanes; ++m)
         for (int lane = 0; lane < 2; ++lane)
         {
