@@ -1252,21 +1252,14 @@ private:
         void setZ1(int j, V v) const noexcept { h1[j] = v; }
         void setZ2(int j, V v) const noexcept { h2[j] = v; }
     };
-    // A slot whose steps leave their outputs unguarded, keeping the least magnitude of each
-    // lane's (a NaN passed over) for a check of them after the run.
+    // A slot whose steps leave their outputs unguarded, for a run that checks them where it
+    // has stored them, after its steps.
     template <typename Slot>
     struct bareSlot : Slot
     {
         using Slot::Slot;
         using V = typename Slot::value;
-        mutable V least = V {} + std::numeric_limits<T>::infinity();
-        V unguarded(V y) const noexcept
-        {
-            using bits = decltype(y < y);
-            const V size = (V) ((bits) y & ~(bits) (-V {}));
-            least = size < least ? size : least;
-            return y;
-        }
+        V unguarded(V y) const noexcept { return y; }
     };
     // The AVX run of a chain of Poles poles (one to unrolledPoles) over pipedRunFrom samples
     // or more.
@@ -2491,8 +2484,9 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // whole vector, so that its guard takes the vector's constants (one register fewer); a pole
     // pair's takes more registers that way.
     using tailLanes = std::conditional_t<tailPoles == 1, typename laneQuad<T>::type, pair>;
-    // Bare: the tail's steps unguarded too, checked on the first lane (the others are the
-    // other sections' outputs through the tail, never read)
+    // Bare: the tail's steps unguarded too, checked on the run's outputs, which are theirs
+    // (in the first lane; the others are the other sections' outputs through the tail, never
+    // read): a pass over the outputs rather than two operations a step
     using tailSlot = heldPairSlot<tailPoles, 4, tailLanes>;
     const std::conditional_t<Bare, bareSlot<tailSlot>, tailSlot> tail(b, h, ch);
     const auto tailPair = [&](quad y) __attribute__((always_inline))
@@ -2632,7 +2626,7 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         for (int j = 0; j < sections; ++j)
             under = under || least[3 - j] < polefilterFloor<T>;
         if constexpr (tailPoles > 0)
-            under = under || tail.least[0] < polefilterFloor<T>;
+            under = under || guardChangesAny(x, count);
         if (under)
             return false;
     }
