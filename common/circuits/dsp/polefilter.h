@@ -2391,6 +2391,21 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             s1 = y;
             v[j] = y;
         };
+        // a pole pair's doubles: each four's outputs read back as one vector in the steps' own
+        // turn for their least magnitude (off the latency chain), so that the check's pass of its
+        // own comes only where that lies under the floor
+        constexpr bool folded = paired && sizeof(T) == 8;
+        typedef T wide __attribute__((vector_size(32)));
+        using wideBits = decltype(wide {} < wide {});
+        const wideBits magnitudes = ~(wideBits) (-wide {});
+        wide least = wide {} + std::numeric_limits<T>::infinity();
+        const auto fold = [&](int j) __attribute__((always_inline))
+        {
+            wide y;
+            __builtin_memcpy(&y, v + j, sizeof y);
+            const wide size = (wide) ((wideBits) y & magnitudes);
+            least = size < least ? size : least;
+        };
         // sixteen steps a turn: the history shifts then cost no register moves, and the loop's
         // count and branch come once
         i = 0;
@@ -2401,10 +2416,29 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
                 bare(i + 1);
                 bare(i + 2);
                 bare(i + 3);
+                if constexpr (folded)
+                    fold(i);
                 i += 4;
             },
             [&]() __attribute__((always_inline)) { bare(i++); });
-        if (! guardChangesAny(v, n))
+        bool changes = true;
+        if constexpr (folded)
+        {
+            if (n >= 4)
+            {
+                if (n % 4 != 0)
+                    fold(n - 4);   // the last steps in a vector that ends with them
+                bool under = false;
+                for (int l = 0; l < 4; ++l)
+                    under = under || least[l] < polefilterFloor<T>;
+                changes = under && guardChangesAny(v, n);
+            }
+            else
+                changes = guardChangesAny(v, n);
+        }
+        else
+            changes = guardChangesAny(v, n);
+        if (! changes)
         {
             y1 = both(s1);
             y2 = both(s2);
