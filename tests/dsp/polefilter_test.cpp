@@ -1823,6 +1823,62 @@ TEST(polefilter, ARunWithALoneValueUnderTheFloorGivesTheBitsOfItsCalls)
     });
 }
 
+// The same with one of the run's first outputs alone under the floor: a first section that
+// passes its input, a second that takes the difference of its last two inputs (the sections
+// after them passing theirs), gain one, on a slow ramp where one value lies one step of the
+// last bit from the one before it (the first from the node before the run); a single section
+// passes an input under the floor.
+template <typename T>
+void checkRunWhoseFirstOutputAloneIsUnderTheFloor()
+{
+    using F = polefilter<T, 24>;
+    for (int poles = 1; poles <= 14; ++poles)
+        for (const bool fromFloats : { false, true })
+            for (int n = 8; n <= 40; ++n)
+                for (int at = 0; at < 4; ++at)
+                {
+                    SCOPED_TRACE(testing::Message() << poles << " poles, a run of " << n << ", output " << at
+                                                    << (fromFloats ? ", from floats" : ", in place"));
+                    auto runs = std::make_unique<F>();
+                    setStableChain(*runs, poles);
+                    auto& b = runs->blocks[F::activeBlock];
+                    b.gain = T(1);
+                    for (int sec = 0; sec < b.numSections; ++sec)
+                        for (int i = 0; i < 4; ++i)
+                            b.k[sec][i] = T(0);
+                    if (b.numSections > 1)
+                        b.k[1][poles == 3 ? 0 : 1] = T(-1);   // y = x - x1
+                    runs->refreshDispatch();
+                    std::vector<float> in((size_t) n);
+                    for (int i = 0; i < n; ++i)
+                        in[(size_t) i] = 1.0e-15f * (1.0f + 0.1f * (float) i);
+                    if (b.numSections == 1)
+                        in[(size_t) at] = 1.0e-25f;
+                    else if (at > 0)
+                        in[(size_t) at] = std::nextafter(in[(size_t) at - 1], 0.0f);
+                    else
+                        for (int ch = 0; ch < F::channelSlots; ++ch)
+                            runs->history()[1].z1[ch] = std::nextafter((T) in[0], T(0));
+                    auto calls = std::make_unique<F>(*runs);
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                    {
+                        std::vector<T> expected;
+                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, 0, expected);
+                        if (testing::Test::HasFatalFailure())
+                            return;
+                        EXPECT_TRUE(sameBits(expected[(size_t) at], T(0)));   // the fixture reaches its aim
+                    }
+                }
+}
+
+TEST(polefilter, ARunWhoseFirstOutputAloneIsUnderTheFloorGivesTheBitsOfItsCalls)
+{
+    forEachAvxCopy([](bool) {
+        checkRunWhoseFirstOutputAloneIsUnderTheFloor<double>();
+        checkRunWhoseFirstOutputAloneIsUnderTheFloor<float>();
+    });
+}
+
 // A run that holds the pair revise deferred (holdDeferredAs, then the held steps, a step without
 // a revise clearing it) gives the bits of processPair and reviseLastInputPair in place, outputs
 // and nodes, on every chain the deferred revise takes: from a steady start and from a revise
