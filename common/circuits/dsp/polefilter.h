@@ -2391,10 +2391,10 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             s1 = y;
             v[j] = y;
         };
-        // doubles (a first-order section's in place): each four's outputs read back as one vector
-        // in the steps' own turn for their least magnitude (off the latency chain), so that the
-        // check's pass of its own comes only where that lies under the floor
-        constexpr bool folded = sizeof(T) == 8 && (paired || std::is_same_v<In, T>);
+        // doubles (in place or from floats): each four's outputs read back as one vector in the
+        // steps' own turn for their least magnitude (off the latency chain), so that the check's
+        // pass of its own comes only where that lies under the floor
+        constexpr bool folded = sizeof(T) == 8;
         typedef T wide __attribute__((vector_size(32)));
         using wideBits = decltype(wide {} < wide {});
         const wideBits magnitudes = ~(wideBits) (-wide {});
