@@ -1003,12 +1003,14 @@ public:
     }
     template <int Poles, int Theirs, bool Apart>
     static constexpr int heldPairsOfChains = heldPairsOf(twinCode(Poles, Theirs, Apart));
-    // Whether both lanes of that pairing end with their pole pairs (no first-order section after).
+    // Whether both lanes of a pairing of twin code `code` end with their pole pairs (no
+    // first-order section after), and of the pairing of these chains.
+    static constexpr bool endsOnPairs(int code) noexcept
+    {
+        return code >= 0 && code < unevenPoles && code % 2 == 0;
+    }
     template <int Poles, int Theirs, bool Apart>
-    static constexpr bool heldChainsEndOnPairs = twinCode(Poles, Theirs, Apart) >= 0
-                                                 && twinCode(Poles, Theirs, Apart)
-                                                            < unevenPoles&& twinCode(Poles, Theirs, Apart) % 2
-                                                        == 0;
+    static constexpr bool heldChainsEndOnPairs = endsOnPairs(twinCode(Poles, Theirs, Apart));
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     static constexpr int quadTwinPairs = std::min(heldPairsOfChains<Poles, Theirs, Apart>,
                                                   heldPairsOfChains<OtherPoles, OtherTheirs, OtherApart>);
