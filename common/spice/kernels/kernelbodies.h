@@ -713,7 +713,8 @@ struct loopConstants
 template <typename T>
 __attribute__((always_inline)) inline T loopFirstDivisor(T loopSlope) noexcept
 {
-    return T(1) - std::min(loopSlope, (T) 0.5);
+    // std::min(loopSlope, 0.5), its bound the rare case (laid out as such)
+    return T(1) - (__builtin_expect(T(0.5) < loopSlope, 0) ? T(0.5) : loopSlope);
 }
 
 template <typename T>
@@ -928,12 +929,10 @@ struct powerLoopStep
                             best = kept;
                             break;
                         }
-                        // std::max((T) -100, T(1) + slope) and loopFirstDivisor, their bounds the
-                        // rare case (laid out as such)
+                        // std::max((T) -100, T(1) + slope), its bound the rare case (laid out as such)
                         const T moved = T(1) + slope;
                         c.m_loopSlope = __builtin_expect(T(-100) < moved, 1) ? moved : T(-100);
-                        known->firstDivisor =
-                            T(1) - (__builtin_expect(T(0.5) < c.m_loopSlope, 0) ? T(0.5) : c.m_loopSlope);
+                        known->firstDivisor = loopFirstDivisor(c.m_loopSlope);
                         if (i == 3)
                         {
                             best = kept;
