@@ -1962,6 +1962,17 @@ struct heldSegment
         return true;
     }
 
+    // the segment of before (a finite number) taken, as the leave to it took it: a run's
+    // first step then reads it with no searches from the top
+    template <int N>
+    __attribute__((always_inline)) void takeAt(alut<T, N>& curve, double before) noexcept
+    {
+        if (curve.getKnotCount() < 2)
+            return;
+        const int k = curve.findSegment((T) before);
+        take(&curve.heldLanesAt(k), k);
+    }
+
 private:
     // the table at an address the compiler cannot tell is curve's, here and not before
     template <int N>

@@ -545,7 +545,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double* memory = c.m_antiAliasMemory[ch];
         double before = memory[0];
         bool primed = primedBefore;
-        heldSegment<T, Avx> held;   // the segment of before, once a mean has found it
+        heldSegment<T, Avx> held;   // the segment of before, where one is held
         // the curve the leaves read through an address made once for the channel: else the
         // compiler makes it (and spills it) where each run of leaves starts
         auto* curve = &m.m_curveA;
@@ -555,6 +555,11 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             const int n = std::min(runStretch, count - from);
             v[-1] = before;
             fA.processRun(x + from, v, n, ch);
+            // primed, the run starts in the segment of the input before it (a finite number);
+            // the lanes put there after the path's call, so none are kept across it
+            if (from == 0 && primed)
+                held.takeAt(*curve, before);
+            held.spread();
             float* const y = x + from;
             auto put = [&](std::ptrdiff_t i, T A) __attribute__((always_inline))
             {
