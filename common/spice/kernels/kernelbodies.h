@@ -1886,11 +1886,22 @@ struct heldSegment
             return false;
         const double end = (double) at->hi;   // not the last segment: its knot above
         double sum = (end - before) * meanOn0(before - at->knot, end - at->knot);
-        // steps of four while the fourth knot on is at or below x (the knots rise, so the four
-        // segments from r are crossed whole), then of two and one
+        // steps of eight while the eighth knot on is at or below x (the knots rise, so the eight
+        // segments from r are crossed whole), then one of four so, then of two and one: the
+        // sum's additions in the same order, fewer tests and steps between them
         int r = s + 1;
-        for (const int stop = last - 4; r <= stop && knots[r + 4] <= x; r += 4)
-            sum = sum + far.segmentArea(r) + far.segmentArea(r + 1) + far.segmentArea(r + 2) + far.segmentArea(r + 3);
+        auto areas = [&](int from, int count) __attribute__((always_inline))
+        {
+            for (int j = 0; j < count; ++j)
+                sum += far.segmentArea(from + j);
+        };
+        for (const int stop = last - 8; r <= stop && knots[r + 8] <= x; r += 8)
+            areas(r, 8);
+        if (r <= last - 4 && knots[r + 4] <= x)
+        {
+            areas(r, 4);
+            r += 4;
+        }
         const int k = toLast ? last : steppedUp(knots, r, x);
         for (; r < k; ++r)
             sum += far.segmentArea(r);
@@ -1915,7 +1926,12 @@ struct heldSegment
             take(lanes, k);
             const double end = (double) at->hi;
             double sum = (end - xd) * meanOn0(xd - at->knot, end - at->knot);
-            for (int j = k + 1; j < q; ++j)
+            // eight at a time while eight remain: the same additions in turn, fewer steps
+            int j = k + 1;
+            for (; j <= q - 8; j += 8)
+                for (int e = 0; e < 8; ++e)
+                    sum += curve.segmentArea(j + e);
+            for (; j < q; ++j)
                 sum += curve.segmentArea(j);
             sum += upper;
             mean = sum / (before - xd);
@@ -2056,15 +2072,19 @@ private:
             return splat(v);
     }
 
-    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of four
-    // while the fourth knot down lies above x (the knots rise), then up from the one below (0 at
-    // the bottom, at or below x too). x is a number: below is not at or above.
+    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of eight
+    // while the eighth knot down lies above x (the knots rise), then up from the one below (0 at
+    // the bottom, at or below x too) by four, two and one. x is a number: below is not at or
+    // above. From 0 the step of four reads knot 4, within the table or its +inf after it.
     static int walkDown(const T* knots, int h, T x) noexcept
     {
-        int r = h - 4;
+        int r = h - 8;
         while (r > 0 && ! (x >= knots[r]))
-            r -= 4;
-        return steppedUp(knots, r > 0 ? r : 0, x);
+            r -= 8;
+        r = r > 0 ? r : 0;
+        if (x >= knots[r + 4])
+            r += 4;
+        return steppedUp(knots, r, x);
     }
 
     // The last knot at or below x of r to r + 3, knot r at or below x: steps of two and one, as
