@@ -657,7 +657,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 if constexpr (OutC)
                     asm("" : "+r"(i));
                 // w has room for four from any step of the stretch
-                if (OutC || i + 4 <= n)
+                const bool inStretch = i + 4 <= n;
+                if (OutC || inStretch)
                     store(out + i);
                 else
                 {
@@ -669,7 +670,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 }
                 i += stand;
                 before = (double) (T) v[i - 1];
-                if (i >= n)
+                // four in the stretch, one of them not held: the step that leaves is in it
+                if ((OutC || ! inStretch) && i >= n)
                     break;
                 // the steps that leave in a row one by one (the next four would leave at once),
                 // each input read once, and its bounds tested once for whether it leaves and
