@@ -161,6 +161,10 @@ public:
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
+    // findSegment's segment for an x its caller knows lies in it (0 .. knots - 2) cached for
+    // reader, as a miss would leave it: the next search for an x in it is a hit
+    void cacheSegment(int segment, int reader = 0) noexcept { cacheAt((std::size_t) segment, reader); }
+
     int findSegment(T x, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
@@ -257,6 +261,12 @@ private:
         // as wide as an address too: one scaled index for the bounds and both coefficient rows
         const std::size_t last = (std::size_t)(knotCount - 2);
         const std::size_t s = i < last ? i : last;
+        cacheAt(s, reader);
+        return (int) s;
+    }
+    // segment s (0 .. knots - 2) cached for reader
+    __attribute__((always_inline)) void cacheAt(std::size_t s, int reader) noexcept
+    {
         segmentCache& cache = caches.of[reader];
         // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
         __builtin_memcpy(static_cast<segmentBounds*>(&cache), &bounds[s], sizeof(segmentBounds));
@@ -270,7 +280,6 @@ private:
         // the reads after a miss take the copies from memory, as a hit does: the values just
         // stored, carried in registers to the join, made the hit load each one on its own
         asm volatile("" : "+m"(cache));
-        return (int) s;
     }
     void clearCaches() noexcept
     {

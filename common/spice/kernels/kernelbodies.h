@@ -1978,6 +1978,15 @@ struct heldSegment
         return true;
     }
 
+    // the segment held cached for the table's searches, once a run is done: the next run's
+    // takeAt for the input before it (in that segment) finds it so
+    template <int N>
+    __attribute__((always_inline)) void cacheIn(alut<T, N>& curve) const noexcept
+    {
+        if (s >= 0)
+            curve.cacheSegment(s);
+    }
+
     // the segment of before (a finite number) taken, as the leave to it took it: a run's
     // first step then reads it with no searches from the top
     template <int N>

@@ -708,6 +708,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             }
         }
         memory[0] = before;
+        held.cacheIn(*curve);
         writeOut(c.outputs[0], ch, Mono, x[count - 1]);
     }
     c.m_antiAliasPrimed = true;
