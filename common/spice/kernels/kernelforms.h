@@ -703,7 +703,12 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             if constexpr (OutC)
             {
                 fC.processRun(w, n, ch);
-                for (int i = 0; i < n; ++i)
+                // sixteen at a time, fewer steps of the loop for the same conversions, then the rest
+                int i = 0;
+                for (; i <= n - 16; i += 16)
+                    for (int k = 0; k < 16; ++k)
+                        x[from + i + k] = (float) (T) w[i + k];
+                for (; i < n; ++i)
                     x[from + i] = (float) (T) w[i];
             }
         }
