@@ -742,6 +742,8 @@ void checkHeldLanes(const char* precision)
                     << what << " segment " << k;
                 EXPECT_TRUE(sameBits(h.hi, k == last ? std::numeric_limits<T>::infinity() : t.knotAt(k + 1)))
                     << what << " segment " << k;
+                const double length = (double) t.knotAt(k + 1) - (double) t.knotAt(k);
+                EXPECT_EQ(bitsOf(h.lengthSquared), bitsOf(length * length)) << what << " segment " << k;
             }
         }
 }

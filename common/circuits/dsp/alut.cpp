@@ -299,7 +299,8 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
                         { a[0], a[1], a[2], a[3] },
                         a[1] * 0.5,
                         i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
-                        i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity() };
+                        i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),
+                        h * h };
         }
 }
 

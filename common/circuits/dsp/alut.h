@@ -33,7 +33,11 @@ struct alignas(64) alutHeldLanes
     // bounds open beyond the end knots yet short of the infinities below (lowest) and at the
     // infinity above
     T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();
+    // the square of the length between the segment's knots (the mean of a path to the segment's
+    // end reads it), in the room the float form leaves
+    double lengthSquared = 0.0;
 };
+static_assert(sizeof(alutHeldLanes<float>) == 64, "a float segment's lanes in one cache line");
 
 // Lookup table for static transfer curves: up to N - 1 points fitted as linear
 // segments, a natural cubic spline or an Akima spline, evaluated per sample with
