@@ -164,11 +164,11 @@ public:
             *p = evaluate(*p, reader);
     }
 
-    // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
     // findSegment's segment for an x its caller knows lies in it (0 .. knots - 2) cached for
     // reader, as a miss would leave it: the next search for an x in it is a hit
     void cacheSegment(int segment, int reader = 0) noexcept { cacheAt((std::size_t) segment, reader); }
 
+    // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
     int findSegment(T x, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
