@@ -1777,50 +1777,58 @@ TEST(polefilter, ARunWhoseLastSectionFallsThroughTheFloorGivesTheBitsOfItsCalls)
     });
 }
 
-// A chain whose first section passes its input as it is (its weights zero), on a tone with one
-// input under the denormal floor, not zero, near the run's end: that step's first output alone
-// meets the guard, which flushes it, and the first output nodes keep it (the outputs after it
-// are loud enough to hide it). A run in place and from floats against the per-sample calls:
-// every output bit and every history bit, on every chain length the runs take, over runs about
-// the shortest piped one (each place of the last steps in the turns of four), both precisions.
-template <typename T>
-void checkRunWithALoneValueUnderTheFloor()
+// Runs of every chain length the runs take, in place and from floats, over lengths about the
+// shortest piped one, against the per-sample calls: every output bit and every history bit,
+// where one value alone lies under the denormal floor at a place (0 .. places - 1) the case
+// sets up: setUp(filter, inputs of a channel, channel, place, poles) on a stable chain of
+// poles before the calls' copy is taken, then check(the channel's outputs, place).
+template <typename T, typename SetUp, typename Check>
+void checkRunsWithALoneValueUnderTheFloor(const char* where, int places, SetUp setUp, Check check)
 {
     using F = polefilter<T, 24>;
     for (int poles = 1; poles <= 14; ++poles)
         for (const bool fromFloats : { false, true })
             for (int n = 8; n <= 40; ++n)
-                for (int back = 1; back <= 3; ++back)
+                for (int place = 0; place < places; ++place)
                 {
-                    SCOPED_TRACE(testing::Message()
-                                 << poles << " poles, a run of " << n << ", the value " << back << " from its end"
-                                 << (fromFloats ? ", from floats" : ", in place"));
+                    SCOPED_TRACE(testing::Message() << poles << " poles, a run of " << n << ", " << where << " "
+                                                    << place << (fromFloats ? ", from floats" : ", in place"));
                     auto runs = std::make_unique<F>();
                     setStableChain(*runs, poles);
-                    T* first = runs->blocks[F::activeBlock].k[0];
-                    for (int i = 0; i < 4; ++i)
-                        first[i] = T(0);
+                    std::vector<std::vector<float>> in(F::channelSlots, std::vector<float>((size_t) n));
+                    for (int ch = 0; ch < F::channelSlots; ++ch)
+                        setUp(*runs, in[(size_t) ch], ch, place, poles);
                     runs->refreshDispatch();
                     auto calls = std::make_unique<F>(*runs);
                     for (int ch = 0; ch < F::channelSlots; ++ch)
                     {
-                        std::vector<float> in((size_t) n);
-                        for (int i = 0; i < n; ++i)
-                            in[(size_t) i] = i == n - back ? 1.0e-25f : (float) (0.5 + 0.4 * std::sin(0.7 * (i + ch)));
                         std::vector<T> expected;
-                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, 0, expected);
+                        expectRunGivesItsCalls(*runs, *calls, in[(size_t) ch], ch, fromFloats, 0, expected);
                         if (testing::Test::HasFatalFailure())
                             return;
+                        check(expected, place);
                     }
                 }
 }
 
-TEST(polefilter, ARunWithALoneValueUnderTheFloorGivesTheBitsOfItsCalls)
+// A chain whose first section passes its input as it is (its weights zero), on a tone with one
+// input under the floor, not zero, near the run's end: that step's first output alone meets the
+// guard, which flushes it, and the first output nodes keep it (the outputs after it are loud
+// enough to hide it).
+template <typename T>
+void checkRunWithALoneValueUnderTheFloorNearItsEnd()
 {
-    forEachAvxCopy([](bool) {
-        checkRunWithALoneValueUnderTheFloor<double>();
-        checkRunWithALoneValueUnderTheFloor<float>();
-    });
+    checkRunsWithALoneValueUnderTheFloor<T>(
+        "the lone value this many before its last:", 3,
+        [](polefilter<T, 24>& f, std::vector<float>& in, int ch, int place, int) {
+            T* first = f.blocks[polefilter<T, 24>::activeBlock].k[0];
+            for (int i = 0; i < 4; ++i)
+                first[i] = T(0);
+            const int n = (int) in.size();
+            for (int i = 0; i < n; ++i)
+                in[(size_t) i] = i == n - 1 - place ? 1.0e-25f : (float) (0.5 + 0.4 * std::sin(0.7 * (i + ch)));
+        },
+        [](const std::vector<T>&, int) {});
 }
 
 // The same with one of the run's first outputs alone under the floor: a first section that
@@ -1832,48 +1840,36 @@ template <typename T>
 void checkRunWhoseFirstOutputAloneIsUnderTheFloor()
 {
     using F = polefilter<T, 24>;
-    for (int poles = 1; poles <= 14; ++poles)
-        for (const bool fromFloats : { false, true })
-            for (int n = 8; n <= 40; ++n)
-                for (int at = 0; at < 4; ++at)
-                {
-                    SCOPED_TRACE(testing::Message() << poles << " poles, a run of " << n << ", output " << at
-                                                    << (fromFloats ? ", from floats" : ", in place"));
-                    auto runs = std::make_unique<F>();
-                    setStableChain(*runs, poles);
-                    auto& b = runs->blocks[F::activeBlock];
-                    b.gain = T(1);
-                    for (int sec = 0; sec < b.numSections; ++sec)
-                        for (int i = 0; i < 4; ++i)
-                            b.k[sec][i] = T(0);
-                    if (b.numSections > 1)
-                        b.k[1][poles == 3 ? 0 : 1] = T(-1);   // y = x - x1
-                    runs->refreshDispatch();
-                    std::vector<float> in((size_t) n);
-                    for (int i = 0; i < n; ++i)
-                        in[(size_t) i] = 1.0e-15f * (1.0f + 0.1f * (float) i);
-                    if (b.numSections == 1)
-                        in[(size_t) at] = 1.0e-25f;
-                    else if (at > 0)
-                        in[(size_t) at] = std::nextafter(in[(size_t) at - 1], 0.0f);
-                    else
-                        for (int ch = 0; ch < F::channelSlots; ++ch)
-                            runs->history()[1].z1[ch] = std::nextafter((T) in[0], T(0));
-                    auto calls = std::make_unique<F>(*runs);
-                    for (int ch = 0; ch < F::channelSlots; ++ch)
-                    {
-                        std::vector<T> expected;
-                        expectRunGivesItsCalls(*runs, *calls, in, ch, fromFloats, 0, expected);
-                        if (testing::Test::HasFatalFailure())
-                            return;
-                        EXPECT_TRUE(sameBits(expected[(size_t) at], T(0)));   // the fixture reaches its aim
-                    }
-                }
+    checkRunsWithALoneValueUnderTheFloor<T>(
+        "the lone output:", 4,
+        [](F& f, std::vector<float>& in, int ch, int at, int poles) {
+            auto& b = f.blocks[F::activeBlock];
+            b.gain = T(1);
+            for (int sec = 0; sec < b.numSections; ++sec)
+                for (int i = 0; i < 4; ++i)
+                    b.k[sec][i] = T(0);
+            if (b.numSections > 1)
+                b.k[1][poles == 3 ? 0 : 1] = T(-1);   // y = x - x1
+            const int n = (int) in.size();
+            for (int i = 0; i < n; ++i)
+                in[(size_t) i] = 1.0e-15f * (1.0f + 0.1f * (float) i);
+            if (b.numSections == 1)
+                in[(size_t) at] = 1.0e-25f;
+            else if (at > 0)
+                in[(size_t) at] = std::nextafter(in[(size_t) at - 1], 0.0f);
+            else
+                f.history()[1].z1[ch] = std::nextafter((T) in[0], T(0));
+        },
+        [](const std::vector<T>& expected, int at) {
+            EXPECT_TRUE(sameBits(expected[(size_t) at], T(0)));   // the fixture reaches its aim
+        });
 }
 
-TEST(polefilter, ARunWhoseFirstOutputAloneIsUnderTheFloorGivesTheBitsOfItsCalls)
+TEST(polefilter, ARunWithALoneValueUnderTheFloorGivesTheBitsOfItsCalls)
 {
     forEachAvxCopy([](bool) {
+        checkRunWithALoneValueUnderTheFloorNearItsEnd<double>();
+        checkRunWithALoneValueUnderTheFloorNearItsEnd<float>();
         checkRunWhoseFirstOutputAloneIsUnderTheFloor<double>();
         checkRunWhoseFirstOutputAloneIsUnderTheFloor<float>();
     });
