@@ -49,6 +49,20 @@ struct laneQuad<float>
 template <typename T>
 inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
 
+// The same guard on both lanes of a slot pair: |y| (y and `magnitude`, which clears the sign
+// bits) against `floor`; one compare, and a NaN stays.
+template <typename V, typename B>
+inline V polefilterGuardPair(V y, V floor, B magnitude) noexcept
+{
+    return ((V) ((B) y & magnitude) < floor) ? V {} : y;
+}
+template <typename T, typename V>
+inline V polefilterGuardPair(V y) noexcept
+{
+    using bits = decltype(y < y);
+    return polefilterGuardPair(y, V {} + polefilterFloor<T>, ~(bits) (-V {}));
+}
+
 // Numbers a filter's playing coefficients and dispatch state: a copy keeps its number, a change
 // takes a new one, so two equal numbers mean equal coefficients. The counter hands out even
 // numbers; the end of a ramp or crossfade makes a filter's number odd (the filters numbered n
@@ -1044,7 +1058,7 @@ public:
             const quad sum = u + q.k[s][1] * inZ1 + q.k[s][0] * inZ2 + q.k[s][3] * outZ1 + q.k[s][2] * outZ2;
             l.setZ2(s, inZ1);
             l.setZ1(s, u);
-            u = ((quad) ((quadBits) sum & q.magnitude) < q.floor) ? quad {} : sum;   // polefilterGuardPair
+            u = polefilterGuardPair(sum, q.floor, q.magnitude);
             inZ1 = outZ1;
             inZ2 = outZ2;
         }
@@ -1876,20 +1890,6 @@ template <typename T>
 inline T polefilterGuard(T y) noexcept
 {
     return denormalGuard(y, polefilterFloor<T>);
-}
-
-// The same guard on both lanes of a slot pair: |y| (y and `magnitude`, which clears the sign
-// bits) against `floor`; one compare, and a NaN stays.
-template <typename V, typename B>
-inline V polefilterGuardPair(V y, V floor, B magnitude) noexcept
-{
-    return ((V) ((B) y & magnitude) < floor) ? V {} : y;
-}
-template <typename T, typename V>
-inline V polefilterGuardPair(V y) noexcept
-{
-    using bits = decltype(y < y);
-    return polefilterGuardPair(y, V {} + polefilterFloor<T>, ~(bits) (-V {}));
 }
 
 // The per-sample paths live here so the kernels inline them.
