@@ -999,7 +999,8 @@ public:
     // Two holders' twin steps in one: this one's held step (processTwinHeld) and `other`'s
     // deferred one (processTwinHeldDeferred) on the same slot, the pole pairs both pairings
     // begin with taken four lanes at once (the same operations per lane as each step's own),
-    // the rest of each chain as its own step runs it. quadTwinCopy: both copies' coefficients
+    // the rest of each chain as its own step runs it (or, for one uneven section each, that section
+    // four lanes wide too). quadTwinCopy: both copies' coefficients
     // side by side (the other's low), made for a run over which neither copy changes.
     using quad = typename laneQuad<T>::type;
     using quadBits = decltype(quad {} < quad {});
@@ -1028,6 +1029,13 @@ public:
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     static constexpr int quadTwinPairs = std::min(heldPairsOfChains<Poles, Theirs, Apart>,
                                                   heldPairsOfChains<OtherPoles, OtherTheirs, OtherApart>);
+    // Whether both pairings are one section, first order in one lane and a pole pair in the other
+    // (their last sections then taken four lanes at once too).
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    static constexpr bool quadUnevenSections = [] {
+        constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
+        return code >= unevenPoles && otherCode >= unevenPoles && heldPairsOf(code) == 0 && heldPairsOf(otherCode) == 0;
+    }();
     void copyQuadTwins(const polefilter_base& other, quadTwinCopy& q) const noexcept
     {
         const auto join = [](pair a, pair b) noexcept { return quad { a[0], a[1], b[0], b[1] }; };
@@ -1042,8 +1050,10 @@ public:
     {
         constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
         constexpr int pairs = quadTwinPairs<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
-        static_assert(pairs > 0 && (Apart ? code < -1 : code > 0) && (OtherApart ? otherCode < -1 : otherCode > 0),
-                      "pairings the twin steps hold, with pole pairs in common");
+        constexpr bool uneven = quadUnevenSections<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
+        static_assert((pairs > 0 || uneven) && (Apart ? code < -1 : code > 0)
+                          && (OtherApart ? otherCode < -1 : otherCode > 0),
+                      "pairings the twin steps hold, with pole pairs or one uneven section in common");
         assert(twin.poles == code && other.twin.poles == otherCode);
         // the other's lanes low, where its chain goes on without taking them out of the vector (the
         // InB paths of the fused loop's held run are on its feedback's chain)
@@ -1062,9 +1072,31 @@ public:
             inZ1 = outZ1;
             inZ2 = outZ2;
         }
-        const pair b = runHeldFrom<otherCode, pairs>(
-            twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
-        const pair a = runHeldFrom<code, pairs>(twinHeld { { held, ch }, twin }, highPair(u));
+        if constexpr (uneven)
+        {
+            // runUneven's last section on all four lanes, each keeping its own kind's result
+            const auto guard = [&q](quad y) noexcept {
+                return ((quad) ((quadBits) y & q.magnitude) < q.floor) ? quad {} : y;   // polefilterGuardPair
+            };
+            const quad outZ1 = l.z1(1), outZ2 = l.z2(1);
+            const quad first = guard(u + q.k[0][0] * inZ1 + q.k[0][2] * outZ1);
+            const quad second = guard(u + q.k[0][1] * inZ1 + q.k[0][0] * inZ2 + q.k[0][3] * outZ1 + q.k[0][2] * outZ2);
+            l.setZ2(0, inZ1);
+            l.setZ1(0, u);
+            constexpr int otherOdd = (otherCode - unevenPoles) % 2, odd = (code - unevenPoles) % 2;
+            // lanes 0 and 1 the other's, 2 and 3 this one's: a first-order lane takes first
+            constexpr quadBits firstLanes { otherOdd == 0 ? -1 : 0, otherOdd == 1 ? -1 : 0, odd == 0 ? -1 : 0,
+                                            odd == 1 ? -1 : 0 };
+            const quad out = firstLanes ? first : second;
+            // a first-order output reads only its last value
+            l.setZ2(1, firstLanes ? outZ2 : outZ1);
+            l.setZ1(1, out);
+            u = out;
+        }
+        const pair b = uneven ? lowPair(u)
+                              : runHeldFrom<otherCode, pairs>(
+                                  twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
+        const pair a = uneven ? highPair(u) : runHeldFrom<code, pairs>(twinHeld { { held, ch }, twin }, highPair(u));
         x = a[0];
         y = a[1];
         v = b[0];
