@@ -999,9 +999,9 @@ public:
     // Two holders' twin steps in one: this one's held step (processTwinHeld) and `other`'s
     // deferred one (processTwinHeldDeferred) on the same slot, the pole pairs both pairings
     // begin with taken four lanes at once (the same operations per lane as each step's own),
-    // the rest of each chain as its own step runs it (or, for one uneven section each, that section
-    // four lanes wide too). quadTwinCopy: both copies' coefficients
-    // side by side (the other's low), made for a run over which neither copy changes.
+    // the rest of each chain as its own step runs it (or, for one uneven section each, that
+    // section four lanes wide too). quadTwinCopy: both copies' coefficients side by side (the
+    // other's low), made for a run over which neither copy changes.
     using quad = typename laneQuad<T>::type;
     using quadBits = decltype(quad {} < quad {});
     struct quadTwinCopy
@@ -1075,9 +1075,7 @@ public:
         if constexpr (uneven)
         {
             // runUneven's last section on all four lanes, each keeping its own kind's result
-            const auto guard = [&q](quad y) noexcept {
-                return ((quad) ((quadBits) y & q.magnitude) < q.floor) ? quad {} : y;   // polefilterGuardPair
-            };
+            const auto guard = [&q](quad y) noexcept { return polefilterGuardPair(y, q.floor, q.magnitude); };
             const quad outZ1 = l.z1(1), outZ2 = l.z2(1);
             const quad first = guard(u + q.k[0][0] * inZ1 + q.k[0][2] * outZ1);
             const quad second = guard(u + q.k[0][1] * inZ1 + q.k[0][0] * inZ2 + q.k[0][3] * outZ1 + q.k[0][2] * outZ2);
