@@ -2394,7 +2394,13 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
     double* const memory = c.m_antiAliasMemory[ch];
     const std::ptrdiff_t whole = i + ((n - i) & ~3);
     const four limits = splat((double) limit);
-    four before = splat(memory[0]), upBefore = splat(memory[1]);
+    // From floats every step's value is 0 or far above the subnormals, where halving is exact:
+    // the steps are held doubled and the output's limit halved, two multiplications fewer a
+    // four for the same bits.
+    constexpr bool doubled = std::is_same_v<T, float>;
+    constexpr double scale = doubled ? 2.0 : 1.0;
+    const four outLimits = doubled ? limits * splat(0.5) : limits;
+    four before = splat(memory[0]), upBefore = splat(memory[1] * scale);
     four unfinite {};
     // the four samples from k on, as the loop below takes them two fours at a time (the one
     // left over after)
@@ -2413,8 +2419,13 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
         // p + d / 3 lie between p and u, or past p by a rounding of d, on the rail's side of 1
         // (or -1), so unitClip reads the rail and 0.5 times it is u > 0.0 ? 0.5 : -0.5. Only a
         // lane that steps far off the rails needs the integrals.
-        four up = splat(0.5) * unitClip<Avx>(p + d * splat(2.0 / 3.0));
-        four down = splat(0.5) * unitClip<Avx>(p + d / splat(3.0));
+        four up = unitClip<Avx>(p + d * splat(2.0 / 3.0));
+        four down = unitClip<Avx>(p + d / splat(3.0));
+        if constexpr (! doubled)
+        {
+            up *= splat(0.5);
+            down *= splat(0.5);
+        }
         const auto far = avxLanes::notBelow<Avx, true>(magnitude(d), splat(1e-4));
         if (avxLanes::anyLane<Avx>(far)) [[unlikely]]
         {
@@ -2431,12 +2442,12 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
                 const four r = splat(1.0) / d, integral = unitClipIntegral(u);
                 const four upLarge = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
                 const four downLarge = (integral - unitClipIntegral(p)) * r - upLarge;
-                up = avxLanes::pick<Avx>(farOff, upLarge, up);
-                down = avxLanes::pick<Avx>(farOff, downLarge, down);
+                up = avxLanes::pick<Avx>(farOff, upLarge * splat(scale), up);
+                down = avxLanes::pick<Avx>(farOff, downLarge * splat(scale), down);
             }
         }
         const four y = oneLate(upBefore, up) + down;
-        const fourFloats o = __builtin_convertvector(y * limits, fourFloats);
+        const fourFloats o = __builtin_convertvector(y * outLimits, fourFloats);
         __builtin_memcpy(out + k, &o, sizeof o);
         before = u;
         upBefore = up;
@@ -2453,7 +2464,7 @@ __attribute__((always_inline)) inline void antiAliasedClampRun(spicecircuit<T>& 
     if (! std::isnan(unfinite[0] + unfinite[1] + unfinite[2] + unfinite[3])) [[likely]]
     {
         memory[0] = before[3];
-        memory[1] = upBefore[3];
+        memory[1] = upBefore[3] / scale;
         i = whole;
     }
     for (; i < n; ++i)
