@@ -48,6 +48,17 @@ inline void writeOut(circuitOutputPort& o, int ch, bool mono, float v) noexcept
         o.value[ch] = v;
 }
 
+// writeOut, or for a mono step in a run that fills the second lanes at its end (LaneZero:
+// heldLoopRun::leave), the first lane alone
+template <bool LaneZero>
+__attribute__((always_inline)) inline void writeOutLanes(circuitOutputPort& o, int ch, bool mono, float v) noexcept
+{
+    if constexpr (LaneZero)
+        o.value[ch] = v;
+    else
+        writeOut(o, ch, mono, v);
+}
+
 // ---------------------------------------------------------------- defaults
 
 // The members below are inlined into their runs (runOver); the per-sample table takes
@@ -799,10 +810,7 @@ struct powerLoopStep
         const T tolerance = std::max(rounding, (T) 1e-9);
         auto handOut = [&](circuitOutputPort & o, float v) __attribute__((always_inline))
         {
-            if constexpr (LaneZero)
-                o.value[ch] = v;
-            else
-                writeOut(o, ch, Mono, v);
+            writeOutLanes<LaneZero>(o, ch, Mono, v);
         };
         // held, the splitter's step left its outputs to this step: as it would have written
         // them where no trial revises them
@@ -1192,16 +1200,8 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         if constexpr (after)
             for (int i = 0; i < n; ++i)
                 first = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(first, ch);
-        if constexpr (LaneZero)
-        {
-            c.outputs[0].value[ch] = (float) first;
-            c.outputs[1].value[ch] = (float) feedback;
-        }
-        else
-        {
-            writeOut(c.outputs[0], ch, Mono, (float) first);
-            writeOut(c.outputs[1], ch, Mono, (float) feedback);
-        }
+        writeOutLanes<LaneZero>(c.outputs[0], ch, Mono, (float) first);
+        writeOutLanes<LaneZero>(c.outputs[1], ch, Mono, (float) feedback);
     }
 }
 
