@@ -744,6 +744,18 @@ void checkHeldLanes(const char* precision)
                     << what << " segment " << k;
                 const double length = (double) t.knotAt(k + 1) - (double) t.knotAt(k);
                 EXPECT_EQ(bitsOf(h.lengthSquared), bitsOf(length * length)) << what << " segment " << k;
+                // the same values on each of four lanes, as the means on four steps read them
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const std::string at = what + " segment " + std::to_string(k) + " lane " + std::to_string(lane);
+                    EXPECT_TRUE(sameBits(h.fromLanes[lane], h.from)) << at;
+                    EXPECT_TRUE(sameBits(h.hiLanes[lane], h.hi)) << at;
+                    EXPECT_EQ(bitsOf(h.knotLanes[lane]), bitsOf(h.knot)) << at;
+                    EXPECT_EQ(bitsOf(h.c0Lanes[lane]), bitsOf(h.coefficients[0])) << at;
+                    EXPECT_EQ(bitsOf(h.halfC1Lanes[lane]), bitsOf(h.halfC1)) << at;
+                    EXPECT_EQ(bitsOf(h.c2Lanes[lane]), bitsOf(h.coefficients[2])) << at;
+                    EXPECT_EQ(bitsOf(h.c3Lanes[lane]), bitsOf(h.coefficients[3])) << at;
+                }
             }
         }
 }

@@ -301,6 +301,16 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
                         i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
                         i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),
                         h * h };
+            for (int k = 0; k < 4; ++k)
+            {
+                held[i].fromLanes[k] = held[i].from;
+                held[i].hiLanes[k] = held[i].hi;
+                held[i].knotLanes[k] = held[i].knot;
+                held[i].c0Lanes[k] = a[0];
+                held[i].halfC1Lanes[k] = held[i].halfC1;
+                held[i].c2Lanes[k] = a[2];
+                held[i].c3Lanes[k] = a[3];
+            }
         }
 }
 

@@ -1710,21 +1710,18 @@ __attribute__((always_inline)) inline V pick(M m, V a, V b) noexcept
 // are summed anyway) instead of two searches from the top. Empty (segment -1, NaN bounds,
 // holding nothing) until taken, and for a table of fewer than two knots. The open bounds stop
 // short of the infinities, so that an input held is a finite number. A take moves to a
-// segment, whose bounds the leaves read from the curve's lanes of it; spread puts it on the
-// lanes (once after leaves in a row, not per leave). Avx: compiled for AVX alone, where spread
-// broadcasts each value from memory in one instruction.
+// segment, whose values the means read from the curve's lanes of it (those on four steps as
+// operands from memory, so a take puts nothing on lanes). Avx: compiled for AVX alone.
 template <typename T, bool Avx = false>
 struct heldSegment
 {
     typedef double four __attribute__((vector_size(32)));
     typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
 
-    fourT from = splat(std::numeric_limits<T>::quiet_NaN()), hi = splat(std::numeric_limits<T>::quiet_NaN());
-    four k0 {}, c[4] {}, halfC1 {};   // halfC1: c[1] * 0.5, as segmentMean takes it
     int s = -1;
-    // the curve's lanes of segment s, which the means on one lane read (as operands from
-    // memory: read from the lanes, the values were loaded alone and each put on the lanes in
-    // two steps, as AVX without AVX2 does from a register); none's, holding nothing, if empty
+    // the curve's lanes of segment s, which the means read (as operands from memory: read from
+    // the lanes, the values were loaded alone and each put on the lanes in two steps, as AVX
+    // without AVX2 does from a register); none's, holding nothing, if empty
     static constexpr alutHeldLanes<T> none {};
     const alutHeldLanes<T>* at = &none;
 
@@ -1735,8 +1732,9 @@ struct heldSegment
     using mask = decltype(fourT {} < fourT {});
     __attribute__((always_inline)) mask lanesHeld(fourT x) const noexcept
     {
+        const fourT from = lanesOf<fourT>(at->fromLanes), hi = lanesOf<fourT>(at->hiLanes);
         if constexpr (Avx)
-            return (x < from) | avxLanes::notBelow<true, false>(x, hi);
+            return (x < from) | avxLanes::notBelow<true, true>(x, hi);
         else
             return ~(x < from) & (x < hi);
     }
@@ -1767,12 +1765,14 @@ struct heldSegment
         return meanOn0(std::min(before, x) - at->knot, std::max(before, x) - at->knot);
     }
 
-    // heldMean on four steps at once (spread since the last take)
+    // heldMean on four steps at once
     __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
     {
         // std::min(before, x) and std::max(before, x), as heldMean takes them
         const four lo = x < before ? x : before, up = before < x ? x : before;
-        return segmentMean(c, halfC1, lo - k0, up - k0);
+        // c[1] is not read: its half is halfC1
+        const four c[4] { lanesOf<four>(at->c0Lanes), four {}, lanesOf<four>(at->c2Lanes), lanesOf<four>(at->c3Lanes) };
+        return segmentMean(c, lanesOf<four>(at->halfC1Lanes), lessKnot(lo), lessKnot(up));
     }
 
     // a comparison of fourT lanes as bits 0 to 3
@@ -1801,7 +1801,7 @@ struct heldSegment
 
     // x at or above the upper bound (false for NaN bounds: nothing held), and where x lies
     // against the lower bound: each from one comparison with the bound of the segment taken
-    // (whose lanes wait for spread) read as its operand, branched on at once (for AVX: as
+    // read as its operand, branched on at once (for AVX: as
     // C++ the compiler loads the bound for a comparison of its own, and keeps the bound's
     // address or the flags beside the branch)
     __attribute__((always_inline)) bool above(T x) const noexcept
@@ -2045,65 +2045,35 @@ private:
     }
 
     // segment k (open below where it is the first and above where it is the last), read from
-    // the curve's lanes of it (lanes); spread puts it on the lanes, once after leaves in a row
+    // the curve's lanes of it (lanes)
     __attribute__((always_inline)) void take(const alutHeldLanes<T>* lanes, int k) noexcept
     {
         s = k;
         at = lanes;
     }
 
-    // a bound on the lanes in one broadcast from memory, for AVX: taken so, the pointer needs
-    // no copy beside at (two moves a take)
-    __attribute__((always_inline)) static fourT boundFrom(const T& v) noexcept
+    // four lanes of a value as the curve's lanes hold them
+    template <typename V, typename E>
+    __attribute__((always_inline)) static V lanesOf(const E (&lanes)[4]) noexcept
     {
-        fourT lanes;
-        if constexpr (sizeof(T) == 4)
-            asm("vbroadcastss %1, %0" : "=x"(lanes) : "m"(v));
-        else
-            asm("vbroadcastsd %1, %0" : "=x"(lanes) : "m"(v));
-        return lanes;
+        static_assert(sizeof(V) == sizeof lanes);
+        V v;
+        __builtin_memcpy(&v, lanes, sizeof v);
+        return v;
     }
 
-public:
-    // the held segment's bounds, knot and coefficients on the lanes, for lanesHeld and heldMean
-    // on four steps
-    __attribute__((always_inline)) void spread() noexcept
-    {
-        // without AVX through a copy the compiler cannot tell is at: else it loads each value
-        // once for both the reads of it and puts it on the lanes from the register (for AVX the
-        // broadcasts read memory as operands, and a copy is one move more)
-        const alutHeldLanes<T>* h = at;
-        if constexpr (! Avx)
-            asm("" : "+r"(h));
-        if constexpr (Avx)
-        {
-            from = boundFrom(h->from);
-            hi = boundFrom(h->hi);
-        }
-        else
-        {
-            from = splat(h->from);
-            hi = splat(h->hi);
-        }
-        k0 = lanesFrom(h->knot);
-        for (int i = 0; i < 4; ++i)
-            c[i] = lanesFrom(h->coefficients[i]);
-        halfC1 = lanesFrom(h->halfC1);
-    }
-
-private:
-    // splat of a double in memory: for AVX one broadcast from it (GCC puts some of a take's on
-    // the lanes from a register, in two or three instructions)
-    __attribute__((always_inline)) static four lanesFrom(const double& v) noexcept
+    // v less the knot on each lane: for AVX the knot an operand from memory of each of the two
+    // subtractions (loaded once, it took a load of its own)
+    __attribute__((always_inline)) four lessKnot(four v) const noexcept
     {
         if constexpr (Avx)
         {
-            four lanes;
-            asm("vbroadcastsd %1, %0" : "=x"(lanes) : "m"(v));
-            return lanes;
+            four r;
+            asm("vsubpd %2, %1, %0" : "=x"(r) : "x"(v), "m"(at->knotLanes));
+            return r;
         }
         else
-            return splat(v);
+            return v - lanesOf<four>(at->knotLanes);
     }
 
     // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of eight

@@ -555,11 +555,9 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             const int n = std::min(runStretch, count - from);
             v[-1] = before;
             fA.processRun(x + from, v, n, ch);
-            // primed, the run starts in the segment of the input before it (a finite number);
-            // the lanes put there after the path's call, so none are kept across it
+            // primed, the run starts in the segment of the input before it (a finite number)
             if (from == 0 && primed)
                 held.takeAt(*curve, before);
-            held.spread();
             float* const y = x + from;
             auto put = [&](std::ptrdiff_t i, T A) __attribute__((always_inline))
             {
@@ -698,7 +696,6 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                         break;
                     a = (T) v[i];
                 }
-                held.spread();   // the lanes of the segment the leaves end in, once for them all
             }
             if constexpr (OutC)
             {
