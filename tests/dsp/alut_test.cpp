@@ -734,7 +734,7 @@ void checkHeldLanes(const char* precision)
                 const auto& h = t.heldLanesAt(k);
                 const T* a = t.coefficientsAt(k);
                 EXPECT_EQ(bitsOf(h.knot), bitsOf((double) t.knotAt(k))) << what << " segment " << k;
-                for (int i = 0; i < 4; ++i)
+                for (int i : { 0, 2, 3 })
                     EXPECT_EQ(bitsOf(h.coefficients[i]), bitsOf((double) a[i]))
                         << what << " segment " << k << " coefficient " << i;
                 EXPECT_EQ(bitsOf(h.halfC1), bitsOf((double) a[1] * 0.5)) << what << " segment " << k;
@@ -743,6 +743,7 @@ void checkHeldLanes(const char* precision)
                 EXPECT_TRUE(sameBits(h.hi, k == last ? std::numeric_limits<T>::infinity() : t.knotAt(k + 1)))
                     << what << " segment " << k;
                 const double length = (double) t.knotAt(k + 1) - (double) t.knotAt(k);
+                EXPECT_EQ(bitsOf(h.coefficients[1]), bitsOf(length)) << what << " segment " << k;
                 EXPECT_EQ(bitsOf(h.lengthSquared), bitsOf(length * length)) << what << " segment " << k;
                 // the same values on each of four lanes, as the means on four steps read them
                 for (int lane = 0; lane < 4; ++lane)

@@ -296,7 +296,7 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
             const double h = (double) evalKnots[i + 1] - (double) evalKnots[i];
             areas[i] = h * segmentMean(a, 0.0, h);
             held[i] = { (double) evalKnots[i],
-                        { a[0], a[1], a[2], a[3] },
+                        { a[0], h, a[2], a[3] },
                         a[1] * 0.5,
                         i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
                         i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),

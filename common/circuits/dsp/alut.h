@@ -29,7 +29,10 @@ __attribute__((always_inline)) inline double segmentMean(const double* c, double
 template <typename T>
 struct alignas(64) alutHeldLanes
 {
-    double knot = 0.0, coefficients[4] {}, halfC1 = 0.0;   // halfC1: coefficients[1] * 0.5
+    // the cubic's coefficients as the means read them: 0, 2 and 3, the linear one halved
+    // (halfC1), and at 1 in its place the segment's length (its next knot less its knot; the
+    // mean of a path to the segment's end reads it)
+    double knot = 0.0, coefficients[4] {}, halfC1 = 0.0;
     // bounds open beyond the end knots yet short of the infinities below (lowest) and at the
     // infinity above
     T from = std::numeric_limits<T>::quiet_NaN(), hi = std::numeric_limits<T>::quiet_NaN();

@@ -1861,7 +1861,7 @@ struct heldSegment
         auto upBy = [&](int d) __attribute__((always_inline))
         {
             const double end = (double) at->hi;
-            double sum = (end - before) * meanOn0ToEnd(before - at->knot, end);
+            double sum = (end - before) * meanOn0ToEnd(before - at->knot);
             for (int r = s + 1; r < s + d; ++r)
                 sum += curve.segmentArea(r);
             take(at + d, s + d);
@@ -1887,7 +1887,7 @@ struct heldSegment
         if (toLast && ! (x <= std::numeric_limits<T>::max()))
             return false;
         const double end = (double) at->hi;   // not the last segment: its knot above
-        double sum = (end - before) * meanOn0ToEnd(before - at->knot, end);
+        double sum = (end - before) * meanOn0ToEnd(before - at->knot);
         // steps of eight while the eighth knot on is at or below x (the knots rise, so the eight
         // segments from r are crossed whole), then one of four so, then of two and one: the
         // sum's additions in the same order, fewer tests and steps between them
@@ -1927,7 +1927,7 @@ struct heldSegment
         {
             take(lanes, k);
             const double end = (double) at->hi;
-            double sum = (end - xd) * meanOn0ToEnd(xd - at->knot, end);
+            double sum = (end - xd) * meanOn0ToEnd(xd - at->knot);
             // eight at a time while eight remain: the same additions in turn, fewer steps
             int j = k + 1;
             for (; j <= q - 8; j += 8)
@@ -2016,27 +2016,38 @@ private:
     {
         return segmentMean(at->coefficients, at->halfC1, a, b);
     }
-    // meanOn0(a, end - knot) for end the upper bound of a segment below the last: the square of
-    // end - knot held
-    __attribute__((always_inline)) double meanOn0ToEnd(double a, double end) const noexcept
+    // meanOn0(a, end - knot) for end the upper bound of a segment below the last: that
+    // end - knot, the segment's length, and its square held
+    __attribute__((always_inline)) double meanOn0ToEnd(double a) const noexcept
     {
-        // segmentMean's operations in its order, the square added in each of its two sums as
-        // read from memory (for AVX an operand of each addition: loaded once, it took a load of
-        // its own)
-        const auto plusSquare = [&](double v) __attribute__((always_inline))
+        // segmentMean's operations in its order, the length and its square read from memory
+        // (for AVX an operand of each operation on them: loaded once, each took a load of its own)
+        const auto plus = [&](double v, const double& held) __attribute__((always_inline))
         {
             if constexpr (Avx)
             {
                 double sum;
-                asm("vaddsd %2, %1, %0" : "=x"(sum) : "x"(v), "m"(at->lengthSquared));
+                asm("vaddsd %2, %1, %0" : "=x"(sum) : "x"(v), "m"(held));
                 return sum;
             }
             else
-                return v + at->lengthSquared;
+                return v + held;
+        };
+        const auto times = [&](double v, const double& held) __attribute__((always_inline))
+        {
+            if constexpr (Avx)
+            {
+                double product;
+                asm("vmulsd %2, %1, %0" : "=x"(product) : "x"(v), "m"(held));
+                return product;
+            }
+            else
+                return v * held;
         };
         const double* c = at->coefficients;
-        const double b = end - at->knot, s = a + b, aa = a * a;
-        const double inner = plusSquare(aa + a * b), outer = plusSquare(aa);
+        const double& length = c[1];
+        const double s = plus(a, length), aa = a * a;
+        const double inner = plus(aa + times(a, length), at->lengthSquared), outer = plus(aa, at->lengthSquared);
         return c[0] + at->halfC1 * s + c[2] * inner / 3.0 + c[3] * s * outer * 0.25;
     }
     __attribute__((always_inline)) double meanOn0FromKnot(double b) const noexcept
