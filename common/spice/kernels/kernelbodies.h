@@ -1632,10 +1632,11 @@ __attribute__((always_inline)) inline double curveMeanAlong(alut<T, N>& curve, d
 // knot): the products with that 0 are +0s that add nothing to the sums they join, so the same
 // mean without them.
 template <typename V>
-__attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1, V b) noexcept
+__attribute__((always_inline)) inline V segmentMeanFromKnot(const V* c, V halfC1, V b, double three = 3.0,
+                                                            double quarter = 0.25) noexcept
 {
     const V bb = b * b;
-    return c[0] + halfC1 * b + c[2] * bb / 3.0 + c[3] * b * bb * 0.25;
+    return c[0] + halfC1 * b + c[2] * bb / three + c[3] * b * bb * quarter;
 }
 
 // Comparisons of four lanes and tests of their masks, one AVX instruction each, on double or
@@ -1719,6 +1720,9 @@ struct heldSegment
     typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
 
     int s = -1;
+    // 3.0 and 0.25 of the means to and from a segment's end, in registers once the run has
+    // hidden them (as constants the compiler loaded them again in some of the leaves)
+    double three = 3.0, quarter = 0.25;
     // the curve's lanes of segment s, which the means read (as operands from memory: read from
     // the lanes, the values were loaded alone and each put on the lanes in two steps, as AVX
     // without AVX2 does from a register); none's, holding nothing, if empty
@@ -1980,6 +1984,11 @@ struct heldSegment
         return true;
     }
 
+    // three and quarter as values the compiler cannot tell, so it holds them
+    __attribute__((always_inline)) void hideConstants() noexcept { asm("" : "+x"(three), "+x"(quarter)); }
+    // nothing held, the constants kept hidden
+    __attribute__((always_inline)) void empty() noexcept { take(&none, -1); }
+
     // the segment held cached for the table's searches, once a run is done: the next run's
     // takeAt for the input before it (in that segment) finds it so
     template <int N>
@@ -2048,11 +2057,11 @@ private:
         const double& length = c[1];
         const double s = plus(a, length), aa = a * a;
         const double inner = plus(aa + times(a, length), at->lengthSquared), outer = plus(aa, at->lengthSquared);
-        return c[0] + at->halfC1 * s + c[2] * inner / 3.0 + c[3] * s * outer * 0.25;
+        return c[0] + at->halfC1 * s + c[2] * inner / three + c[3] * s * outer * quarter;
     }
     __attribute__((always_inline)) double meanOn0FromKnot(double b) const noexcept
     {
-        return segmentMeanFromKnot(at->coefficients, at->halfC1, b);
+        return segmentMeanFromKnot(at->coefficients, at->halfC1, b, three, quarter);
     }
 
     // segment k (open below where it is the first and above where it is the last), read from

@@ -546,6 +546,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double before = memory[0];
         bool primed = primedBefore;
         heldSegment<T, Avx> held;   // the segment of before, where one is held
+        held.hideConstants();
         // the curve the leaves read through an address made once for the channel: else the
         // compiler makes it (and spills it) where each run of leaves starts
         auto* curve = &m.m_curveA;
@@ -573,7 +574,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 before = std::isfinite((double) a) ? (double) a : 0.0;
                 if (! std::isfinite((double) a)) [[unlikely]]
                     v[i] = 0.0;
-                held = {};
+                held.empty();
                 primed = true;
                 return m.m_curveA.evaluate(a);
             };
