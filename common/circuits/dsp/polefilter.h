@@ -1524,7 +1524,7 @@ private:
         }
     }
     // A chain of three to five sections (five to ten poles) over a run, piped as pipedPairs
-    // does, its first four sections in the four lanes of one vector (lane 3 - j section j, j
+    // does, its first four sections in the four lanes of one vector (lane 3 - j section j, 2j
     // samples behind lane 3) and a fifth after them in scalar form. Three sections leave the
     // bottom lane idle. Four doubles need AVX (taken where the processor has it, else
     // pipedPairs), four floats SSE2 (AVX where there is).
@@ -2505,8 +2505,11 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     using quadBits = decltype(quad {} < quad {});
     constexpr int sections = (Poles + 1) / 2 < 4 ? (Poles + 1) / 2 : 4;   // in the vector
     constexpr int tailPoles = Poles > 8 ? Poles - 8 : 0;
-    constexpr int lag = sections - 1;                        // the last section's samples behind the input's
-    constexpr int last = 3 - lag;                            // the last section's lane
+    // each section two samples behind the one before: its input is that section's output of
+    // two steps back, so that the recursion's latency chain per step is the last output's
+    // product and two sums rather than a shuffle and four sums
+    constexpr int lag = 2 * (sections - 1);                  // the last section's samples behind the input's
+    constexpr int last = 4 - sections;                       // the last section's lane
     constexpr bool odd = Poles % 2 != 0 && tailPoles == 0;   // the first-order section in a lane
     static_assert(sections >= 3 && tailPoles <= 2);
     const quad floor = quad {} + polefilterFloor<T>;
@@ -2580,9 +2583,9 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     // the input times the gain in lane I of `in` enters the top lane
     const auto entering = [&]<int I>(quad in) __attribute__((always_inline))
     {
-        return __builtin_shufflevector(o1, in, 1, 2, 3, 4 + I);
+        return __builtin_shufflevector(o2, in, 1, 2, 3, 4 + I);
     };
-    // step t: lane 3 - j steps sample t - j; the runs are longer than the lag (pipedRunFrom), so
+    // step t: lane 3 - j steps sample t - 2j; the runs are longer than the lag (pipedRunFrom), so
     // only the first and the last lag steps have lanes before the run's first sample or past its
     // last, which keep their histories: lanes From .. To - 1 step. In the last steps (Last) a
     // lane past the run keeps only its input's histories: its outputs feed no lane that steps,
@@ -2601,14 +2604,23 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         o1 = Last ? y : pick(o1, y);
         return y;
     };
-    static_assert(pipedRunFrom > lag && pipedRunFrom >= 4);
-    // the first steps, t = E: lanes 3 - t .. 3, their inputs read and scaled as one vector
+    static_assert(pipedRunFrom > lag && pipedRunFrom >= 8);
+    // the first steps, t = E: lanes 3 - t / 2 .. 3, their inputs read and scaled four to a vector
     const auto first = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
         const quad u = fourInputs(in) * gain;
+        quad v {};
+        if constexpr (lag > 4)
+            v = fourInputs(in + 4) * gain;
         if (kept)
+        {
             __builtin_memcpy(kept, &u, sizeof u);
-        (masked.template operator()<3 - E, 4>(entering.template operator()<E>(u)), ...);
+            if constexpr (lag > 4)
+                __builtin_memcpy(kept + 4, &v, sizeof v);
+        }
+        (masked.template operator()<3 - E / 2, 4>(E < 4 ? entering.template operator()<E % 4>(u)
+                                                        : entering.template operator()<E % 4>(v)),
+         ...);
     };
     first(std::make_integer_sequence<int, lag> {});
     int t = lag;
@@ -2677,12 +2689,12 @@ inline bool polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
             x[t - lag] = output(steady.template operator()<0>(quad { u }));
             ++t;
         });
-    // the last steps, E past the run: lanes last .. 2 - E
+    // the last steps, E past the run: lanes last .. 3 - (E + 2) / 2
     const auto end = [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
         const quad none {};   // the top lane keeps its history
         ((x[count + E - lag] =
-              output(masked.template operator()<last, 3 - E, true>(entering.template operator()<0>(none)))),
+              output(masked.template operator()<last, 4 - (E + 2) / 2, true>(entering.template operator()<0>(none)))),
          ...);
     };
     end(std::make_integer_sequence<int, lag> {});
