@@ -1472,18 +1472,19 @@ private:
     }
 
     // A chain of two sections or more over a run, its sections two at a time in the lanes of
-    // a pair: lane pair m holds sections 2m and 2m + 1, the second one sample behind the
-    // first, and lane pair m + 1 takes lane pair m's second output of the same step. A
+    // a pair: lane pair m holds sections 2m and 2m + 1, the second two samples behind the
+    // first (its input the first's output of two steps back, so that the recursion's latency
+    // chain per step is the last output's product and two sums rather than a shuffle and four
+    // sums), and lane pair m + 1 takes lane pair m's second output of the same step. A
     // section's sample needs only its own past and its input's, which the section before has
     // computed by then, so each lane takes the operations of its own section in its own order:
     // the values are those of the per-sample chain. A section left over (a last pole pair or
     // the odd pole) follows in scalar form on the last lane's output. The first and the last
     // steps, where a lane is before the run's first sample or past its last, keep the inactive
-    // lanes as they are. Compiled twice, the second time for AVX (taken where the processor
-    // has it): the same operations in three-operand form, without the register copies of SSE2.
-    // Bare: the steady steps without the guard, false where it would have changed an output of
-    // theirs or a +0 stands among them (the nodes then as they were, the outputs to be made
-    // again); true else.
+    // lanes' input histories as they are (their outputs too before the run). Compiled twice, the second time for AVX
+    // (taken where the processor has it): the same operations in three-operand form, without the register copies of
+    // SSE2. Bare: the steady steps without the guard, false where it would have changed an output of theirs or a +0
+    // stands among them (the nodes then as they were, the outputs to be made again); true else.
     template <int Poles, typename In, bool Bare = false>
     __attribute__((always_inline)) static bool pipedPairs(const coefficientBlock& b, nodeHistory* h, const In* in, T* x,
                                                           int count, int ch) noexcept;
@@ -2122,7 +2123,8 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
                                                  int count, int ch) noexcept
 {
     constexpr int sections = (Poles + 1) / 2;
-    constexpr int lanes = sections / 2;                                // lane pairs; also the tail's lag
+    constexpr int lanes = sections / 2;                                // lane pairs
+    constexpr int lag = 2 * lanes;                                     // the tail's samples behind the input's
     constexpr bool oddLane = Poles % 4 == 3;                           // the odd pole in the last lane
     constexpr int tailPoles = Poles - 4 * lanes + (oddLane ? 1 : 0);   // a pole pair or the odd pole
     static_assert(lanes >= 1 && tailPoles >= 0 && tailPoles <= 2);
@@ -2157,14 +2159,15 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     using quadBits = decltype(quad {} < quad {});
     const quadBits magnitudes = ~(quadBits) (-quad {});
     quad leastPacked = quad {} + std::numeric_limits<T>::infinity();
-    // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
-    // tail sample t - lanes. Phase 0: the first steps, lanes before the run's first sample
+    // step t: the input's sample t enters; lane pair m steps samples t - 2m and t - 2m - 2,
+    // the tail sample t - lag. Phase 0: the first steps, lanes before the run's first sample
     // keeping their histories; 1: every lane on the run; 2: the last steps, e = t - count
-    // past the run's last input, lanes past its last sample kept. The runs are longer than
+    // past the run's last input, lanes past its last sample keeping their input histories
+    // (their outputs then feed no lane that steps, and the last lane steps throughout). The runs are longer than
     // the lag (pipedRunFrom), so no step is both first and last. The input times the gain
     // is lane I of `in`: in the steady steps two inputs read and scaled as one pair, so that
     // neither the load nor the product is on the recursion's chain.
-    static_assert(pipedRunFrom > lanes);
+    static_assert(pipedRunFrom > lag);
     // At: t in phase 0, e in phase 2, where each lane's stepping is known as the code is made,
     // so that a lane kept costs a blend (or nothing) rather than a mask's operations
     // Packed: a steady step that leaves the output and its magnitude to its four
@@ -2176,9 +2179,9 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         {
             pair u;
             if constexpr (M == 0)   // the input beside lane 1's input
-                u = __builtin_shufflevector(in, o1[M], I, 2);
+                u = __builtin_shufflevector(in, o2[M], I, 2);
             else
-                u = __builtin_shufflevector(y, o1[M], 1, 2);
+                u = __builtin_shufflevector(y, o2[M], 1, 2);
             const pair sum = u + k[M][1] * z1[M] + k[M][0] * z2[M] + k[M][3] * o1[M] + k[M][2] * o2[M];
             if constexpr (Bare && Phase == 1)
             {
@@ -2193,16 +2196,16 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
                 y = polefilterGuardPair(sum, floor, magnitude);
             if constexpr (Phase != 1)
             {
-                constexpr bool on0 = Phase == 0 ? At - M >= 0 : At < M;
-                constexpr bool on1 = Phase == 0 ? At - M - 1 >= 0 : At < M + 1;
+                constexpr bool on0 = Phase == 0 ? At - 2 * M >= 0 : At < 2 * M;
+                constexpr bool on1 = Phase == 0 ? At - 2 * M - 2 >= 0 : At < 2 * M + 2;
                 const auto pick = [](pair v, pair old) __attribute__((always_inline))
                 {
                     return __builtin_shufflevector(old, v, on0 ? 2 : 0, on1 ? 3 : 1);
                 };
                 z2[M] = pick(z1[M], z2[M]);
                 z1[M] = pick(u, z1[M]);
-                o2[M] = pick(o1[M], o2[M]);
-                o1[M] = pick(y, o1[M]);
+                o2[M] = Phase == 2 ? o1[M] : pick(o1[M], o2[M]);
+                o1[M] = Phase == 2 ? y : pick(y, o1[M]);
             }
             else
             {
@@ -2224,19 +2227,19 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         T out = y[1];
         if constexpr (tailPoles > 0)
             out = runScaled(tail, tailPoles, out);
-        x[t - lanes] = out;
+        x[t - lag] = out;
         return y;
     };
     [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
         (step.template operator()<0, 0, E>(E, pair { (T) in[E] * b.gain }), ...);
     }
-    (std::make_integer_sequence<int, lanes> {});
-    int t = lanes;
+    (std::make_integer_sequence<int, lag> {});
+    int t = lag;
     // four steps from x[t]: the history shifts then cost no register moves
     const auto four = [&]() __attribute__((always_inline))
     {
-        pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lanes]
+        pair in01, in23;   // read before the steps' stores, which reach x[t + 3 - lag]
         scaledPairs(in + t, gain, in01, in23);
         if constexpr (packed)
         {
@@ -2251,7 +2254,7 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
             };
             const quad even = join(y0, y2), odd = join(y1, y3);
             const quad out = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
-            __builtin_memcpy(x + t - 1, &out, sizeof out);   // x[t - 1] to x[t + 2]
+            __builtin_memcpy(x + t - lag, &out, sizeof out);   // x[t - 2] to x[t + 1]
             const quad sizeEven = (quad) ((quadBits) even & magnitudes);
             const quad sizeOdd = (quad) ((quadBits) odd & magnitudes);
             leastPacked = sizeEven < leastPacked ? sizeEven : leastPacked;
@@ -2276,7 +2279,7 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         // lane 0 past the run: its input is never read
         (step.template operator()<2, 0, E>(count + E, pair {}), ...);
     }
-    (std::make_integer_sequence<int, lanes> {});
+    (std::make_integer_sequence<int, lag> {});
     if constexpr (Bare)
     {
         if (least[0] < polefilterFloor<T> || least[1] < polefilterFloor<T>)
