@@ -1502,7 +1502,8 @@ private:
     template <typename Four, typename One>
     __attribute__((always_inline)) static void stepInFours(const int& t, int count, Four&& four, One&& one) noexcept
     {
-        while (t + 15 < count)
+        const int lastTurn = count - 15;   // a bound of its own: the turn's test is one comparison
+        while (t < lastTurn)
         {
             four();
             four();
