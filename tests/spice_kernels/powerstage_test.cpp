@@ -1231,6 +1231,8 @@ const loopSignal loopSignals[] = {
     { "large steps", [](int n) { return n % 90 < 45 ? 40.0f : -40.0f; } },
     { "the floor and signed zeros",
       [](int n) { return n % 3 == 0 ? (n % 2 == 0 ? 0.0f : -0.0f) : (n % 7 < 3 ? 3.0e-9f : -2.0e-9f); } },
+    // the path filters' sections' sums often under their floor (1e-17 in double), both guarded and not
+    { "around the path filters' floor", [](int n) { return (float) (3.0e-17 * std::sin(0.07 * n)); } },
     { "infinities, then NaN",
       [](int n) {
           return n == 700 ? std::numeric_limits<float>::infinity()

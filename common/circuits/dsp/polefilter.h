@@ -1018,14 +1018,6 @@ public:
     }
     template <int Poles, int Theirs, bool Apart>
     static constexpr int heldPairsOfChains = heldPairsOf(twinCode(Poles, Theirs, Apart));
-    // Whether both lanes of a pairing of twin code `code` end with their pole pairs (no
-    // first-order section after), and of the pairing of these chains.
-    static constexpr bool endsOnPairs(int code) noexcept
-    {
-        return code >= 0 && code < unevenPoles && code % 2 == 0;
-    }
-    template <int Poles, int Theirs, bool Apart>
-    static constexpr bool heldChainsEndOnPairs = endsOnPairs(twinCode(Poles, Theirs, Apart));
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     static constexpr int quadTwinPairs = std::min(heldPairsOfChains<Poles, Theirs, Apart>,
                                                   heldPairsOfChains<OtherPoles, OtherTheirs, OtherApart>);
@@ -1059,23 +1051,47 @@ public:
         // InB paths of the fused loop's held run are on its feedback's chain)
         const quadHeld<quad> l { other.held, held, ch, other.deferred };
         quad u = joinPairs(pair { v, w }, pair { x, y }) * q.gain;
-        // each node's values read once (the sections' operations as runScaled's)
-        quad inZ1 = l.z1(0), inZ2 = l.z2(0);
-#pragma GCC unroll 4
-        for (int s = 0; s < pairs; ++s)
+        if constexpr (pairs > 0)
         {
-            const quad outZ1 = l.z1(s + 1), outZ2 = l.z2(s + 1);
-            const quad sum = u + q.k[s][1] * inZ1 + q.k[s][0] * inZ2 + q.k[s][3] * outZ1 + q.k[s][2] * outZ2;
-            l.setZ2(s, inZ1);
-            l.setZ1(s, u);
-            u = polefilterGuardPair(sum, q.floor, q.magnitude);
-            inZ1 = outZ1;
-            inZ2 = outZ2;
+            // each node's values read once (the sections' operations as runScaled's); the sections
+            // first step unguarded, off the loop's chain, and again with the guards only where one
+            // would zero a lane (then every stored value is the guarded step's)
+            quad z1[pairs + 1], z2[pairs + 1], in[pairs + 1];
+#pragma GCC unroll 4
+            for (int j = 0; j <= pairs; ++j)
+            {
+                z1[j] = l.z1(j);
+                z2[j] = l.z2(j);
+            }
+            const auto sum = [&](int s) __attribute__((always_inline))
+            {
+                return in[s] + q.k[s][1] * z1[s] + q.k[s][0] * z2[s] + q.k[s][3] * z1[s + 1] + q.k[s][2] * z2[s + 1];
+            };
+            in[0] = u;
+            quadBits guarded {};
+#pragma GCC unroll 4
+            for (int s = 0; s < pairs; ++s)
+            {
+                in[s + 1] = sum(s);
+                guarded |= (quad) ((quadBits) in[s + 1] & q.magnitude) < q.floor;
+            }
+            if (anyLane(guarded)) [[unlikely]]
+#pragma GCC unroll 4
+                for (int s = 0; s < pairs; ++s)
+                    in[s + 1] = polefilterGuardPair(sum(s), q.floor, q.magnitude);
+#pragma GCC unroll 4
+            for (int s = 0; s < pairs; ++s)
+            {
+                l.setZ2(s, z1[s]);
+                l.setZ1(s, in[s]);
+            }
+            u = in[pairs];
         }
         if constexpr (uneven)
         {
             // runUneven's last section on all four lanes, each keeping its own kind's result
             const auto guard = [&q](quad y) noexcept { return polefilterGuardPair(y, q.floor, q.magnitude); };
+            const quad inZ1 = l.z1(0), inZ2 = l.z2(0);
             const quad outZ1 = l.z1(1), outZ2 = l.z2(1);
             const quad first = guard(u + q.k[0][0] * inZ1 + q.k[0][2] * outZ1);
             const quad second = guard(u + q.k[0][1] * inZ1 + q.k[0][0] * inZ2 + q.k[0][3] * outZ1 + q.k[0][2] * outZ2);
@@ -1118,6 +1134,16 @@ private:
     __attribute__((always_inline)) static pair lowPair(quad v) noexcept
     {
         return pair { v[0], v[1] };
+    }
+    // whether any lane of a comparison's result is set
+    template <int = 0>
+    __attribute__((always_inline)) static bool anyLane(quadBits m) noexcept
+    {
+        if constexpr (! quadAsm)
+            return (m[0] | m[1] | m[2] | m[3]) != 0;
+        bool none;
+        asm("vtestpd %1, %1" : "=@ccz"(none) : "x"(m));
+        return ! none;
     }
     template <int = 0>
     __attribute__((always_inline)) static pair highPair(quad v) noexcept

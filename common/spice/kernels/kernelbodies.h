@@ -171,10 +171,9 @@ constexpr bool fixedChainsApart(int member)
 }
 
 // Whether the fused loop's held run (Leaves) takes a splitter member's InA and InB twin steps as
-// one (processQuadTwinsHeldDeferred): where both pairings begin with a pole pair and InB's goes
-// on past those InA's shares by one first-order section, over which InA's lanes leave the vector
-// off the loop's chain (without it, or with a pair more on that chain, the run measured slower);
-// or where both are one section, first order in one lane only (all four lanes' sections at once).
+// one (processQuadTwinsHeldDeferred): where both pairings begin with a pole pair (the shared
+// pairs' guards then off the loop's chain), or where both are one section, first order in one
+// lane only (all four lanes' sections at once).
 template <bool Leaves, bool Apart, int Poles>
 constexpr bool heldQuadTwins = [] {
     if constexpr (! Leaves || Poles <= 0)
@@ -183,9 +182,7 @@ constexpr bool heldQuadTwins = [] {
     {
         constexpr fourOutputChains e = splitterChainsOf(Poles);
         constexpr int shared = spicepathfilter::quadTwinPairs<e.inA, e.inAB, false, e.inB, e.inBB, Apart>;
-        return (shared > 0 && spicepathfilter::heldPairsOfChains<e.inB, e.inBB, Apart> == shared
-                && ! spicepathfilter::heldChainsEndOnPairs<e.inB, e.inBB, Apart>)
-               || spicepathfilter::quadUnevenSections<e.inA, e.inAB, false, e.inB, e.inBB, Apart>;
+        return shared > 0 || spicepathfilter::quadUnevenSections<e.inA, e.inAB, false, e.inB, e.inBB, Apart>;
     }
 }();
 
