@@ -1160,8 +1160,8 @@ private:
         low = lowPair(v);
         if constexpr (! quadAsm)
             high = highPair(v);
-        else
-            asm("vextractf128 $1, %1, %0" : "=m"(high) : "x"(v));
+        else   // the builtin, not an asm with a memory operand: for that GCC kept each address in a spilled register
+            high = __builtin_ia32_vextractf128_pd256(v, 1);
     }
     // The nodes of two holders' held twins (the first's deferred revise added where a node's
     // last value is read), lanes 0 and 1 the first's, 2 and 3 the second's (Q: quad, a template
