@@ -1001,7 +1001,8 @@ public:
     // begin with taken four lanes at once (the same operations per lane as each step's own),
     // the rest of each chain as its own step runs it (or, for one uneven section each, that
     // section four lanes wide too). quadTwinCopy: both copies' coefficients side by side (the
-    // other's low), made for a run over which neither copy changes.
+    // other's low), made for a run over which neither copy changes. input, otherInput: the two
+    // steps' inputs (both lanes of each); x, y and v, w: their outputs.
     using quad = typename laneQuad<T>::type;
     using quadBits = decltype(quad {} < quad {});
     struct quadTwinCopy
@@ -1038,7 +1039,8 @@ public:
     }
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     __attribute__((always_inline)) void processQuadTwinsHeldDeferred(polefilter_base& other, const quadTwinCopy& q,
-                                                                     T& x, T& y, T& v, T& w, int ch) noexcept
+                                                                     float input, float otherInput, T& x, T& y, T& v,
+                                                                     T& w, int ch) noexcept
     {
         constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
         constexpr int pairs = quadTwinPairs<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
@@ -1050,7 +1052,7 @@ public:
         // the other's lanes low, where its chain goes on without taking them out of the vector (the
         // InB paths of the fused loop's held run are on its feedback's chain)
         const quadHeld<quad> l { other.held, held, ch, other.deferred };
-        quad u = joinPairs(pair { v, w }, pair { x, y }) * q.gain;
+        quad u = joinInputs(otherInput, input) * q.gain;
         if constexpr (pairs > 0)
         {
             // each node's values read once (the sections' operations as runScaled's); the sections
@@ -1134,6 +1136,20 @@ private:
     __attribute__((always_inline)) static pair lowPair(quad v) noexcept
     {
         return pair { v[0], v[1] };
+    }
+    // { low, low, high, high } widened to T: for doubles one shuffle of the floats and one
+    // conversion (from two widened pairs joined, GCC made six instructions)
+    template <int = 0>
+    __attribute__((always_inline)) static quad joinInputs(float low, float high) noexcept
+    {
+        if constexpr (! quadAsm)
+            return quad { (T) low, (T) low, (T) high, (T) high };
+        using floats = float __attribute__((vector_size(16)));
+        floats f;
+        quad v;
+        asm("vshufps $0, %2, %1, %0" : "=x"(f) : "x"(low), "x"(high));
+        asm("vcvtps2pd %1, %0" : "=x"(v) : "x"(f));
+        return v;
     }
     // whether any lane of a comparison's result is set
     template <int = 0>

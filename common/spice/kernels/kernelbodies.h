@@ -305,7 +305,7 @@ stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
             // the InA and InB steps at once, their common pole pairs four lanes wide
             f[SPICE_PATH_FILTER_INA_OUTA]
                 .template processQuadTwinsHeldDeferred<fixed.inA, fixed.inAB, false, fixed.inB, fixed.inBB, Apart>(
-                    f[SPICE_PATH_FILTER_INB_OUTA], *quads, aA, aB, bA, bB, ch);
+                    f[SPICE_PATH_FILTER_INB_OUTA], *quads, inA[ch], inB[ch], aA, aB, bA, bB, ch);
         else if constexpr (s.outB)
             twinStepFor<fixed.inA, fixed.inAB, Held>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA,
                                                      aB, ch);
