@@ -903,6 +903,51 @@ struct powerLoopStep
                 return attemptWith(d, g, std::true_type {});
             };
 
+            // every step of both circuits as if it had taken trial best's Feedback. Held without
+            // sag, the first trial within the tolerance takes a copy of its own: one copy for it and
+            // the secant's, its two sides and its curve went through the stack (with sag, the copy
+            // of its own ran slower)
+            auto reviseTo = [&](const trial& best) __attribute__((always_inline))
+            {
+                twins.template revise<HeldPoles, heldLoopDefersTwin<T, HeldPoles>>((double) best.d, ch);
+                if constexpr (! heldLoopHands<T, HeldPoles>)
+                {
+                    writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+                    writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+                }
+                double px = (double) best.plus, py = (double) best.minus;
+                if constexpr (Mono && HeldPoles > 0)
+                    path.reviseLastInputPairHeldDeferred(px, py);
+                else if constexpr (Mono)
+                    path.reviseLastInputPairDeferred(px, py);
+                else
+                    path.reviseLastInputPair(px, py, 2 * ch);
+                if constexpr (Mono && heldLoopHands<T, HeldPoles>)
+                {
+                    // the two sides in one register, as the step's filters ahead of the curves run
+                    __m128 d = _mm_cvtpd_ps(_mm_setr_pd(px, py));
+                    for (int i = 0; i < before; ++i)
+                        d = reviseLastPairFolded(c.m_speakerFilters[0][chainFilter(Long, i)], d);
+                }
+                else
+                {
+                    T dx = (T) px, dy = (T) py;
+                    for (int i = 0; i < before; ++i)
+                    {
+                        auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
+                        dx = flt.reviseLastInput(dx, 0);
+                        dy = flt.reviseLastInput(dy, 1);
+                    }
+                }
+                c.m_transformer.flux[ch] = best.flux;
+                c.m_transformer.previous[ch] = best.curve;
+                T dt = best.transformed - transformed;
+                for (int i = betweenFrom; i < n; ++i)
+                    dt = c.m_speakerFilters[0][chainFilter(Long, i)].reviseLastInput(dt, ch);
+                c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
+                return best.out;
+            };
+
             // secant steps from the last sample's loop gain; the residual falls with d at a
             // slope of the loop gain less 1, so two or three steps reach the rounding. The first
             // mostly does, so it runs ahead of the loop.
@@ -999,46 +1044,11 @@ struct powerLoopStep
                 }
                 if (best.d == 0)
                     return unrevised();
+                if constexpr (HeldPoles > 0 && Curve != POWER_SAG_CURVE)
+                    return reviseTo(best);
             }
 
-            // every step of both circuits as if it had taken the solved Feedback
-            twins.template revise<HeldPoles, heldLoopDefersTwin<T, HeldPoles>>((double) best.d, ch);
-            if constexpr (! heldLoopHands<T, HeldPoles>)
-            {
-                writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
-                writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
-            }
-            double px = (double) best.plus, py = (double) best.minus;
-            if constexpr (Mono && HeldPoles > 0)
-                path.reviseLastInputPairHeldDeferred(px, py);
-            else if constexpr (Mono)
-                path.reviseLastInputPairDeferred(px, py);
-            else
-                path.reviseLastInputPair(px, py, 2 * ch);
-            if constexpr (Mono && heldLoopHands<T, HeldPoles>)
-            {
-                // the two sides in one register, as the step's filters ahead of the curves run
-                __m128 d = _mm_cvtpd_ps(_mm_setr_pd(px, py));
-                for (int i = 0; i < before; ++i)
-                    d = reviseLastPairFolded(c.m_speakerFilters[0][chainFilter(Long, i)], d);
-            }
-            else
-            {
-                T dx = (T) px, dy = (T) py;
-                for (int i = 0; i < before; ++i)
-                {
-                    auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
-                    dx = flt.reviseLastInput(dx, 0);
-                    dy = flt.reviseLastInput(dy, 1);
-                }
-            }
-            c.m_transformer.flux[ch] = best.flux;
-            c.m_transformer.previous[ch] = best.curve;
-            T dt = best.transformed - transformed;
-            for (int i = betweenFrom; i < n; ++i)
-                dt = c.m_speakerFilters[0][chainFilter(Long, i)].reviseLastInput(dt, ch);
-            c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
-            return best.out;
+            return reviseTo(best);
         };
         if (HeldPoles > 0 || found.held) [[likely]]
             return trialsAndRevise(std::true_type {});
