@@ -12,6 +12,9 @@ public:
     T flux[2] { 0, 0 };
     T previous[2] { 0, 0 };
     T inputGain = (T) 0.0001, outputGain = (T) 10000, leak = 1;
+    // a step's flux and curve value where its caller commits them only once it knows them final
+    // (the power stage's fused loop, whose trials read the state as it was before the step)
+    T stepFlux = 0, stepCurve = 0;
     alut<T, 512> curve;
 
     // Leak factor, gains and saturation curve for a sample rate. A saturation that is not

@@ -699,6 +699,12 @@ constexpr bool heldLoopHands = HeldPoles > 0 && std::is_same_v<T, float>;
 template <typename T, int HeldPoles>
 constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 
+// Whether such a run's step leaves the transformer's state as it was until its loop knows it
+// final (irontransformer::stepFlux), so that the trials read it from there: not with sag, whose
+// step spilled more for it and ran slower.
+template <typename T, int HeldPoles, int Curve>
+constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles> && (Curve != POWER_SAG_CURVE);
+
 // guard's offset for the fused loop's held run, which reads it from here at each use (an object
 // of this file's own, so addressed from the instruction, not through a register loaded once)
 constexpr float heldGuardOffset = 0.1f;
@@ -822,6 +828,11 @@ struct powerLoopStep
                 path.clearHeldDeferred();
             if constexpr (heldLoopDefersTwin<T, HeldPoles>)
                 sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].clearHeldTwinRevise();
+            if constexpr (heldLoopCommits<T, HeldPoles, Curve>)
+            {
+                c.m_transformer.flux[ch] = c.m_transformer.stepFlux;
+                c.m_transformer.previous[ch] = c.m_transformer.stepCurve;
+            }
             return out;
         };
         if (! (std::abs(residual0) > tolerance))
@@ -893,7 +904,12 @@ struct powerLoopStep
                 // step's, and on the step's readers each evicted the other's segment
                 const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 5 + 2 * ch);
                 const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 4 + 2 * ch);
-                r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
+                // the state before the step from the transformer itself where the step left it
+                // (heldLoopCommits): kept in registers, it was spilled to the stack and read back
+                constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
+                const T fluxFrom = commits ? c.m_transformer.flux[ch] : fluxBefore;
+                const T previousFrom = commits ? c.m_transformer.previous[ch] : previousBefore;
+                r.transformed = c.m_transformer.respond(y - x, fluxFrom, previousFrom, r.flux, r.curve);
                 r.out = out + afterNow() * (r.transformed - transformed);
                 r.residual = r.out * kNow() - (taken + d);
                 return r;
@@ -1183,7 +1199,11 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         x = powerCurve<Curve>(m.m_curveA, x, w, 2 * ch);
         y = powerCurve<Curve>(m.m_curveA, y, w, 2 * ch + 1);
         const T fluxBefore = c.m_transformer.flux[ch], previousBefore = c.m_transformer.previous[ch];
-        T t = c.m_transformer.process(y - x, ch);
+        // the held run's loop commits the transformer's state once it knows it (powerLoopStep::solve)
+        constexpr bool commits = Loop && heldLoopCommits<T, HeldPoles, Curve>;
+        T t = commits ? c.m_transformer.respond(y - x, fluxBefore, previousBefore, c.m_transformer.stepFlux,
+                                                c.m_transformer.stepCurve)
+                      : c.m_transformer.process(y - x, ch);
         const T transformed = t;
         for (int i = betweenFrom; i < n; ++i)
             t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
