@@ -1100,13 +1100,16 @@ __attribute__((target("avx"))) void powerStageKernelAvx(void* self);
 // values, which the run found once: read through the port each sample, its pointer was loaded
 // again after every vector store. guardedBack: see powerLoopStep::solve. LaneZero (the held run):
 // this stage's outputs 0 and 1 written in their first lanes alone too (heldLoopRun::leave).
+// KeepsBack (the held run): the Feedback left in kept instead of written to output 1, which the
+// run writes at its end (heldLoopRun::keepsBack).
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx, bool PlainPartner = false,
-          int PathPoles = 0, int HeldPoles = 0, bool Handed = false, bool LaneZero = false>
+          int PathPoles = 0, int HeldPoles = 0, bool Handed = false, bool LaneZero = false, bool KeepsBack = false>
 __attribute__((always_inline)) inline void
 powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>* known,
                    [[maybe_unused]] const float* handed = nullptr, [[maybe_unused]] const float* weight = nullptr,
-                   [[maybe_unused]] T guardedBack = 0)
+                   [[maybe_unused]] T guardedBack = 0, [[maybe_unused]] float* kept = nullptr)
 {
+    static_assert(! KeepsBack || (Loop && HeldPoles > 0 && Mono), "the held run keeps the Feedback");
     static_assert(! Handed || Mono, "a mono step's inputs handed on");
     static_assert(PathPoles == 0 || ! Loop || HeldPoles > 0, "the form without the loop, or the held one");
     static_assert(HeldPoles == 0 || (Loop ? PlainPartner && Mono && PathPoles > 0 : HeldPoles == PathPoles),
@@ -1228,7 +1231,10 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
             for (int i = 0; i < n; ++i)
                 first = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(first, ch);
         writeOutLanes<LaneZero>(c.outputs[0], ch, Mono, (float) first);
-        writeOutLanes<LaneZero>(c.outputs[1], ch, Mono, (float) feedback);
+        if constexpr (KeepsBack)
+            *kept = (float) feedback;
+        else
+            writeOutLanes<LaneZero>(c.outputs[1], ch, Mono, (float) feedback);
     }
 }
 
@@ -1242,11 +1248,17 @@ __attribute__((always_inline)) inline void powerStageStepOver(void* self, void* 
 // A run of the fused loop whose rows' paths loopHoldsFixed<T, Poles, PathPoles> finds held: the
 // splitter's step with its twin steps untested, the stage's with what the run keeps constant
 // (loopConstants) read once. LaneZero: the loop's rows (a lead among them) read no second lane of
-// the splitter's outputs (see powerLoopStep::solve).
+// the splitter's outputs (see powerLoopStep::solve). Unread (with LaneZero): the lead reads none of
+// the two circuits' outputs.
 template <typename T, int Alg, bool Long, int Curve, int Variant, bool Apart, int Poles, int PathPoles,
-          bool LaneZero = false>
+          bool LaneZero = false, bool Unread = false>
 struct heldLoopRun
 {
+    static_assert(! Unread || LaneZero, "a lead that reads no output reads no second lane");
+    // the stage's Feedback, which of the rows only the splitter's InB reads, and that from a
+    // register where the run hands the outputs on, written once at the run's end instead of every
+    // sample
+    static constexpr bool keepsBack = Unread && heldLoopHands<T, Poles>;
     // and the stage's drives the splitter's outputs in order (its loop's side A first), so that
     // the stage may take them from the splitter's loop arguments, and the splitter's InB the
     // stage's Feedback, so that the splitter may take it as the sample before left it (fedBack)
@@ -1313,9 +1325,13 @@ struct heldLoopRun
         return false;
     }
     // the splitter's InB paths' revise, deferred through the run, made on their nodes; stepped
-    // (LaneZero), both circuits' outputs 0 and 1 given the second lanes the mono steps write
-    static void leave(void* splitter, void* stage, bool stepped) noexcept
+    // (LaneZero), both circuits' outputs 0 and 1 given the second lanes the mono steps write, the
+    // stage's Feedback back as the last sample left it (keepsBack)
+    static void leave(void* splitter, void* stage, bool stepped, [[maybe_unused]] float back) noexcept
     {
+        if constexpr (keepsBack)
+            if (stepped)
+                static_cast<spicecircuit<T>*>(stage)->outputs[1].value[0] = back;
         if constexpr (LaneZero)
             if (stepped)
                 for (void* c : { splitter, stage })
@@ -1369,11 +1385,14 @@ struct heldLoopRun
     }
     // the stage's input 1 (its sag weight), which no step of the run moves
     static const float* weightOf(void* stage) noexcept { return static_cast<spicecircuit<T>*>(stage)->inputs[1].value; }
-    __attribute__((always_inline)) static void second(void* stage, void* splitter, loopConstants<T>& k,
-                                                      const float* weight, float back) noexcept
+    // the stage's step, its Feedback returned (fedBack as it leaves it)
+    __attribute__((always_inline)) static float second(void* stage, void* splitter, loopConstants<T>& k,
+                                                       const float* weight, float back) noexcept
     {
-        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles, false, LaneZero>(
-            stage, splitter, &k, nullptr, weight, (T) back);
+        float kept = 0;
+        powerStageStepWith<T, Alg, Long, Curve, true, true, true, true, PathPoles, Poles, false, LaneZero, keepsBack>(
+            stage, splitter, &k, nullptr, weight, (T) back, &kept);
+        return keepsBack ? kept : fedBack(stage);
     }
 };
 
@@ -1523,10 +1542,9 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                             decltype(step)::value(head.object);
                         const float guarded = Held::guarded(back);
                         Held::first(first, guarded, inA, quads);
-                        Held::second(second, first, known, weight, guarded);
-                        back = Held::fedBack(second);
+                        back = Held::second(second, first, known, weight, guarded);
                     });
-                Held::leave(first, second, count > 0);
+                Held::leave(first, second, count > 0, back);
             };
             if constexpr (leadRuns<Lead>)
                 return Lead.run(head.object, first, second, feed.value, capture, count, held);

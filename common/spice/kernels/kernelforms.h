@@ -171,11 +171,14 @@ template <typename T, int Variant, bool Apart, int Algorithm, bool Long, int Cur
 constexpr fedLoopForm fedPair()
 {
     // none, or a lead that is one of these objects (not a function, nor any row through its
-    // pointer), reads no second lane of the two circuits' outputs
-    using held = std::conditional_t<(Poles > 0),
-                                    heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles,
-                                                std::is_class_v<std::remove_cv_t<decltype(Lead)>>>,
-                                    void>;
+    // pointer), reads no second lane of the two circuits' outputs; none or a module's loop
+    // feeder reads neither circuit's outputs
+    using lead = std::remove_cv_t<decltype(Lead)>;
+    using held = std::conditional_t<
+        (Poles > 0),
+        heldLoopRun<T, Algorithm, Long, Curve, Variant, Apart, Poles, PathPoles, std::is_class_v<lead>,
+                    std::is_same_v<lead, noLoopLead> || std::is_same_v<lead, feederLoopLead>>,
+        void>;
     return { &stageKernelAvx<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
              &powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
              &fedPairAvx<&stageKernel<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles>,
