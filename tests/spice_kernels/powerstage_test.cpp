@@ -1709,6 +1709,9 @@ void checkLoopWithItsSplitter()
                             n += count;
                             ASSERT_TRUE(sameLoopState(one, two)) << "n " << n;
                             ASSERT_EQ(one.lead.seen, two.lead.seen) << "the splitter's outputs before n " << n;
+                            for (int ch = 0; ch < 2; ++ch)
+                                ASSERT_TRUE(sameBits(one.feed.value[ch], two.feed.value[ch]))
+                                    << "the feed as the run left it, n " << n << " ch " << ch;
                         }
                     }
             if (partner != loopOver::none)

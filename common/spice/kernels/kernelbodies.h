@@ -1351,6 +1351,29 @@ struct heldLoopRun
     {
         return static_cast<spicecircuit<T>*>(splitter)->inputs[0].value;
     }
+    // whether the loop's feed is the splitter's InA, no other input of the two circuits and none
+    // of their outputs, so that a run without a lead may hand each sample's to the splitter in a
+    // register and set the feed once at its end (where the splitter's step takes InA as the run
+    // hands it: where it hands the outputs on)
+    static bool handsFeed(void* splitter, void* stage, const float* feed) noexcept
+    {
+        if constexpr (! heldLoopHands<T, Poles>)
+            return false;
+        const auto& s = *static_cast<spicecircuit<T>*>(splitter);
+        const auto& c = *static_cast<spicecircuit<T>*>(stage);
+        auto touches = [&](const spicecircuit<T>& row) {
+            int at = 0;
+            for (const auto& in : row.inputs)
+                if (at++ > 0 || &row != &s)
+                    if (in.value == feed || in.value == feed + 1)
+                        return true;
+            for (const auto& out : row.outputs)
+                if (out.value == feed || out.value + 1 == feed)
+                    return true;
+            return false;
+        };
+        return s.inputs[0].value == feed && ! touches(s) && ! touches(c);
+    }
     // fedBack as the splitter's step and the stage's loop each guard it, once for both where the
     // run hands the outputs on (the loop read it back from its port and guarded it again)
     __attribute__((always_inline)) static float guarded(float back) noexcept
@@ -1546,6 +1569,25 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                     });
                 Held::leave(first, second, count > 0, back);
             };
+            if constexpr (! led)
+                if (Held::handsFeed(first, second, feed.value)) [[likely]]
+                {
+                    // the feed handed to the splitter in a register: stored and read back, it
+                    // cost its pointer's load from the stack, the pair's spread and the store
+                    float last = 0;
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const float pair[2] = { left[i], left[i] };
+                        const float guarded = Held::guarded(back);
+                        Held::first(first, guarded, pair, quads);
+                        back = Held::second(second, first, known, weight, guarded);
+                        last = pair[0];
+                        left[i] = Held::captured(second)[0];
+                    }
+                    if (count > 0)
+                        feed.set(last, last);
+                    return Held::leave(first, second, count > 0, back);
+                }
             if constexpr (leadRuns<Lead>)
                 return Lead.run(head.object, first, second, feed.value, capture, count, held);
             else
