@@ -656,25 +656,53 @@ v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexc
     return ym;
 }
 
+// Between two radix-4 passes that both run two groups in eight lanes, the one's output pairs are
+// the next one's input pairs: vectors i and i + P, i mod 2P below P (P the larger ido of the two
+// passes). There the buffer holds each pair side by side, at vector i + (i mod 2P) and the one
+// after it, so a pair is one 32-byte store and one 32-byte load instead of halves moved in and
+// out of the lanes. Only where the vectors sit changes, not what the lanes compute.
+template <int P>
+[[gnu::always_inline]] constexpr int pairedAt(int i) noexcept
+{
+    return i + (i & (2 * P - 1));
+}
+
 // A pass's loads from its input and stores to its output, group k + 1 `in` and `out` vectors
-// after group k.
-template <typename A>
+// after group k; InPair or OutPair (P, 0 for the plain layout) where that buffer holds pairs.
+template <typename A, int InPair = 0, int OutPair = 0>
 struct passAccess
 {
+    static_assert((InPair == 0 && OutPair == 0) || A::groups == 2);
     const v4* cc;
     v4* ch;
     int in, out;
-    [[gnu::always_inline]] typename A::V ld(int i) const noexcept { return A::load(cc + i, in); }
-    [[gnu::always_inline]] void st(int i, const typename A::V& v) const noexcept { A::store(ch + i, out, v); }
+    [[gnu::always_inline]] typename A::V ld(int i) const noexcept
+    {
+        if constexpr (InPair != 0)
+        {
+            typename A::V v;
+            std::memcpy(&v, cc + pairedAt<InPair>(i), sizeof(v));
+            return v;
+        }
+        else
+            return A::load(cc + i, in);
+    }
+    [[gnu::always_inline]] void st(int i, const typename A::V& v) const noexcept
+    {
+        if constexpr (OutPair != 0)
+            std::memcpy(ch + pairedAt<OutPair>(i), &v, sizeof(v));
+        else
+            A::store(ch + i, out, v);
+    }
 };
 
-template <typename A>
+template <typename A, int InPair = 0, int OutPair = 0>
 [[gnu::always_inline]] inline void radf4Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     using V = typename A::V;
     const realPassIndex x { ido, l1, 4 };
     // group k + 1 sits ido vectors after k in the grouped input, 4 ido in the spread output
-    const passAccess<A> io { cc, ch, ido, 4 * ido };
+    const passAccess<A, InPair, OutPair> io { cc, ch, ido, 4 * ido };
     for (int k = 0; k < l1; k += A::groups)
     {
         const V c0 = io.ld(x.grouped(0, k, 0)), c1 = io.ld(x.grouped(0, k, 1));
@@ -738,13 +766,13 @@ template <typename A>
         }
 }
 
-template <typename A>
+template <typename A, int InPair = 0, int OutPair = 0>
 [[gnu::always_inline]] inline void radb4Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     using V = typename A::V;
     const realPassIndex x { ido, l1, 4 };
     // group k + 1 sits 4 ido vectors after k in the spread input, ido in the grouped output
-    const passAccess<A> io { cc, ch, 4 * ido, ido };
+    const passAccess<A, InPair, OutPair> io { cc, ch, 4 * ido, ido };
     for (int k = 0; k < l1; k += A::groups)
     {
         const V a = io.ld(x.spread(0, 0, k)), b = io.ld(x.spread(ido - 1, 3, k));
@@ -810,21 +838,22 @@ template <typename A>
 // radf4's first forward pass (ido 1) over vectors whose upper half is zero: only the lower
 // two of each four inputs are read; the zeros still take part in the sums, so a -0 input
 // gives what it gives in the full pass.
-template <typename A>
+template <typename A, int OutPair = 0>
 [[gnu::always_inline]] inline void radf4FirstPadded(int l1, const v4* cc, v4* ch) noexcept
 {
     using V = typename A::V;
     const realPassIndex x { 1, l1, 4 };
+    const passAccess<A, 0, OutPair> io { cc, ch, 1, 4 };
     const V zero {};
     for (int k = 0; k < l1; k += A::groups)
     {
-        const V c0 = A::load(cc + x.grouped(0, k, 0), 1), c1 = A::load(cc + x.grouped(0, k, 1), 1);
+        const V c0 = io.ld(x.grouped(0, k, 0)), c1 = io.ld(x.grouped(0, k, 1));
         const V tr1 = zero + c1;
-        A::store(ch + x.spread(0, 2, k), 4, zero - c1);
+        io.st(x.spread(0, 2, k), zero - c1);
         const V tr2 = c0 + zero;
-        A::store(ch + x.spread(0, 1, k), 4, c0 - zero);
-        A::store(ch + x.spread(0, 0, k), 4, tr2 + tr1);
-        A::store(ch + x.spread(0, 3, k), 4, tr2 - tr1);
+        io.st(x.spread(0, 1, k), c0 - zero);
+        io.st(x.spread(0, 0, k), tr2 + tr1);
+        io.st(x.spread(0, 3, k), tr2 - tr1);
     }
 }
 
@@ -1252,6 +1281,26 @@ constexpr int planOffset(int n, int k) noexcept
 template <int n, int k, bool Avx>
 using passLanes = std::conditional_t<Avx && planL1(n, k) % 2 == 0, laneEight, laneFour>;
 
+// Factor k's pass is a radix-4 one in eight lanes.
+template <int n, int k, bool Avx>
+constexpr bool eightLaneFour() noexcept
+{
+    if constexpr (k < 0 || k >= planFactors(n))
+        return false;
+    else
+        return planFactor(n, k) == 4 && std::is_same_v<passLanes<n, k, Avx>, laneEight>;
+}
+// The pair distance of the buffer between factor k's pass and factor j's, its reader (0 where
+// the two do not both run in eight lanes): the larger ido of the two, the lower factor's.
+template <int n, int k, int j, bool Avx>
+constexpr int pairedBetween() noexcept
+{
+    if constexpr (eightLaneFour<n, k, Avx>() && eightLaneFour<n, j, Avx>())
+        return planIdo(n, k < j ? k : j);
+    else
+        return 0;
+}
+
 // Forward passes from the last factor (k1 counts them), alternating dst and other.
 template <int n, int k1, bool Avx>
 inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
@@ -1262,7 +1311,8 @@ inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* ot
     {
         constexpr int k = planFactors(n) - 1 - k1;
         if constexpr (planFactor(n, k) == 4)
-            radf4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radf4Lanes<passLanes<n, k, Avx>, pairedBetween<n, k + 1, k, Avx>(), pairedBetween<n, k, k - 1, Avx>()>(
+                planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
             radf2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         return fixedForwardPasses<n, k1 + 1, Avx>(tw, dst, other, dst);
@@ -1277,7 +1327,8 @@ inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* o
     else
     {
         if constexpr (planFactor(n, k) == 4)
-            radb4Lanes<passLanes<n, k, Avx>>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radb4Lanes<passLanes<n, k, Avx>, pairedBetween<n, k - 1, k, Avx>(), pairedBetween<n, k, k + 1, Avx>()>(
+                planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
             radb2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         return fixedBackwardPasses<n, k + 1, Avx>(tw, dst, other, dst);
@@ -1294,7 +1345,7 @@ template <int n, bool Padded, bool Avx>
     {
         constexpr int k = planFactors(n) - 1;
         static_assert(planFactor(n, k) == 4 && planIdo(n, k) == 1);
-        radf4FirstPadded<passLanes<n, k, Avx>>(planL1(n, k), src, first);
+        radf4FirstPadded<passLanes<n, k, Avx>, pairedBetween<n, k, k - 1, Avx>()>(planL1(n, k), src, first);
         res = fixedForwardPasses<n, 1, Avx>(tw, first, second, first);
     }
     else
