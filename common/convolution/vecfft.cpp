@@ -527,32 +527,26 @@ void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
     {
         v4 r[4] = { buf[0], buf[1], buf[3], buf[5] }, i[4] = { _mm_setzero_ps(), buf[2], buf[4], buf[6] }, b[8];
         finalizeLanes<laneFour>(r, i, e, b);
-        alignas(16) float c[4], dd[4], p0r[4], p0i[4], p1r[4], p1i[4], p3r[4], p3i[4];
+        float c[4], dd[4];
         // lane 0 of each transposed r_j is Y_j[0]
         c[0] = _mm_cvtss_f32(r[0]);
         c[1] = _mm_cvtss_f32(r[1]);
         c[2] = _mm_cvtss_f32(r[2]);
         c[3] = _mm_cvtss_f32(r[3]);
-        _mm_store_ps(dd, d);
-        _mm_store_ps(p0r, b[0]);
-        _mm_store_ps(p0i, b[1]);
-        _mm_store_ps(p1r, b[2]);
-        _mm_store_ps(p1i, b[3]);
-        _mm_store_ps(p3r, b[6]);
-        _mm_store_ps(p3i, b[7]);
+        dd[0] = _mm_cvtss_f32(d);
+        dd[1] = _mm_cvtss_f32(_mm_shuffle_ps(d, d, 0x55));
+        dd[2] = _mm_cvtss_f32(_mm_movehl_ps(d, d));
+        dd[3] = _mm_cvtss_f32(_mm_shuffle_ps(d, d, 0xff));
         const float sq = 0.70710677f;
-        p0r[0] = (c[0] + c[2]) + (c[1] + c[3]);
-        p0i[0] = (c[0] + c[2]) - (c[1] + c[3]);
-        p1r[0] = dd[0] + sq * (dd[1] - dd[3]);
-        p1i[0] = -dd[2] - sq * (dd[1] + dd[3]);
-        p3r[0] = dd[0] - sq * (dd[1] - dd[3]);
-        p3i[0] = dd[2] - sq * (dd[1] + dd[3]);
-        b[0] = _mm_load_ps(p0r);
-        b[1] = _mm_load_ps(p0i);
-        b[3] = _mm_load_ps(p1i);
-        b[2] = _mm_load_ps(p1r);
-        b[6] = _mm_load_ps(p3r);
-        b[7] = _mm_load_ps(p3i);
+        // lane 0 replaced in the register: through memory the compiler patches it in via
+        // general registers
+        const auto lane0 = [](v4 v, float x) { return _mm_move_ss(v, _mm_set_ss(x)); };
+        b[0] = lane0(b[0], (c[0] + c[2]) + (c[1] + c[3]));
+        b[1] = lane0(b[1], (c[0] + c[2]) - (c[1] + c[3]));
+        b[2] = lane0(b[2], dd[0] + sq * (dd[1] - dd[3]));
+        b[3] = lane0(b[3], -dd[2] - sq * (dd[1] + dd[3]));
+        b[6] = lane0(b[6], dd[0] - sq * (dd[1] - dd[3]));
+        b[7] = lane0(b[7], dd[2] - sq * (dd[1] + dd[3]));
         for (int j = 0; j < 8; ++j)
             buf[j] = b[j];
     }
@@ -602,23 +596,14 @@ v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexc
                     dv = _mm_cvtss_f32(a[7]);
         v4 r[4], i[4];
         preprocessLanes<laneFour>(a, e, r, i);
-        alignas(16) float lr[4][4], li[4][4];
+        // lane 0 replaced in the register (as in fftRealFinalize)
+        const auto lane0 = [](v4 v, float x) { return _mm_move_ss(v, _mm_set_ss(x)); };
+        r[0] = lane0(r[0], X0 + XN2 + 2.0f * reQ);
+        r[1] = lane0(r[1], X0 - XN2 - 2.0f * imQ);
+        r[2] = lane0(r[2], X0 + XN2 - 2.0f * reQ);
+        r[3] = lane0(r[3], X0 - XN2 + 2.0f * imQ);
         for (int j = 0; j < 4; ++j)
-        {
-            _mm_store_ps(lr[j], r[j]);
-            _mm_store_ps(li[j], i[j]);
-        }
-        lr[0][0] = X0 + XN2 + 2.0f * reQ;
-        lr[1][0] = X0 - XN2 - 2.0f * imQ;
-        lr[2][0] = X0 + XN2 - 2.0f * reQ;
-        lr[3][0] = X0 - XN2 + 2.0f * imQ;
-        for (int j = 0; j < 4; ++j)
-            li[j][0] = 0.0f;
-        for (int j = 0; j < 4; ++j)
-        {
-            r[j] = _mm_load_ps(lr[j]);
-            i[j] = _mm_load_ps(li[j]);
-        }
+            i[j] = lane0(i[j], 0.0f);
         const float r2c = 1.4142135f;
         alignas(16) const float d[4] = { 2.0f * (av + cv), r2c * (av - cv) - r2c * (bv + dv), 2.0f * (dv - bv),
                                          -r2c * (av - cv) - r2c * (bv + dv) };
