@@ -652,29 +652,42 @@ template <int P>
     return i + (i & (2 * P - 1));
 }
 
+// The backward radix-2 pass in eight lanes stores vectors i - 1, i + 1 and i, i + 2 of each
+// sub-sequence as pairs, i = 2 mod 4: where its output buffer holds them side by side
+// (swappedPairs: vectors 4q + 2 and 4q + 3 trade places), a pair is one 32-byte store; the
+// radix-4 pass after it reads its halves from their places, as many loads as before.
+constexpr int swappedPairs = -1;
+[[gnu::always_inline]] constexpr int swappedAt(int i) noexcept
+{
+    return i ^ ((i >> 1) & 1);
+}
+
 // A pass's loads from its input and stores to its output, group k + 1 `in` and `out` vectors
-// after group k; InPair or OutPair (P, 0 for the plain layout) where that buffer holds pairs.
+// after group k; InPair or OutPair (P, 0 for the plain layout) where that buffer holds pairs, or
+// InPair swappedPairs where the input holds a radix-2 pass's.
 template <typename A, int InPair = 0, int OutPair = 0>
 struct passAccess
 {
-    static_assert((InPair == 0 && OutPair == 0) || A::groups == 2);
+    static_assert((InPair <= 0 || A::groups == 2) && OutPair >= 0 && (OutPair == 0 || A::groups == 2));
     const v4* cc;
     v4* ch;
     int in, out;
     [[gnu::always_inline]] typename A::V ld(int i) const noexcept
     {
-        if constexpr (InPair != 0)
+        if constexpr (InPair > 0)
         {
             typename A::V v;
             std::memcpy(&v, cc + pairedAt<InPair>(i), sizeof(v));
             return v;
         }
+        else if constexpr (InPair == swappedPairs)
+            return A::load(cc + swappedAt(i), in);   // in is a multiple of 4: i + in lands at its own place
         else
             return A::load(cc + i, in);
     }
     [[gnu::always_inline]] void st(int i, const typename A::V& v) const noexcept
     {
-        if constexpr (OutPair != 0)
+        if constexpr (OutPair > 0)
             std::memcpy(ch + pairedAt<OutPair>(i), &v, sizeof(v));
         else
             A::store(ch + i, out, v);
@@ -842,8 +855,20 @@ template <typename A, int OutPair = 0>
     }
 }
 
+// Element pair j (i - 1 or i with the one two after it) of the backward radix-2 pass's output, in
+// the swapped layout (Swapped) or the plain one.
+template <typename A, bool Swapped>
+[[gnu::always_inline]] inline void storeTwo(v4* p, int j, const typename A::V& v) noexcept
+{
+    if constexpr (Swapped && A::groups == 2)
+        std::memcpy(p + swappedAt(j), &v, sizeof(v));
+    else
+        A::store(p + (Swapped ? swappedAt(j) : j), 2, v);
+}
+
 // The radix-2 passes; in the AVX copy (Avx) the twiddled loop takes two elements at a time
 // (i and i + 2) in eight lanes, the same operations on each.
+
 template <typename A>
 [[gnu::always_inline]] inline void radf2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
                                              const v4* wa) noexcept
@@ -861,7 +886,7 @@ template <typename A>
     A::store(ch + x.spread(ic, 1, k), -2, ti2 - ai);
 }
 
-template <typename A>
+template <typename A, bool Swapped = false>
 [[gnu::always_inline]] inline void radb2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
                                              const v4* wa) noexcept
 {
@@ -869,13 +894,13 @@ template <typename A>
     const int ido = x.ido, ic = ido - i;
     const V a = A::load(cc + x.spread(i - 1, 0, k), 2), b = A::load(cc + x.spread(ic - 1, 1, k), -2);
     const V c = A::load(cc + x.spread(i, 0, k), 2), d = A::load(cc + x.spread(ic, 1, k), -2);
-    A::store(ch + x.grouped(i - 1, k, 0), 2, a + b);
+    storeTwo<A, Swapped>(ch, x.grouped(i - 1, k, 0), a + b);
     const V tr2 = a - b;
-    A::store(ch + x.grouped(i, k, 0), 2, c - d);
+    storeTwo<A, Swapped>(ch, x.grouped(i, k, 0), c - d);
     const V ti2 = c + d;
     const V wr = A::load(wa + i - 2, 2), wi = A::load(wa + i - 1, 2);
-    A::store(ch + x.grouped(i, k, 1), 2, wr * ti2 + wi * tr2);
-    A::store(ch + x.grouped(i - 1, k, 1), 2, wr * tr2 - wi * ti2);
+    storeTwo<A, Swapped>(ch, x.grouped(i, k, 1), wr * ti2 + wi * tr2);
+    storeTwo<A, Swapped>(ch, x.grouped(i - 1, k, 1), wr * tr2 - wi * ti2);
 }
 
 // The twiddled elements i = 2, 4, ... of every group; in the AVX copy two at a time where they
@@ -918,27 +943,32 @@ template <bool Avx>
         });
 }
 
-template <bool Avx>
+// Swapped: the output in the swapped layout (the AVX copy's fixed forms).
+template <bool Avx, bool Swapped = false>
 [[gnu::always_inline]] inline void radb2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
+    const auto out = [&](int j) __attribute__((always_inline))->v4&
+    {
+        return ch[Swapped ? swappedAt(j) : j];
+    };
     for (int k = 0; k < l1; ++k)
     {
         const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 1, k)];
-        ch[x.grouped(0, k, 0)] = vadd(a, b);
-        ch[x.grouped(0, k, 1)] = vsub(a, b);
+        out(x.grouped(0, k, 0)) = vadd(a, b);
+        out(x.grouped(0, k, 1)) = vsub(a, b);
     }
     if ((ido & 1) == 0)
         for (int k = 0; k < l1; ++k)
         {
-            ch[x.grouped(ido - 1, k, 0)] = vmul(vset(2.0f), cc[x.spread(ido - 1, 0, k)]);
-            ch[x.grouped(ido - 1, k, 1)] = vmul(vset(-2.0f), cc[x.spread(0, 1, k)]);
+            out(x.grouped(ido - 1, k, 0)) = vmul(vset(2.0f), cc[x.spread(ido - 1, 0, k)]);
+            out(x.grouped(ido - 1, k, 1)) = vmul(vset(-2.0f), cc[x.spread(0, 1, k)]);
         }
     if (ido <= 2)
         return;
     twiddledRun<Avx>(
         ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline)) {
-            radb2Step<decltype(lanes)>(x, i, k, cc, ch, wa);
+            radb2Step<decltype(lanes), Swapped>(x, i, k, cc, ch, wa);
         });
 }
 
@@ -1282,6 +1312,12 @@ constexpr int pairedBetween() noexcept
 {
     if constexpr (eightLaneFour<n, k, Avx>() && eightLaneFour<n, j, Avx>())
         return planIdo(n, k < j ? k : j);
+    // backward, factor 0's radix-2 pass in the AVX copy (its pairs side by side) into the radix-4
+    // pass of factor 1, where their loops unroll and the places are constants (in the longer
+    // forms working them out in the loops costs more than the pairs save). Not forward: there
+    // a pair's load would span two half stores, which the processor cannot forward.
+    else if constexpr (Avx && n <= 32 && k == 0 && j == 1 && planFactors(n) >= 2 && planFactor(n, 0) == 2)
+        return swappedPairs;
     else
         return 0;
 }
@@ -1315,7 +1351,8 @@ inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* o
             radb4Lanes<passLanes<n, k, Avx>, pairedBetween<n, k - 1, k, Avx>(), pairedBetween<n, k, k + 1, Avx>()>(
                 planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
-            radb2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+            radb2Lanes<Avx, pairedBetween<n, k, k + 1, Avx>() == swappedPairs>(planIdo(n, k), planL1(n, k), src, dst,
+                                                                               tw + planOffset(n, k));
         return fixedBackwardPasses<n, k + 1, Avx>(tw, dst, other, dst);
     }
 }
