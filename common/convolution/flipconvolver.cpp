@@ -48,6 +48,7 @@ void Convolver::releaseAll() noexcept
 {
     fftDestroySetup(setup);
     setup = nullptr;
+    forward = backward = nullptr;
     N = N2 = P = 0;
     position = index = latest = 0;
 }
@@ -78,6 +79,8 @@ bool Convolver::init(int blockSize, const float* samples, int length, float gain
     }
     fftDestroySetup(setup);
     setup = fresh;
+    forward = fftForwardPaddedFor(setup);
+    backward = fftBackwardUnorderedFor(setup);
 
     N = newN;
     N2 = 2 * newN;
@@ -204,7 +207,7 @@ void Convolver::blockStep() noexcept
     // the transforms' scratch
     float* w = work.data;
     // the block and N zeros, without writing the zeros out
-    fftForwardPadded(setup, input.data, history.data + index * spectrum, w);
+    forward(setup, input.data, history.data + index * spectrum, w);
 
     // partition i meets the spectrum of i blocks ago (history's index + i), twelve at a time
     constexpr int group = 12;
@@ -214,7 +217,7 @@ void Convolver::blockStep() noexcept
         fftZconvolveSum(setup, a + i, b + i, std::min(group, P - i), accumulator.data, i > 0);
     // the transform before becomes the past one, whose second half overlaps this block
     latest = N2 - latest;
-    fftBackwardUnordered(setup, accumulator.data, times.data + latest, w);
+    backward(setup, accumulator.data, times.data + latest, w);
     index = (index == 0 ? P : index) - 1;
 }
 

@@ -69,6 +69,8 @@ private:
     // that a block's products take their operands without working out where they are.
     std::vector<const float*> impulseParts, historyRing;
     fftSetup* setup = nullptr;
+    // the block's two transforms, chosen for the set-up at init
+    fftBlockTransform forward = nullptr, backward = nullptr;
 };
 } // namespace flipconvolver
 

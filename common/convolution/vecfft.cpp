@@ -1733,6 +1733,54 @@ void fftForwardPadded(const fftSetup* s, const float* half, float* output, float
     fftTransform(s, output, output, work, 0);
 }
 
+namespace
+{
+// fftForwardPadded's and fftBackwardUnordered's fixed AVX forms, the last pass landing in output
+template <int n>
+void forwardPaddedFixedAvx(const fftSetup* s, const float* half, float* output, float* work)
+{
+    auto* out = reinterpret_cast<v4*>(output);
+    auto* scratch = reinterpret_cast<v4*>(work);
+    constexpr bool evenPasses = planFactors(n) % 2 == 0;
+    fixedForwardAvx<n, true>(s, reinterpret_cast<const v4*>(half), evenPasses ? scratch : out,
+                             evenPasses ? out : scratch);
+}
+
+template <int n>
+void backwardFixedAvx(const fftSetup* s, const float* input, float* output, float* work)
+{
+    auto* out = reinterpret_cast<v4*>(output);
+    auto* scratch = reinterpret_cast<v4*>(work);
+    v4* x0 = planFactors(n) % 2 == 0 ? out : scratch;
+    fixedBackwardAvx<n>(s, reinterpret_cast<const v4*>(input), x0, x0 == out ? scratch : out);
+}
+
+template <typename F>
+fftBlockTransform fixedFor(const fftSetup* s, fftBlockTransform generic, F&& pick)
+{
+    if (! (s->fixedPasses && dspHasAvx))
+        return generic;
+    switch (s->ifac[0])
+    {
+        case 32: return pick(std::integral_constant<int, 32> {});
+        case 64: return pick(std::integral_constant<int, 64> {});
+        case 128: return pick(std::integral_constant<int, 128> {});
+        case 256: return pick(std::integral_constant<int, 256> {});
+        default: return generic;
+    }
+}
+}   // namespace
+
+fftBlockTransform fftForwardPaddedFor(const fftSetup* s)
+{
+    return fixedFor(s, fftForwardPadded, [](auto n) -> fftBlockTransform { return forwardPaddedFixedAvx<n()>; });
+}
+
+fftBlockTransform fftBackwardUnorderedFor(const fftSetup* s)
+{
+    return fixedFor(s, fftBackwardUnordered, [](auto n) -> fftBlockTransform { return backwardFixedAvx<n()>; });
+}
+
 void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, float* ab, float scale)
 {
     const float a0 = a[0], a4 = a[4], b0 = b[0], b4 = b[4], ab0 = ab[0], ab4 = ab[4];

@@ -47,6 +47,12 @@ void fftReorder(const fftSetup* setup, const float* input, float* output, int di
 // fftTransform backward (internal layout in and out), with work (2 x Ncvec vectors, not null)
 // as its scratch: where the set-up has a fixed form, straight to it.
 void fftBackwardUnordered(const fftSetup* setup, const float* input, float* output, float* work);
+// fftForwardPadded and fftBackwardUnordered chosen once for a set-up, for calls whose input is apart
+// from the output and whose work is not null: where the set-up has a fixed form in the copy the
+// processor takes, that form straight, without the checks and dispatch on the way. The same output.
+using fftBlockTransform = void (*)(const fftSetup* setup, const float* input, float* output, float* work);
+fftBlockTransform fftForwardPaddedFor(const fftSetup* setup);
+fftBlockTransform fftBackwardUnorderedFor(const fftSetup* setup);
 
 // ab += scale * a * b, bin by bin (real kind: floats 0 and 4 are real products).
 void fftZconvolveAccumulate(const fftSetup* setup, const float* a, const float* b, float* ab, float scale);

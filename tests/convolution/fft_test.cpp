@@ -446,6 +446,42 @@ TEST(VecFft, PaddedForwardEqualsTransformOfZeroPaddedBlock)
     }
 }
 
+// The block transforms chosen once for a set-up give fftForwardPadded's and fftBackwardUnordered's
+// values bit for bit, with and without a fixed form, in the copies the processor takes; where the
+// AVX copy has a fixed form the choice is that form, not the calls.
+TEST(VecFft, BlockTransformsChosenForASetUpEqualTheCalls)
+{
+    forEachAvxCopy([](bool avx) {
+        for (const int N : { 64, 96, 128, 256, 512, 1024, 2048 })
+        {
+            SCOPED_TRACE("N " + std::to_string(N) + (avx ? " (AVX)" : ""));
+            SetupPtr s(fftNewSetup(N, fftReal));
+            ASSERT_TRUE(s);
+            const fftBlockTransform forward = fftForwardPaddedFor(s.get()), backward = fftBackwardUnorderedFor(s.get());
+            if (avx && s->fixedPasses)
+            {
+                EXPECT_NE(forward, &fftForwardPadded);
+                EXPECT_NE(backward, &fftBackwardUnordered);
+            }
+            AlignedFloats half(N / 2), spectrum(N), want(N), got(N), work(N), otherWork(N);
+            fillRandom(half, 13u + static_cast<unsigned>(N));
+            for (int i = 0; i < N / 2; i += 9)
+                half[i] = (i / 9) % 2 == 0 ? -0.0f : 0.0f;
+            fillRandom(spectrum, 17u + static_cast<unsigned>(N));
+            fftForwardPadded(s.get(), half.data, want.data, work.data);
+            forward(s.get(), half.data, got.data, otherWork.data);
+            for (int i = 0; i < N; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                    << "forward " << i;
+            fftBackwardUnordered(s.get(), spectrum.data, want.data, work.data);
+            backward(s.get(), spectrum.data, got.data, otherWork.data);
+            for (int i = 0; i < N; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                    << "backward " << i;
+        }
+    });
+}
+
 TEST(VecFft, ImpulseAndConstantInInternalLayout)
 {
     const int N = 128;
