@@ -869,13 +869,32 @@ template <typename A, bool Swapped>
 // The radix-2 passes; in the AVX copy (Avx) the twiddled loop takes two elements at a time
 // (i and i + 2) in eight lanes, the same operations on each.
 
-template <typename A>
-[[gnu::always_inline]] inline void radf2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
-                                             const v4* wa) noexcept
+// The twiddles of element i (and i + 2 in eight lanes): in eight lanes from pw, the paired
+// table, where Paired.
+template <typename A, bool Paired>
+[[gnu::always_inline]] inline void radix2Twiddles(const v4* wa, const v4* pw, int i, typename A::V& wr,
+                                                  typename A::V& wi) noexcept
+{
+    if constexpr (A::groups == 2 && Paired)
+    {
+        std::memcpy(&wr, pw + i - 2, sizeof(wr));
+        std::memcpy(&wi, pw + i, sizeof(wi));
+    }
+    else
+    {
+        wr = A::load(wa + i - 2, 2);
+        wi = A::load(wa + i - 1, 2);
+    }
+}
+
+template <typename A, bool Paired>
+[[gnu::always_inline]] inline void radf2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch, const v4* wa,
+                                             const v4* pw) noexcept
 {
     using V = typename A::V;
     const int ido = x.ido, ic = ido - i;
-    const V wr = A::load(wa + i - 2, 2), wi = A::load(wa + i - 1, 2);
+    V wr, wi;
+    radix2Twiddles<A, Paired>(wa, pw, i, wr, wi);
     const V cr = A::load(cc + x.grouped(i - 1, k, 1), 2), ci = A::load(cc + x.grouped(i, k, 1), 2);
     const V tr2 = wr * cr + wi * ci;
     const V ti2 = wr * ci - wi * cr;
@@ -886,9 +905,9 @@ template <typename A>
     A::store(ch + x.spread(ic, 1, k), -2, ti2 - ai);
 }
 
-template <typename A, bool Swapped = false>
-[[gnu::always_inline]] inline void radb2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch,
-                                             const v4* wa) noexcept
+template <typename A, bool Swapped, bool Paired>
+[[gnu::always_inline]] inline void radb2Step(const realPassIndex& x, int i, int k, const v4* cc, v4* ch, const v4* wa,
+                                             const v4* pw) noexcept
 {
     using V = typename A::V;
     const int ido = x.ido, ic = ido - i;
@@ -898,7 +917,8 @@ template <typename A, bool Swapped = false>
     const V tr2 = a - b;
     storeTwo<A, Swapped>(ch, x.grouped(i, k, 0), c - d);
     const V ti2 = c + d;
-    const V wr = A::load(wa + i - 2, 2), wi = A::load(wa + i - 1, 2);
+    V wr, wi;
+    radix2Twiddles<A, Paired>(wa, pw, i, wr, wi);
     storeTwo<A, Swapped>(ch, x.grouped(i, k, 1), wr * ti2 + wi * tr2);
     storeTwo<A, Swapped>(ch, x.grouped(i - 1, k, 1), wr * tr2 - wi * ti2);
 }
@@ -919,8 +939,10 @@ template <bool Avx, typename F>
     }
 }
 
-template <bool Avx>
-[[gnu::always_inline]] inline void radf2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+// Paired: pw is the set-up's paired table for this pass.
+template <bool Avx, bool Paired = false>
+[[gnu::always_inline]] inline void radf2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa,
+                                              const v4* pw = nullptr) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
     for (int k = 0; k < l1; ++k)
@@ -939,13 +961,14 @@ template <bool Avx>
         return;
     twiddledRun<Avx>(
         ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline)) {
-            radf2Step<decltype(lanes)>(x, i, k, cc, ch, wa);
+            radf2Step<decltype(lanes), Paired>(x, i, k, cc, ch, wa, pw);
         });
 }
 
 // Swapped: the output in the swapped layout (the AVX copy's fixed forms).
-template <bool Avx, bool Swapped = false>
-[[gnu::always_inline]] inline void radb2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+template <bool Avx, bool Swapped = false, bool Paired = false>
+[[gnu::always_inline]] inline void radb2Lanes(int ido, int l1, const v4* cc, v4* ch, const v4* wa,
+                                              const v4* pw = nullptr) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
     const auto out = [&](int j) __attribute__((always_inline))->v4&
@@ -968,7 +991,7 @@ template <bool Avx, bool Swapped = false>
         return;
     twiddledRun<Avx>(
         ido, l1, [&](auto lanes, int i, int k) __attribute__((always_inline)) {
-            radb2Step<decltype(lanes), Swapped>(x, i, k, cc, ch, wa);
+            radb2Step<decltype(lanes), Swapped, Paired>(x, i, k, cc, ch, wa, pw);
         });
 }
 
@@ -1324,7 +1347,7 @@ constexpr int pairedBetween() noexcept
 
 // Forward passes from the last factor (k1 counts them), alternating dst and other.
 template <int n, int k1, bool Avx>
-inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
+inline const v4* fixedForwardPasses(const v4* tw, const v4* pw, const v4* src, v4* dst, v4* other) noexcept
 {
     if constexpr (k1 == planFactors(n))
         return src;
@@ -1335,13 +1358,13 @@ inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* ot
             radf4Lanes<passLanes<n, k, Avx>, pairedBetween<n, k + 1, k, Avx>(), pairedBetween<n, k, k - 1, Avx>()>(
                 planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
-            radf2Lanes<Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
-        return fixedForwardPasses<n, k1 + 1, Avx>(tw, dst, other, dst);
+            radf2Lanes<Avx, Avx>(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k), pw);
+        return fixedForwardPasses<n, k1 + 1, Avx>(tw, pw, dst, other, dst);
     }
 }
 
 template <int n, int k, bool Avx>
-inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
+inline const v4* fixedBackwardPasses(const v4* tw, const v4* pw, const v4* src, v4* dst, v4* other) noexcept
 {
     if constexpr (k == planFactors(n))
         return src;
@@ -1351,9 +1374,9 @@ inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* o
             radb4Lanes<passLanes<n, k, Avx>, pairedBetween<n, k - 1, k, Avx>(), pairedBetween<n, k, k + 1, Avx>()>(
                 planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
         else
-            radb2Lanes<Avx, pairedBetween<n, k, k + 1, Avx>() == swappedPairs>(planIdo(n, k), planL1(n, k), src, dst,
-                                                                               tw + planOffset(n, k));
-        return fixedBackwardPasses<n, k + 1, Avx>(tw, dst, other, dst);
+            radb2Lanes<Avx, pairedBetween<n, k, k + 1, Avx>() == swappedPairs, Avx>(planIdo(n, k), planL1(n, k), src,
+                                                                                    dst, tw + planOffset(n, k), pw);
+        return fixedBackwardPasses<n, k + 1, Avx>(tw, pw, dst, other, dst);
     }
 }
 
@@ -1362,16 +1385,17 @@ template <int n, bool Padded, bool Avx>
 [[gnu::flatten]] inline void fixedForwardSteps(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
 {
     const auto* tw = reinterpret_cast<const v4*>(s->twiddle);
+    const auto* pw = reinterpret_cast<const v4*>(s->pairedTwiddle);
     const v4* res = nullptr;
     if constexpr (Padded)
     {
         constexpr int k = planFactors(n) - 1;
         static_assert(planFactor(n, k) == 4 && planIdo(n, k) == 1);
         radf4FirstPadded<passLanes<n, k, Avx>, pairedBetween<n, k, k - 1, Avx>()>(planL1(n, k), src, first);
-        res = fixedForwardPasses<n, 1, Avx>(tw, first, second, first);
+        res = fixedForwardPasses<n, 1, Avx>(tw, pw, first, second, first);
     }
     else
-        res = fixedForwardPasses<n, 0, Avx>(tw, src, first, second);
+        res = fixedForwardPasses<n, 0, Avx>(tw, pw, src, first, second);
     fftRealFinalize<std::conditional_t<Avx, laneEight, laneFour>>(s, const_cast<v4*>(res), res[n - 1], n / 8);
 }
 
@@ -1379,7 +1403,8 @@ template <int n, bool Avx>
 [[gnu::flatten]] inline void fixedBackwardSteps(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
 {
     x0[n - 1] = fftRealPreprocess<std::conditional_t<Avx, laneEight, laneFour>>(s, in, x0, n / 8);
-    fixedBackwardPasses<n, 0, Avx>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
+    fixedBackwardPasses<n, 0, Avx>(reinterpret_cast<const v4*>(s->twiddle),
+                                   reinterpret_cast<const v4*>(s->pairedTwiddle), x0, other, x0);
 }
 
 // Each fixed form out of line with its passes inlined, and a copy of each compiled for AVX (the
@@ -1565,7 +1590,10 @@ fftSetup* fftNewSetup(int N, int kind)
         s->fixedPasses = s->fixedPasses || (kind == fftReal && n == f);
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int passFloats = kind == fftReal ? 4 * n : complexTwiddleFloats(n, s->ifac + 2, nf);
-    s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(combFloats + passFloats)));
+    const bool paired = kind == fftReal && factors[0] == 2;
+    const int pairedFloats = paired ? 2 * n : 0;   // the first pass's n / 2 - 1 vectors, rounded up
+    s->data = static_cast<float*>(
+        fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(combFloats + passFloats + pairedFloats)));
     if (s->data == nullptr)
     {
         std::free(s);
@@ -1588,6 +1616,16 @@ fftSetup* fftNewSetup(int N, int kind)
         fftRealTwiddles(n, s->ifac + 2, nf, s->twiddle);
     else
         fftComplexTwiddles(n, s->ifac + 2, nf, s->twiddle);
+    if (paired)
+    {
+        // vectors 4q + 1 and 4q + 2 trade places, for every whole four of the first pass's
+        s->pairedTwiddle = s->twiddle + passFloats;
+        const int ido = n / 2;
+        for (int q = 0; 4 * q + 3 <= ido - 2; ++q)
+            for (int r = 0; r < 4; ++r)
+                std::memcpy(s->pairedTwiddle + 4 * (4 * q + r),
+                            s->twiddle + 4 * (4 * q + (r == 1 || r == 2 ? 3 - r : r)), 4 * sizeof(float));
+    }
     return s;
 }
 

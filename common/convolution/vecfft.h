@@ -25,6 +25,9 @@ struct fftSetup
     int kind = 0;
     float* data = nullptr;      // combination table, then pass twiddles (owned)
     float* twiddle = nullptr;   // the pass twiddles (real kind: each value in all four lanes)
+    // Real kind whose first factor is 2: that pass's twiddles i - 2, i and i - 1, i + 1 side by
+    // side for i = 2 mod 4, so the eight-lane steps load each pair whole (null otherwise).
+    float* pairedTwiddle = nullptr;
     // The real kind transforms the lanes with real radix passes (every real set-up).
     bool realPasses = false;
     // Real sub-lengths 32, 64, 128 and 256 run a form compiled for their length (the same
