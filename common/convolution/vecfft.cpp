@@ -394,6 +394,8 @@ struct laneFour
     static V load(const v4* p, int) noexcept { return *p; }
     static void store(v4* p, int, const V& v) noexcept { *p = v; }
     static void twiddle(V& v, const v4* w) noexcept { v = *w; }
+    // combination twiddle j of the block at t
+    static V combination(const v4* t, int j) noexcept { return t[j]; }
 };
 // Always inlined into the AVX copy, with the passes below: no call passes these vectors (GCC
 // reports the passes' instantiations at the end of the file, so the note stays off from here).
@@ -431,6 +433,13 @@ struct laneEight
         float t;
         std::memcpy(&t, w, sizeof(t));
         v = V { t, t, t, t, t, t, t, t };
+    }
+    // combination twiddle j of the two blocks whose pairs are at t (pairedCombination)
+    [[gnu::always_inline]] static V combination(const v4* t, int j) noexcept
+    {
+        V v;
+        std::memcpy(&v, t + 2 * j, sizeof(v));
+        return v;
     }
 };
 
@@ -470,7 +479,8 @@ template <typename V>
 
 // Real kind, forward combination of A::groups blocks (eight vectors each, block k + 1 at
 // b + 8): r and i hold the lanes' Y0 .. Y3 (r[0] of a block the vector before it), o gets the
-// block's internal spectrum. t: the blocks' combination twiddles (six vectors a block).
+// block's internal spectrum. t: the blocks' combination twiddles (six vectors a block; in
+// eight lanes the blocks' pairs, A::combination).
 template <typename A>
 [[gnu::always_inline]] inline void finalizeLanes(typename A::V* r, typename A::V* i, const v4* t,
                                                  typename A::V* o) noexcept
@@ -479,7 +489,7 @@ template <typename A>
     transposeLanes(r);
     transposeLanes(i);
     for (int m = 1; m <= 3; ++m)
-        cmulLanes(r[m], i[m], A::load(t + 2 * (m - 1), 6), A::load(t + 2 * m - 1, 6));
+        cmulLanes(r[m], i[m], A::combination(t, 2 * (m - 1)), A::combination(t, 2 * m - 1));
     const V sr0 = r[0] + r[2], dr0 = r[0] - r[2], sr1 = r[1] + r[3], dr1 = r[1] - r[3];
     const V si0 = i[0] + i[2], di0 = i[0] - i[2], si1 = i[1] + i[3], di1 = i[1] - i[3];
     const V zero {};
@@ -495,8 +505,16 @@ template <typename A>
 
 // Blocks K .. K + A::groups - 1 (K >= 1) in place; carry is the vector before block K as it was
 // before block K - 1 was written, and becomes the last block's last vector.
+// The combination twiddles of the A::groups blocks from K: in eight lanes from the paired table
+// pe, where the pair K, K + 1 (K odd) sits at pair (K - 1) / 2.
 template <typename A>
-[[gnu::always_inline]] inline void finalizeBlocks(const v4* e, v4* buf, int K, v4& carry) noexcept
+[[gnu::always_inline]] inline const v4* combinationAt(const v4* e, const v4* pe, int K) noexcept
+{
+    return A::groups == 2 ? pe + 6 * (K - 1) : e + 6 * K;
+}
+
+template <typename A>
+[[gnu::always_inline]] inline void finalizeBlocks(const v4* e, const v4* pe, v4* buf, int K, v4& carry) noexcept
 {
     using V = typename A::V;
     v4* b = buf + 8 * K;
@@ -510,7 +528,7 @@ template <typename A>
     r[2] = A::load(b + 3, 8), i[2] = A::load(b + 4, 8);
     r[3] = A::load(b + 5, 8), i[3] = A::load(b + 6, 8);
     carry = b[8 * (A::groups - 1) + 7];
-    finalizeLanes<A>(r, i, e + 6 * K, o);
+    finalizeLanes<A>(r, i, combinationAt<A>(e, pe, K), o);
     for (int j = 0; j < 8; ++j)
         A::store(b + j, 8, o[j]);
 }
@@ -523,6 +541,7 @@ template <typename A = laneFour>
 void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
 {
     const v4* e = reinterpret_cast<const v4*>(s->data);
+    const v4* pe = reinterpret_cast<const v4*>(s->pairedCombination);
     v4 carry = buf[7];
     {
         v4 r[4] = { buf[0], buf[1], buf[3], buf[5] }, i[4] = { _mm_setzero_ps(), buf[2], buf[4], buf[6] }, b[8];
@@ -552,9 +571,9 @@ void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
     }
     int K = 1;
     for (; K + A::groups <= blocks; K += A::groups)
-        finalizeBlocks<A>(e, buf, K, carry);
+        finalizeBlocks<A>(e, pe, buf, K, carry);
     for (; K < blocks; ++K)
-        finalizeBlocks<laneFour>(e, buf, K, carry);
+        finalizeBlocks<laneFour>(e, pe, buf, K, carry);
 }
 
 // Real kind, backward, A::groups blocks of the internal spectrum at a (block k + 1 at a + 8)
@@ -576,7 +595,7 @@ template <typename A>
     r[2] = sAr - sBr, i[2] = sAi - sBi;
     r[3] = dAr + dBi, i[3] = dAi - dBr;
     for (int m = 1; m <= 3; ++m)
-        cmulConjLanes(r[m], i[m], A::load(t + 2 * (m - 1), 6), A::load(t + 2 * m - 1, 6));
+        cmulConjLanes(r[m], i[m], A::combination(t, 2 * (m - 1)), A::combination(t, 2 * m - 1));
 }
 
 // Real kind, backward: the internal spectrum (in) to the lanes' half-complex spectra
@@ -586,6 +605,7 @@ template <typename A = laneFour>
 v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexcept
 {
     const v4* e = reinterpret_cast<const v4*>(s->data);
+    const v4* pe = reinterpret_cast<const v4*>(s->pairedCombination);
     v4 ym;
     {
         const v4* a = in;
@@ -623,7 +643,7 @@ v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexc
     {
         using L = decltype(lanes);
         typename L::V r[4], i[4];
-        preprocessLanes<L>(in + 8 * K, e + 6 * K, r, i);
+        preprocessLanes<L>(in + 8 * K, combinationAt<L>(e, pe, K), r, i);
         transposeLanes(r);
         transposeLanes(i);
         v4* b = out + 8 * K - 1;
@@ -1592,8 +1612,9 @@ fftSetup* fftNewSetup(int N, int kind)
     const int passFloats = kind == fftReal ? 4 * n : complexTwiddleFloats(n, s->ifac + 2, nf);
     const bool paired = kind == fftReal && factors[0] == 2;
     const int pairedFloats = paired ? 2 * n : 0;   // the first pass's n / 2 - 1 vectors, rounded up
-    s->data = static_cast<float*>(
-        fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(combFloats + passFloats + pairedFloats)));
+    const int pairedCombFloats = s->fixedPasses ? combFloats : 0;
+    s->data = static_cast<float*>(fftAlignedMalloc(
+        sizeof(float) * static_cast<std::size_t>(combFloats + passFloats + pairedFloats + pairedCombFloats)));
     if (s->data == nullptr)
     {
         std::free(s);
@@ -1625,6 +1646,17 @@ fftSetup* fftNewSetup(int N, int kind)
             for (int r = 0; r < 4; ++r)
                 std::memcpy(s->pairedTwiddle + 4 * (4 * q + r),
                             s->twiddle + 4 * (4 * q + (r == 1 || r == 2 ? 3 - r : r)), 4 * sizeof(float));
+    }
+    if (s->fixedPasses)
+    {
+        // pair p: blocks 2p + 1 and 2p + 2, each twiddle j of the one beside the other's
+        s->pairedCombination = s->twiddle + passFloats + pairedFloats;
+        const int blocks = s->Ncvec / 4;
+        for (int p = 0; 2 * p + 2 < blocks; ++p)
+            for (int j = 0; j < 6; ++j)
+                for (int h = 0; h < 2; ++h)
+                    std::memcpy(s->pairedCombination + 4 * (12 * p + 2 * j + h),
+                                s->data + 4 * (6 * (2 * p + 1 + h) + j), 4 * sizeof(float));
     }
     return s;
 }

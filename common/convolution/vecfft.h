@@ -28,6 +28,9 @@ struct fftSetup
     // Real kind whose first factor is 2: that pass's twiddles i - 2, i and i - 1, i + 1 side by
     // side for i = 2 mod 4, so the eight-lane steps load each pair whole (null otherwise).
     float* pairedTwiddle = nullptr;
+    // Real kind with a fixed form: the combination twiddles of blocks k and k + 1 side by side
+    // for k = 1, 3, ..., as the eight-lane combination steps read them (null otherwise).
+    float* pairedCombination = nullptr;
     // The real kind transforms the lanes with real radix passes (every real set-up).
     bool realPasses = false;
     // Real sub-lengths 32, 64, 128 and 256 run a form compiled for their length (the same
