@@ -209,12 +209,10 @@ void Convolver::blockStep() noexcept
     // the block and N zeros, without writing the zeros out
     forward(setup, input.data, history.data + index * spectrum, w);
 
-    // partition i meets the spectrum of i blocks ago (history's index + i), twelve at a time
-    constexpr int group = 12;
+    // partition i meets the spectrum of i blocks ago (history's index + i), all in one call
     const float* const* a = impulseParts.data();
     const float* const* b = historyRing.data() + index;
-    for (int i = 0; i < P; i += group)
-        fftZconvolveSum(setup, a + i, b + i, std::min(group, P - i), accumulator.data, i > 0);
+    fftZconvolveSum(setup, a, b, P, accumulator.data, false);
     // the transform before becomes the past one, whose second half overlaps this block
     latest = N2 - latest;
     backward(setup, accumulator.data, times.data + latest, w);

@@ -280,7 +280,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
     ASSERT_EQ(fftPairedFloats(s.get()), 2 * F);
     std::vector<std::unique_ptr<AlignedFloats>> a, b, paired;
     std::vector<const float*> pa, pb, pp;
-    for (int k = 0; k < 13; ++k)
+    for (int k = 0; k < 20; ++k)
     {
         a.push_back(std::make_unique<AlignedFloats>(F));
         b.push_back(std::make_unique<AlignedFloats>(F));
@@ -300,7 +300,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
     // the sum in the copy the processor takes, and where it has AVX in the copy without as well
     forEachAvxCopy([&](bool avx) {
         for (const bool add : { false, true })
-            for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13 })
+            for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 18, 20 })
             {
                 SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero")
                              + (avx ? " (AVX)" : ""));
