@@ -2107,6 +2107,26 @@ private:
         return *at;
     }
 
+    // v + held or v * held; for AVX held an operand from memory of the operation (a value read
+    // by several operations: loaded once, each took a load of its own)
+    enum class heldOp
+    {
+        add,
+        multiply
+    };
+    template <heldOp Op>
+    __attribute__((always_inline)) static double withHeld(double v, const double& held) noexcept
+    {
+        double r;
+        if constexpr (! Avx)
+            r = Op == heldOp::add ? v + held : v * held;
+        else if constexpr (Op == heldOp::add)
+            asm("vaddsd %2, %1, %0" : "=x"(r) : "x"(v), "m"(held));
+        else
+            asm("vmulsd %2, %1, %0" : "=x"(r) : "x"(v), "m"(held));
+        return r;
+    }
+
     // segmentMean on lane 0
     __attribute__((always_inline)) double meanOn0(double a, double b) const noexcept
     {
@@ -2117,33 +2137,12 @@ private:
     __attribute__((always_inline)) double meanOn0ToEnd(double a) const noexcept
     {
         // segmentMean's operations in its order, the length and its square read from memory
-        // (for AVX an operand of each operation on them: loaded once, each took a load of its own)
-        const auto plus = [&](double v, const double& held) __attribute__((always_inline))
-        {
-            if constexpr (Avx)
-            {
-                double sum;
-                asm("vaddsd %2, %1, %0" : "=x"(sum) : "x"(v), "m"(held));
-                return sum;
-            }
-            else
-                return v + held;
-        };
-        const auto times = [&](double v, const double& held) __attribute__((always_inline))
-        {
-            if constexpr (Avx)
-            {
-                double product;
-                asm("vmulsd %2, %1, %0" : "=x"(product) : "x"(v), "m"(held));
-                return product;
-            }
-            else
-                return v * held;
-        };
+        constexpr heldOp add = heldOp::add, multiply = heldOp::multiply;
         const double* c = at->coefficients;
         const double& length = c[1];
-        const double s = plus(a, length), aa = a * a;
-        const double inner = plus(aa + times(a, length), at->lengthSquared), outer = plus(aa, at->lengthSquared);
+        const double s = withHeld<add>(a, length), aa = a * a;
+        const double inner = withHeld<add>(aa + withHeld<multiply>(a, length), at->lengthSquared),
+                     outer = withHeld<add>(aa, at->lengthSquared);
         return c[0] + at->halfC1 * s + c[2] * inner / three + c[3] * s * outer * quarter;
     }
     __attribute__((always_inline)) double meanOn0FromKnot(double b) const noexcept
