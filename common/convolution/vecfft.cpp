@@ -1476,16 +1476,29 @@ void fixedRun(const fftSetup* s, const v4* src, v4* a, v4* b, bool forward, bool
         fixedForward<n, false>(s, src, a, b);
 }
 
+// f(std::integral_constant<int, n> {}) where n is a sub-length with a fixed form, else otherwise()
+template <typename F, typename G>
+auto onFixedLength(int n, F&& f, G&& otherwise)
+{
+    switch (n)
+    {
+        case 32: return f(std::integral_constant<int, 32> {});
+        case 64: return f(std::integral_constant<int, 64> {});
+        case 128: return f(std::integral_constant<int, 128> {});
+        case 256: return f(std::integral_constant<int, 256> {});
+        default: return otherwise();
+    }
+}
+
 bool fixedTransform(const fftSetup* s, const v4* src, v4* a, v4* b, bool forward, bool padded = false) noexcept
 {
-    switch (s->ifac[0])
-    {
-        case 32: fixedRun<32>(s, src, a, b, forward, padded); return true;
-        case 64: fixedRun<64>(s, src, a, b, forward, padded); return true;
-        case 128: fixedRun<128>(s, src, a, b, forward, padded); return true;
-        case 256: fixedRun<256>(s, src, a, b, forward, padded); return true;
-        default: return false;
-    }
+    return onFixedLength(
+        s->ifac[0],
+        [&](auto n) {
+            fixedRun<n()>(s, src, a, b, forward, padded);
+            return true;
+        },
+        [] { return false; });
 }
 
 void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, bool forward) noexcept
@@ -1830,14 +1843,7 @@ fftBlockTransform fixedFor(const fftSetup* s, fftBlockTransform generic, F&& pic
 {
     if (! (s->fixedPasses && dspHasAvx))
         return generic;
-    switch (s->ifac[0])
-    {
-        case 32: return pick(std::integral_constant<int, 32> {});
-        case 64: return pick(std::integral_constant<int, 64> {});
-        case 128: return pick(std::integral_constant<int, 128> {});
-        case 256: return pick(std::integral_constant<int, 256> {});
-        default: return generic;
-    }
+    return onFixedLength(s->ifac[0], pick, [&] { return generic; });
 }
 }   // namespace
 
