@@ -1540,17 +1540,42 @@ private:
     // A run's steps from t to count: four() (four steps, t moved on by four) four times a turn,
     // so that the loop's count and branch come once a sixteen, once more where eight and where
     // four are left, and the last zero to three with one() (a step, t moved on by one), each in
-    // its own code (no loop to count or registers to move for the history shifts).
-    template <typename Four, typename One>
-    __attribute__((always_inline)) static void stepInFours(const int& t, int count, Four&& four, One&& one) noexcept
+    // its own code (no loop to count or registers to move for the history shifts). With move
+    // (which moves the pointers four() reads at t on by its argument), the turns take t from
+    // below zero up to it, those pointers moved to the turns' end: t is then the index and the
+    // count, its sum the turn's test (where the compiler keeps it so).
+    struct unmoved
+    {
+        void operator()(ptrdiff_t) const noexcept {}
+    };
+    template <typename Index, typename Four, typename One, typename Move = unmoved>
+    __attribute__((always_inline)) static void stepInFours(Index& t, int count, Four&& four, One&& one,
+                                                           Move&& move = {}) noexcept
     {
         const int lastTurn = count - 15;   // a bound of its own: the turn's test is one comparison
-        while (t < lastTurn)
+        if constexpr (std::is_same_v<std::decay_t<Move>, unmoved>)
+            while (t < lastTurn)
+            {
+                four();
+                four();
+                four();
+                four();
+            }
+        else if (t < lastTurn)
         {
-            four();
-            four();
-            four();
-            four();
+            static_assert(sizeof(Index) == sizeof(ptrdiff_t));
+            const ptrdiff_t end = t + (lastTurn - t + 15) / 16 * 16;
+            move(end);
+            t -= end;
+            do
+            {
+                four();
+                four();
+                four();
+                four();
+            } while (t != 0);
+            move(-end);
+            t = end;
         }
         if (t + 7 < count)
         {
@@ -2214,7 +2239,7 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
     // At: t in phase 0, e in phase 2, where each lane's stepping is known as the code is made,
     // so that a lane kept costs a blend (or nothing) rather than a mask's operations
     // Packed: a steady step that leaves the output and its magnitude to its four
-    const auto step = [&]<int Phase, int I = 0, int At = 0, bool Packed = false>(int t, pair in)
+    const auto step = [&]<int Phase, int I = 0, int At = 0, bool Packed = false>(ptrdiff_t t, pair in)
         __attribute__((always_inline))
     {
         pair y {};
@@ -2278,7 +2303,7 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         (step.template operator()<0, 0, E>(E, pair { (T) in[E] * b.gain }), ...);
     }
     (std::make_integer_sequence<int, lag> {});
-    int t = lag;
+    ptrdiff_t t = lag;
     // four steps from x[t]: the history shifts then cost no register moves
     const auto four = [&]() __attribute__((always_inline))
     {
@@ -2313,9 +2338,14 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         t += 4;
     };
     stepInFours(   // as pipedQuad
-        t, count, four, [&]() __attribute__((always_inline)) {
+        t, count, four,
+        [&]() __attribute__((always_inline)) {
             step.template operator()<1>(t, pair { (T) in[t] * b.gain });
             ++t;
+        },
+        [&](ptrdiff_t by) __attribute__((always_inline)) {
+            in += by;
+            x += by;
         });
     [&]<int... E>(std::integer_sequence<int, E...>) __attribute__((always_inline))
     {
