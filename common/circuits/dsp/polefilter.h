@@ -1801,22 +1801,53 @@ private:
     }
 
     // One step of the steady chain on v into y, and whether it left every node of slot ch as
-    // it found it.
+    // it found it. The step moves a node's first value into its second (but a first-order end's,
+    // whose second it leaves), so such a node stands exactly where its two values have the same
+    // bits before the step and after it: no copy of the nodes but the first-order end's value.
+    // Each pole count in code of its own, its nodes' checks without a loop.
     bool standsAfterStep(T v, int ch, T& y) noexcept
     {
-        const int nodes = blocks[activeBlock].numSections + 1;
-        nodeHistory before[maxNodes];
-        for (int j = 0; j < nodes; ++j)
+        return [&]<int... P>(std::integer_sequence<int, P...>) __attribute__((always_inline))
         {
-            before[j].z1[0] = activeHistory[j].z1[ch];
-            before[j].z2[0] = activeHistory[j].z2[ch];
+            bool stands = false;
+            const bool known = ((steadyPoles == P + 1 && (stands = standsAfterStepOf<P + 1>(v, ch, y), true)) || ...);
+            return known ? stands : standsAfterStepOf<0>(v, ch, y);
         }
-        y = process(v, ch);
-        bool stands = true;
-        for (int j = 0; j < nodes; ++j)
-            stands = stands && std::memcmp(&before[j].z1[0], &activeHistory[j].z1[ch], sizeof(T)) == 0
-                     && std::memcmp(&before[j].z2[0], &activeHistory[j].z2[ch], sizeof(T)) == 0;
-        return stands;
+        (std::make_integer_sequence<int, unrolledPoles> {});
+    }
+    // standsAfterStep for a chain of Poles poles (0: any steady count, its checks in loops)
+    template <int Poles>
+    __attribute__((always_inline)) bool standsAfterStepOf(T v, int ch, T& y) noexcept
+    {
+        const int nodes = blocks[activeBlock].numSections + 1;
+        const int poles = Poles > 0 ? Poles : steadyPoles;
+        const int end = poles / 2 + poles % 2;   // the chain's last node
+        const bool odd = poles % 2 != 0;
+        const int moving = odd ? end : end + 1;
+        if (Poles > 0 && nodes < moving) [[unlikely]]
+            return standsAfterStepOf<0>(v, ch, y);
+        using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+        const auto bits = [](const T& value) noexcept {
+            Bits b;
+            std::memcpy(&b, &value, sizeof b);
+            return b;
+        };
+        // the bits by which some moving node's two values differ (none: zero)
+        const auto apart = [&]() noexcept {
+            Bits d = 0;
+#pragma GCC unroll 8
+            for (int j = 0; j < (Poles > 0 ? moving : std::min(nodes, moving)); ++j)
+                d |= bits(activeHistory[j].z1[ch]) ^ bits(activeHistory[j].z2[ch]);
+            return d;
+        };
+        const bool endKept = odd && end < nodes;
+        const Bits endBefore = endKept ? bits(activeHistory[end].z1[ch]) : 0;
+        const Bits before = apart();
+        if constexpr (Poles > 0)
+            y = runChain(oneSlot { { blocks[activeBlock], activeHistory, ch } }, Poles, v);
+        else
+            y = process(v, ch);
+        return (before | apart()) == 0 && (! endKept || bits(activeHistory[end].z1[ch]) == endBefore);
     }
     void fillRun(T* x, int count, T y) noexcept
     {
