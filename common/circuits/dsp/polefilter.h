@@ -1835,7 +1835,6 @@ private:
         // the bits by which some moving node's two values differ (none: zero)
         const auto apart = [&]() noexcept {
             Bits d = 0;
-#pragma GCC unroll 8
             for (int j = 0; j < (Poles > 0 ? moving : std::min(nodes, moving)); ++j)
                 d |= bits(activeHistory[j].z1[ch]) ^ bits(activeHistory[j].z2[ch]);
             return d;
