@@ -2383,7 +2383,21 @@ inline bool polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, node
         (step.template operator()<2, 0, E>(count + E, pair {}), ...);
     }
     (std::make_integer_sequence<int, lag> {});
-    if constexpr (Bare)
+    if constexpr (Bare && sizeof(T) == 8)
+    {
+        // every lane's least in one pair, which one comparison then tells (none is a NaN)
+        pair m = least;
+        if constexpr (packed)
+        {
+            const pair lo = __builtin_shufflevector(leastPacked, leastPacked, 0, 1);
+            const pair hi = __builtin_shufflevector(leastPacked, leastPacked, 2, 3);
+            const pair both = lo < hi ? lo : hi;
+            m = both < m ? both : m;
+        }
+        if (__builtin_ia32_movmskpd((pair) (m < floor)) != 0)
+            return false;
+    }
+    else if constexpr (Bare)
     {
         if (least[0] < polefilterFloor<T> || least[1] < polefilterFloor<T>)
             return false;
