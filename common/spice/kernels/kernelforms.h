@@ -559,6 +559,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             const int n = std::min(runStretch, count - from);
             v[-1] = before;
             fA.processRun(x + from, v, n, ch);
+            // the inputs read and written through an address in a register of its own: else the
+            // compiler rebuilds addresses for the leaves each time the four-step loop breaks out
+            double* in0 = v;
+            asm("" : "+r"(in0));
             // primed, the run starts in the segment of the input before it (a finite number)
             if (from == 0 && primed)
                 held.takeAt(*curve, before);
@@ -576,7 +580,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             {
                 before = std::isfinite((double) a) ? (double) a : 0.0;
                 if (! std::isfinite((double) a)) [[unlikely]]
-                    v[i] = 0.0;
+                    in0[i] = 0.0;
                 held.empty();
                 primed = true;
                 return m.m_curveA.evaluate(a);
@@ -594,7 +598,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             std::ptrdiff_t i = 0;   // as wide as an address: no widening per step
             if (! primed)
             {
-                put(0, restart(0, (T) v[0]));
+                put(0, restart(0, (T) in0[0]));
                 i = 1;
             }
             // four steps at a time while all four inputs lie in the held segment: their means
@@ -606,12 +610,12 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             // that reach them leave there, so the loop needs no test of the count.
             using held4 = heldSegment<T, Avx>;
             const typename held4::four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
-            __builtin_memcpy(v + n, &none, sizeof none);
+            __builtin_memcpy(in0 + n, &none, sizeof none);
             for (;;)
             {
                 typename held4::four in, prior;
-                __builtin_memcpy(&in, v + i, sizeof in);
-                __builtin_memcpy(&prior, v + i - 1, sizeof prior);
+                __builtin_memcpy(&in, in0 + i, sizeof in);
+                __builtin_memcpy(&prior, in0 + i - 1, sizeof prior);
                 const auto aT = __builtin_convertvector(in, typename held4::fourT);
                 const auto a = held4::widened(aT);
                 const auto holding = held.lanesHeld(aT);
@@ -671,7 +675,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                         out[i + k] = four[k];
                 }
                 i += stand;
-                before = (double) (T) v[i - 1];
+                before = (double) (T) in0[i - 1];
                 // four in the stretch, one of them not held: the step that leaves is in it
                 if ((OutC || ! inStretch) && i >= n)
                     break;
@@ -680,7 +684,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 // which way (the first is not held; not below the lower bound, so not a NaN and
                 // something held, and not above, a later one is held; neither below nor not
                 // below, it is a NaN or nothing is held)
-                for (T a = (T) v[i];;)
+                for (T a = (T) in0[i];;)
                 {
                     double mean;
                     bool found;
@@ -698,7 +702,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     put(i, left(i, a, found, mean));
                     if (++i >= n)
                         break;
-                    a = (T) v[i];
+                    a = (T) in0[i];
                 }
             }
             if constexpr (OutC)
