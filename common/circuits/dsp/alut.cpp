@@ -295,22 +295,34 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
                                 (double) first[i][3] };
             const double h = (double) evalKnots[i + 1] - (double) evalKnots[i];
             areas[i] = h * segmentMean(a, 0.0, h);
-            held[i] = { (double) evalKnots[i],
-                        { a[0], h, a[2], a[3] },
-                        a[1] * 0.5,
-                        i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
-                        i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),
-                        h * h };
+            heldLanes& lanes = held[i + 2];
+            lanes = { (double) evalKnots[i],
+                      { a[0], h, a[2], a[3] },
+                      a[1] * 0.5,
+                      i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
+                      i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),
+                      h * h };
             for (int k = 0; k < 4; ++k)
             {
-                held[i].fromLanes[k] = held[i].from;
-                held[i].hiLanes[k] = held[i].hi;
-                held[i].knotLanes[k] = held[i].knot;
-                held[i].c0Lanes[k] = a[0];
-                held[i].halfC1Lanes[k] = held[i].halfC1;
-                held[i].c2Lanes[k] = a[2];
-                held[i].c3Lanes[k] = a[3];
+                lanes.fromLanes[k] = lanes.from;
+                lanes.hiLanes[k] = lanes.hi;
+                lanes.knotLanes[k] = lanes.knot;
+                lanes.c0Lanes[k] = a[0];
+                lanes.halfC1Lanes[k] = lanes.halfC1;
+                lanes.c2Lanes[k] = a[2];
+                lanes.c3Lanes[k] = a[3];
             }
+        }
+    // the two entries after the last segment's bounded above by the infinity: a reader's test
+    // of whether an input lies below the upper bound of the segment one or two above (a number,
+    // there +inf) finds it not below, as for a NaN bound
+    if (firstSet && n > 1)
+        for (int i = n - 1; i <= n && i < N; ++i)
+        {
+            heldLanes& lanes = held[i + 2];
+            lanes.hi = std::numeric_limits<T>::infinity();
+            for (T& hi : lanes.hiLanes)
+                hi = lanes.hi;
         }
 }
 

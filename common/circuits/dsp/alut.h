@@ -214,7 +214,9 @@ public:
     const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
     const T* secondCoefficientsAt(int segment) const noexcept { return second[segment]; }
     using heldLanes = alutHeldLanes<T>;
-    const heldLanes& heldLanesAt(int segment) const noexcept { return held[segment]; }
+    // from -2: the two entries before the first segment's hold nothing (NaN bounds), so a
+    // reader's test of a bound of the segment one or two below fails there as for no segment
+    const heldLanes& heldLanesAt(int segment) const noexcept { return held[segment + 2]; }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;
@@ -349,7 +351,7 @@ private:
     };
     readerCaches caches;
     int knotCount = 0;   // distinct knots of the last fit
-    heldLanes held[N] {};   // heldLanesAt of each segment, made by the fit of the first curve
+    heldLanes held[N + 2] {};   // heldLanesAt of each segment, made by the fit of the first curve
 };
 
 // The members defined in alut.cpp are instantiated there for the sizes in use; no extern

@@ -1911,6 +1911,26 @@ struct heldSegment
         else
             return x >= at->hi;
     }
+    // x below the upper bound of the segment D above the one held, for x a number: for AVX a
+    // comparison with the bound as its operand, branched on at once (the bounds there are
+    // numbers, so an unordered comparison is none of theirs)
+    template <int D>
+    __attribute__((always_inline)) bool belowHiOf(T x) const noexcept
+    {
+        if constexpr (Avx && sizeof(T) == 4)
+        {
+            asm goto("vcomiss %c1(%0), %2\n\tjb %l[below]"
+                     :
+                     : "r"(at), "i"(D * sizeof(alutHeldLanes<T>) + offsetof(alutHeldLanes<T>, hi)), "x"(x), "m"(at[D])
+                     : "cc"
+                     : below);
+            return false;
+        below:
+            return true;
+        }
+        else
+            return x < at[D].hi;
+    }
     // unordered: x a NaN, or nothing held
     enum class side
     {
@@ -1961,9 +1981,9 @@ struct heldSegment
             mean = sum / (xd - before);
             return true;
         };
-        if (x < at[1].hi) [[likely]]
+        if (belowHiOf<1>(x)) [[likely]]
             return upBy(1);
-        if (x < at[2].hi)
+        if (belowHiOf<2>(x))
             return upBy(2);
         // the walk's reads of the table through a copy of its address that the compiler cannot
         // move: else it takes them from before the leaves in a row, and holds them there
@@ -2030,10 +2050,11 @@ struct heldSegment
             mean = sum / (before - xd);
         };
         // at or above the lower bound of the segment below or the one below it: that segment,
-        // no walk (x a number)
-        if (q > 0 && x >= at[-1].from) [[likely]]
+        // no walk (x a number; below the first segment, the table's entries there hold NaN
+        // bounds)
+        if (x >= at[-1].from) [[likely]]
             across(at - 1, q - 1);
-        else if (q > 1 && x >= at[-2].from)
+        else if (x >= at[-2].from)
             across(at - 2, q - 2);
         else
         {
