@@ -687,7 +687,8 @@ TEST(iirCascade, TheFloatRunGivesTheValuesOfTheSteps)
 // the four-lane run's turns with the state carried between them, for the three sections the
 // lanes take (their coefficients also laid out in lanes beforehand) and for others, on signals
 // with -0 and a float that doubled in float overflows, values whose outputs overflow the float,
-// infinity and NaN.
+// infinity and NaN, and with the last section's history infinite from the start (the sections
+// before it keep their finite values). In the AVX2 copies as well where the processor has them.
 TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
 {
     enum class signal
@@ -695,7 +696,8 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         plain,
         huge,
         infinite,
-        notANumber
+        notANumber,
+        infiniteLastHistory
     };
     struct passCase
     {
@@ -710,21 +712,35 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
         upTo40.push_back(n);
     const std::vector<int> turns = { 0, 1, 2, 3, 5, 8, 9, 10, 11, 17, 31, 64, 200, 255, 256, 7, 128, 6, 4 };
     const std::vector<passCase> cases = {
-        { 6, signal::plain, turns },          { 2, signal::plain, turns },
-        { 4, signal::plain, turns },          { 8, signal::plain, turns },
-        { 6, signal::plain, upTo40 },         { 6, signal::huge, turns },
-        { 6, signal::infinite, turns },       { 6, signal::notANumber, turns },
-        { 6, signal::notANumber, upTo40 },    { 4, signal::plain, upTo40 },
-        { 6, signal::plain, upTo40, 2 },      { 6, signal::notANumber, turns, 2 },
-        { 6, signal::huge, turns, 2 },        { 8, signal::plain, turns, 2 },
-        { 2, signal::plain, turns, 2 },       { 6, signal::plain, upTo40, 2, true },
-        { 6, signal::plain, turns, 2, true }, { 6, signal::notANumber, turns, 2, true },
-        { 6, signal::huge, turns, 2, true },  { 6, signal::infinite, upTo40, 2, true },
+        { 6, signal::plain, turns },
+        { 2, signal::plain, turns },
+        { 4, signal::plain, turns },
+        { 8, signal::plain, turns },
+        { 6, signal::plain, upTo40 },
+        { 6, signal::huge, turns },
+        { 6, signal::infinite, turns },
+        { 6, signal::notANumber, turns },
+        { 6, signal::notANumber, upTo40 },
+        { 4, signal::plain, upTo40 },
+        { 6, signal::plain, upTo40, 2 },
+        { 6, signal::notANumber, turns, 2 },
+        { 6, signal::huge, turns, 2 },
+        { 8, signal::plain, turns, 2 },
+        { 2, signal::plain, turns, 2 },
+        { 6, signal::plain, upTo40, 2, true },
+        { 6, signal::plain, turns, 2, true },
+        { 6, signal::notANumber, turns, 2, true },
+        { 6, signal::huge, turns, 2, true },
+        { 6, signal::infinite, upTo40, 2, true },
+        { 6, signal::infiniteLastHistory, turns },
+        { 4, signal::infiniteLastHistory, upTo40, 2 },
+        { 6, signal::infiniteLastHistory, turns, 2, true },
+        { 6, signal::infiniteLastHistory, upTo40, 2, true },
     };
     const auto sameValue = [](double a, double b) {
         return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
     };
-    forEachAvxCopy([&](bool) {
+    forEachAvx2Copy([&](bool) {
         for (const passCase& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "order " << c.order << " signal " << static_cast<int>(c.kind)
@@ -745,6 +761,13 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
             std::vector<double> upH(2 * (size_t) (sections * stride), 7.0), downH = upH;
             for (int k = 0; k < 2 * sections; ++k)
                 upH[(size_t) (k * stride + lane)] = downH[(size_t) (k * stride + lane)] = 0.0;
+            const int lastH0 = 2 * (sections - 1);
+            if (c.kind == signal::infiniteLastHistory)
+            {
+                const double inf = std::numeric_limits<double>::infinity();
+                upH[(size_t) (lastH0 * stride + lane)] = downH[(size_t) (lastH0 * stride + lane)] = inf;
+                upRef.history[0][lastH0] = downRef.history[0][lastH0] = inf;
+            }
             int total = 0;
             for (int n : c.lengths)
                 total += n;
@@ -776,9 +799,12 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
                     iirRunStuffedToFloats(up.sectionStorage, sections, upH.data() + lane, up.state[0].offset,
                                           in.data() + from, stuffed.data() + 2 * from, n, stride);
                 // the down pass on the up pass's values (on their signs near the float's limit
-                // for the huge signal, whose outputs overflow)
+                // for the huge signal, whose outputs overflow; on the finite input for the
+                // infinite history, whose up pass's values are not)
                 for (size_t j = 2 * from; j < 2 * (from + (size_t) n); ++j)
-                    downIn[j] = c.kind != signal::huge ? stuffed[j] : stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f;
+                    downIn[j] = c.kind == signal::huge                  ? stuffed[j] >= 0.0f ? 3.3e38f : -3.3e38f
+                                : c.kind == signal::infiniteLastHistory ? in[j / 2]
+                                                                        : stuffed[j];
                 if (c.lanedCoefficients)
                     iirRunOddToFloats(downLanes, downH.data() + lane, down.state[0].offset, downIn.data() + 2 * from,
                                       odd.data() + from, n);
@@ -818,6 +844,9 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
                 EXPECT_TRUE(sameValue(downH[slot], downRef.history[0][k])) << "down history " << k;
                 if (stride == 2)
                     EXPECT_TRUE(upH[slot - 1] == 7.0 && downH[slot - 1] == 7.0) << "the other lane's history " << k;
+                if (c.kind == signal::infiniteLastHistory && k < lastH0)
+                    EXPECT_TRUE(std::isfinite(upH[slot]) && std::isfinite(downH[slot]))
+                        << "a section before the infinite one " << k;
             }
             EXPECT_EQ(std::bit_cast<uint64_t>(up.state[0].offset), std::bit_cast<uint64_t>(upRef.state[0].offset));
             EXPECT_EQ(std::bit_cast<uint64_t>(down.state[0].offset), std::bit_cast<uint64_t>(downRef.state[0].offset));

@@ -26,3 +26,27 @@ struct avxTaken
     avxTaken() { dspHasAvx = true; }
     ~avxTaken() { dspHasAvx = before; }
 };
+
+// forEachAvxCopy for code with AVX2 copies as well: body(true) with the AVX2 copies where the
+// processor has AVX2, then forEachAvxCopy with the AVX copies beside them; stops at a fatal
+// failure. The flags are restored after each run.
+template <typename F>
+void forEachAvx2Copy(F&& body)
+{
+    const bool taken = dspHasAvx2;
+    if (dspCanRunAvx2)
+    {
+        SCOPED_TRACE("the AVX2 copies");
+        dspHasAvx2 = true;
+        {
+            const avxTaken avx;
+            body(true);
+        }
+        dspHasAvx2 = taken;
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    dspHasAvx2 = false;
+    forEachAvxCopy(body);
+    dspHasAvx2 = taken;
+}

@@ -6,3 +6,7 @@
 // first (TW_TAKE_AVX_COPIES off). A test sets and clears it to run both copies.
 extern const bool dspCanRunAvx;
 extern bool dspHasAvx;
+// Whether the processor runs AVX2 as well, and whether the few copies that use it are taken (they
+// are taken where dspHasAvx is set too; the AVX copy beside each is taken where this is clear).
+extern const bool dspCanRunAvx2;
+extern bool dspHasAvx2;

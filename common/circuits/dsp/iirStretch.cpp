@@ -177,6 +177,7 @@ template <typename S>
 struct samplesIn
 {
     static constexpr bool zeroSecond = false;
+    static constexpr bool avx2Shift = false;
     static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
     const S* x;
     // samples i to i + 3 (floats; W: the read's place in its sixteen steps)
@@ -210,10 +211,13 @@ struct samplesIn
 };
 
 // The oversampling wrapper's up pass: each float input twice over (in float), then a zero.
-// Three sections only: their pair steps start at an even sample.
+// Three sections only: their pair steps start at an even sample. Avx2: the runs it feeds shift
+// their lanes with AVX2's one-instruction shift on the zero steps (laneStep).
+template <bool Avx2 = false>
 struct stuffedIn
 {
     static constexpr bool zeroSecond = true;
+    static constexpr bool avx2Shift = Avx2;
     static constexpr int wideSteps = 8;
     const float* next;                 // the input of the next even sample
     __m128 later = _mm_setzero_ps();   // the second four of eight doubled at once
@@ -402,8 +406,21 @@ struct laneValues
 {
     __m256d w, y;
 };
-// The sample is element Pick of samples.
-template <bool First, bool ZeroSample = false, int Pick = 0>
+
+// [y3, y0, y1, y3]: AVX2's lane shift in one instruction (written out, as the functions it is
+// inlined into are compiled for AVX).
+__attribute__((always_inline, target("avx"))) inline __m256d shiftedUp(__m256d y) noexcept
+{
+    __m256d shifted;
+    asm("{vpermpd $0xd3, %1, %0|vpermpd %0, %1, 0xd3}" : "=x"(shifted) : "x"(y));
+    return shifted;
+}
+
+// The sample is element Pick of samples. Avx2 (three sections, the fourth lane idle): that lane
+// takes its own value, so that it stays +0.0 whatever the others hold (its coefficients,
+// histories and first value +0.0, its offset -0.0), and a zero step's sample is that lane's
+// value, shifted in with the others' in one instruction.
+template <bool First, bool ZeroSample = false, int Pick = 0, bool Avx2 = false>
 __attribute__((always_inline, target("avx"))) inline laneValues
 laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256d h1, __m256d off) noexcept
 {
@@ -411,18 +428,19 @@ laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256
     // sample: the low half zeroed)
     const __m256d below = ZeroSample ? _mm256_permute2f128_pd(before, before, 0x08)
                                      : _mm256_permute2f128_pd(before, samples, Pick >= 2 ? 0x03 : 0x02);
-    const __m256d in = _mm256_shuffle_pd(below, before, 0x4 | (Pick & 1));
+    const __m256d in =
+        Avx2 && ZeroSample ? shiftedUp(before) : _mm256_shuffle_pd(below, before, (Avx2 ? 0xC : 0x4) | (Pick & 1));
     __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
     if constexpr (First)
         w = _mm256_add_pd(w, off);
     return { w,
              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)) };
 }
-template <bool First, bool ZeroSample = false>
+template <bool First, bool Avx2>
 __attribute__((always_inline, target("avx"))) inline laneValues
 laneStep(const fourLanes& v, __m256d before, __m128d sample, __m256d h0, __m256d h1, __m256d off) noexcept
 {
-    return laneStep<First, ZeroSample>(v, before, _mm256_castpd128_pd256(sample), h0, h1, off);
+    return laneStep<First, false, 0, Avx2>(v, before, _mm256_castpd128_pd256(sample), h0, h1, off);
 }
 
 // The samples of wideSteps steps from i widened at once (four floats a conversion) where the
@@ -441,14 +459,14 @@ constexpr int secondPick(int j) noexcept
 // One step of runFour's arithmetic on sample; inside: sample i lies in the stretch, so lane 0's
 // offset flips first. The new histories are the returned w (h0) and v.h0 (h1), taken by the
 // lanes that step.
-template <bool First>
+template <bool First, bool Avx2>
 __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
                                                                         bool inside) noexcept
 {
     // lane 0's offset flips at each sample of the stretch, the others stay -0.0
     if (First && inside)
         v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    const laneValues s = laneStep<First>(v, v.y, sample, v.h0, v.h1, v.off);
+    const laneValues s = laneStep<First, Avx2>(v, v.y, sample, v.h0, v.h1, v.off);
     v.y = s.y;
     return s.w;
 }
@@ -467,7 +485,7 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
                                                                    bool whole) noexcept
 {
     const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-    const __m256d w = stepValues<First>(v, sample, i < count);
+    const __m256d w = stepValues<First, IO::avx2Shift>(v, sample, i < count);
     if (whole)
     {
         v.h1 = v.h0;
@@ -499,7 +517,7 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
     {
         constexpr int lanes = Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1);
         const __m128d sample = Head ? io.at(t, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-        const __m256d w = stepValues<First>(v, sample, Head);
+        const __m256d w = stepValues<First, IO::avx2Shift>(v, sample, Head);
         v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
         v.h0 = _mm256_blend_pd(v.h0, w, lanes);
         if constexpr (! Head && t < P - 3)
@@ -526,9 +544,9 @@ __attribute__((always_inline, target("avx"))) inline twoValues stepTwoValues(fou
 {
     const __m128d spare = _mm256_castpd256_pd128(v.a1);
     const __m256d a = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
-    const laneValues s = laneStep<First, false, (A < 0 ? 0 : A)>(v, v.y, a, v.h0, v.h1, flipped);
+    const laneValues s = laneStep<First, false, (A < 0 ? 0 : A), IO::avx2Shift>(v, v.y, a, v.h0, v.h1, flipped);
     const __m256d b = A < 0 ? _mm256_castpd128_pd256(io.second(i, spare)) : x;
-    const laneValues t = laneStep<First, IO::zeroSecond, (B < 0 ? 0 : B)>(v, s.y, b, s.w, v.h0, v.off);
+    const laneValues t = laneStep<First, IO::zeroSecond, (B < 0 ? 0 : B), IO::avx2Shift>(v, s.y, b, s.w, v.h0, v.off);
     v.y = t.y;
     v.h1 = s.w;
     v.h0 = t.w;
@@ -650,6 +668,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
                                                                   int count) noexcept
 {
     static_assert(P == 3 || P == 4);
+    static_assert(P == 3 || ! IO::avx2Shift, "the shift takes the fourth lane's own value");
     if constexpr (! Short)
         if (count < P)
             return runFourShort<P, First, IO, Stride>(s, h, offset, io, count);
@@ -741,7 +760,7 @@ __attribute__((target("avx"), noipa)) void runThreeStuffedAvx(const iirSection* 
                                                               double& offset, const float* in, float* out,
                                                               int n) noexcept
 {
-    runFour<3, true, readWrite<stuffedIn, floatsOut>, Stride>(sections, history, offset, { { in }, { out } }, 2 * n);
+    runFour<3, true, readWrite<stuffedIn<>, floatsOut>, Stride>(sections, history, offset, { { in }, { out } }, 2 * n);
 }
 
 template <int Stride>
@@ -757,7 +776,15 @@ __attribute__((target("avx"), noipa)) void runLanedStuffedAvx(const iirThreeLane
                                                               double& offset, const float* in, float* out,
                                                               int n) noexcept
 {
-    runFour<3, true, readWrite<stuffedIn, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
+    runFour<3, true, readWrite<stuffedIn<>, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
+}
+
+// (AVX2's shift on the zero steps)
+__attribute__((target("avx2"), noipa)) void runLanedStuffedAvx2(const iirThreeLanes& lanes, double* history,
+                                                                double& offset, const float* in, float* out,
+                                                                int n) noexcept
+{
+    runFour<3, true, readWrite<stuffedIn<true>, floatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
 }
 
 __attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes& lanes, double* history, double& offset,
@@ -916,12 +943,15 @@ __attribute__((noipa)) void lanedBuffered(const iirThreeLanes& lanes, double* hi
     Buffered(sections, 3, history, offset, in, out, n, 2);
 }
 
-// A laned pass's dispatch: the AVX run, else the buffered pass (a run over no samples leaves
-// the histories and the offset as they are).
-template <auto Laned, auto Buffered>
+// A laned pass's dispatch: the AVX run (its AVX2 form where there is one and the processor
+// has AVX2), else the buffered pass (a run over no samples leaves the histories and the offset
+// as they are).
+template <auto Laned, auto Buffered, auto LanedAvx2 = Laned>
 __attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& lanes, double* history, double& offset,
                                                          const float* in, float* out, int n) noexcept
 {
+    if (dspHasAvx && dspHasAvx2)
+        return LanedAvx2(lanes, history, offset, in, out, n);
     if (dspHasAvx)
         return Laned(lanes, history, offset, in, out, n);
     lanedBuffered<Buffered>(lanes, history, offset, in, out, n);
@@ -931,7 +961,7 @@ __attribute__((always_inline)) inline void dispatchLaned(const iirThreeLanes& la
 void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
                            int n) noexcept
 {
-    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered>(lanes, history, offset, in, out, n);
+    dispatchLaned<&runLanedStuffedAvx, &stuffedBuffered, &runLanedStuffedAvx2>(lanes, history, offset, in, out, n);
 }
 
 void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,

@@ -26,7 +26,7 @@ void iirRunOddToFloats(const iirSection* sections, int numSections, double* hist
 
 // Three sections' coefficients as the four-lane run lays them out, made where they are designed
 // so that a pass reads them as they lie: rows a1, a2, b0, b1, b2, section k in lane k, the fourth
-// lane 0.0.
+// lane +0.0 (the up pass's AVX2 form keeps that lane's values +0.0 by it).
 struct iirThreeLanes
 {
     alignas(32) double row[5][4] {};
@@ -34,7 +34,8 @@ struct iirThreeLanes
 void iirLayThreeLanes(const iirSection* sections, iirThreeLanes& lanes) noexcept;
 
 // The two passes on three sections so laid out (the processor without AVX takes sections made
-// from the lanes), the histories one lane of the wrapper's laned ones (historyStride 2).
+// from the lanes; with AVX2, the up pass shifts its lanes in one instruction on its zero steps),
+// the histories one lane of the wrapper's laned ones (historyStride 2).
 void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
                            int n) noexcept;
 void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
