@@ -425,9 +425,11 @@ __attribute__((always_inline, target("avx"))) inline laneValues
 laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256d h1, __m256d off) noexcept
 {
     // the sample in lane 0, each section's value of the step before in the lane after it (a zero
-    // sample: the low half zeroed)
-    const __m256d below = ZeroSample ? _mm256_permute2f128_pd(before, before, 0x08)
-                                     : _mm256_permute2f128_pd(before, samples, Pick >= 2 ? 0x03 : 0x02);
+    // sample: the low half zeroed; a sample in the low half: the values inserted above it, which
+    // takes the chain of steps a cycle less than the permute)
+    const __m256d below = ZeroSample  ? _mm256_permute2f128_pd(before, before, 0x08)
+                          : Pick >= 2 ? _mm256_permute2f128_pd(before, samples, 0x03)
+                                      : _mm256_insertf128_pd(samples, _mm256_castpd256_pd128(before), 1);
     const __m256d in =
         Avx2 && ZeroSample ? shiftedUp(before) : _mm256_shuffle_pd(below, before, (Avx2 ? 0xC : 0x4) | (Pick & 1));
     __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
