@@ -1028,6 +1028,14 @@ struct powerLoopStep
                         if (std::abs(r.residual) <= tolerance)
                         {
                             written();
+                            // without sag, revised through a copy of its own: moved into best's
+                            // places, its values went through general registers and the stack
+                            if constexpr (Curve != POWER_SAG_CURVE)
+                            {
+                                if (r.d == 0)
+                                    return unrevised();
+                                return reviseTo(r);
+                            }
                             best = r;
                             break;
                         }
