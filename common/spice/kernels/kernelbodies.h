@@ -864,6 +864,17 @@ struct powerLoopStep
             // held, the run has found side A first (heldLoopRun::holds)
             const bool aFirst = HeldPoles > 0 || c.m_loopSideA == 0;
 
+            // the step's drives of the curves: where its filters ahead of them ran folded, the last
+            // one's outputs, read there (held in registers, the two were spilled ahead of the secant;
+            // with sag, the run took more instructions)
+            auto argOf = [&](int side, T fromStep) __attribute__((always_inline))
+            {
+                if constexpr ((PlainPartner || HeldPoles > 0) && Mono
+                              && std::is_same_v<T, float> && Curve != POWER_SAG_CURVE)
+                    if (before > 0)
+                        return (T) c.m_speakerFilters[0][chainFilter(Long, before - 1)].y1[side];
+                return fromStep;
+            };
             // inlined at both of its calls: out of line, the call and its spills cost as much as the trial.
             // writes (held): whether the trial writes the splitter's outputs (see below)
             auto attemptWith = [&](T d, gains g, auto writes) __attribute__((always_inline))
@@ -908,8 +919,8 @@ struct powerLoopStep
                 r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
                 // readers of their own: driven, a trial's inputs sit on other segments than the
                 // step's, and on the step's readers each evicted the other's segment
-                const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 5 + 2 * ch);
-                const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 4 + 2 * ch);
+                const T y = powerCurve<Curve>(c.m_model.m_curveA, argOf(1, yArg) + g.drive * r.minus, w, 5 + 2 * ch);
+                const T x = powerCurve<Curve>(c.m_model.m_curveA, argOf(0, xArg) + g.drive * r.plus, w, 4 + 2 * ch);
                 // the state before the step from the transformer itself where the step left it
                 // (heldLoopCommits): kept in registers, it was spilled to the stack and read back
                 constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
@@ -988,12 +999,19 @@ struct powerLoopStep
                     // residual not finite is none better and makes the slope not finite. The
                     // splitter's outputs hold the kept trial's sides (the first's as it wrote them):
                     // the later trials leave them, a kept one writes its own, so the first's are not
-                    // read back and copied and a trial over the tolerance writes none
+                    // read back and copied and a trial over the tolerance writes none. Without sag,
+                    // its residual's size is kept instead of the residual, what the trials are compared
+                    // with (with sag, the run took more instructions)
+                    constexpr bool keepsSize = Curve != POWER_SAG_CURVE;
                     trial kept = r;
+                    T keptSize = std::abs(r.residual);
                     if (! (std::abs(r.residual) < std::abs(residual0)))
                     {
                         kept.d = 0;
-                        kept.residual = residual0;
+                        if constexpr (keepsSize)
+                            keptSize = std::abs(residual0);
+                        else
+                            kept.residual = residual0;
                     }
                     for (int i = 1;; ++i)
                     {
@@ -1039,10 +1057,11 @@ struct powerLoopStep
                             best = r;
                             break;
                         }
-                        if (std::abs(r.residual) < std::abs(kept.residual))
+                        if (std::abs(r.residual) < (keepsSize ? keptSize : std::abs(kept.residual)))
                         {
                             written();
                             kept = r;
+                            keptSize = std::abs(r.residual);
                         }
                     }
                 }
