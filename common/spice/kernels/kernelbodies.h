@@ -1094,7 +1094,12 @@ struct powerLoopStep
                 if (best.d == 0)
                     return unrevised();
                 if constexpr (HeldPoles > 0 && Curve != POWER_SAG_CURVE)
+                {
+                    // the kept trial's output from its transformer's, as the trial made it: kept
+                    // with the rest, it was stored for each trial kept and rarely read
+                    best.out = out + known->after * (best.transformed - transformed);
                     return reviseTo(best);
+                }
             }
 
             return reviseTo(best);
