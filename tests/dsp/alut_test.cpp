@@ -602,7 +602,9 @@ void checkEveryStepBetweenSegments(const char* name, int points)
     };
     L t, other;
     const T inf = std::numeric_limits<T>::infinity();
-    for (const auto& [n, span] : { std::pair { points, 1.5 }, std::pair { 3, 0.7 }, std::pair { points, 2.1 } })
+    // after six knots the third segment spans the middle of the three-knot fit's first one
+    for (const auto& [n, span] :
+         { std::pair { points, 1.5 }, std::pair { 6, 1.5 }, std::pair { 3, 0.7 }, std::pair { points, 2.1 } })
     {
         SCOPED_TRACE(std::to_string(n) + " points");
         fitOn(t, n, span, 1.0);

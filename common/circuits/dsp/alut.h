@@ -102,9 +102,12 @@ public:
         const segmentCache& cache = caches.of[reader];
         if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
-            if (knotCount < 2)
-                return first[0][0];
-            locate(x, reader);
+            if (! stepToNeighbour(x, reader))
+            {
+                if (knotCount < 2)
+                    return first[0][0];
+                locate(x, reader);
+            }
         }
         return cubicAt(cache.coefficients, x - cache.lo);
     }
@@ -182,6 +185,8 @@ public:
         const segmentCache& cache = caches.of[reader];
         if (cache.from <= x && ! (x >= cache.hi))
             return cache.segment;
+        if (stepToNeighbour(x, reader))
+            return cache.segment;
         if (knotCount < 2)
             return 0;
         return locate(x, reader);
@@ -195,9 +200,12 @@ public:
         const segmentCache& cache = caches.of[reader];
         if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
-            if (knotCount < 2)
-                return blendAt(first[0], second[0], x - evalKnots[0], w);
-            locate(x, reader);
+            if (! stepToNeighbour(x, reader))
+            {
+                if (knotCount < 2)
+                    return blendAt(first[0], second[0], x - evalKnots[0], w);
+                locate(x, reader);
+            }
         }
         return blendAt(cache.coefficients, cache.secondCoefficients, x - cache.lo, w);
     }
@@ -263,9 +271,9 @@ private:
     // The segment of x (the cached one missed), cached: the last knot at or below x, found by
     // steps of halving length with no branch (the knots past the table are +inf), and kept to
     // 0 .. knots - 2 (below the first knot, or NaN, gives 0). The same segment as a bisection
-    // of the knots, in fewer instructions. A walk from the cached segment costs more: the
-    // signal mostly moves by more than one. The first and last segments' cached bounds are
-    // open, as every x beyond the end knots reads them.
+    // of the knots, in fewer instructions. A walk from the cached segment costs more: a third of
+    // the misses move by more than one (stepToNeighbour takes the others). The first and last
+    // segments' cached bounds are open, as every x beyond the end knots reads them.
     __attribute__((always_inline)) int locate(T x, int reader) noexcept
     {
         std::size_t i = 0;   // as wide as an address: no widening per step
@@ -278,12 +286,38 @@ private:
         cacheAt(s, reader);
         return (int) s;
     }
+    // On a miss of reader's cached segment (or of its empty cache), the segment beside it cached
+    // when x lies in it, else false: two misses in three move by one, and this is two compares
+    // where the search is eight. Only the neighbours' bounds are read (a second read of the cached
+    // ones put them in registers ahead of every reader's test): at or past the next one's lower
+    // bound (the cached one's upper), x is above, so in the next segment if below its upper bound;
+    // else below, so in the one before if at or past its lower bound. The entries past the last
+    // segment (lower bound +inf, upper NaN) and the floor before segment 0 (NaN) take no x.
+    __attribute__((always_inline)) bool stepToNeighbour(T x, int reader) noexcept
+    {
+        const std::size_t at = (std::size_t) caches.of[reader].segment;
+        std::size_t s;
+        if (x >= boundsOf(at + 1).from)
+        {
+            if (! (x < boundsOf(at + 1).hi))
+                return false;
+            s = at + 1;
+        }
+        else
+        {
+            if (! (x >= boundsOf(at - 1).from))
+                return false;
+            s = at - 1;
+        }
+        cacheAt(s, reader);
+        return true;
+    }
     // segment s (0 .. knots - 2) cached for reader
     __attribute__((always_inline)) void cacheAt(std::size_t s, int reader) noexcept
     {
         segmentCache& cache = caches.of[reader];
         // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
-        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &bounds[s], sizeof(segmentBounds));
+        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &boundsOf(s), sizeof(segmentBounds));
         for (int k = 0; k < 4; ++k)
             cache.coefficients[k] = first[s][k];
         // the two copies apart: merged into one 32-byte store under AVX, they made every
@@ -324,8 +358,14 @@ private:
         T hi = std::numeric_limits<T>::quiet_NaN();     // the next knot, or +inf on the last segment
         int segment = 0;
     };
-    // each segment's cached bounds, made by the fit of the first curve (0 .. knots - 2)
-    segmentBounds bounds[N] {};
+    // each segment's cached bounds, made by the fit of the first curve (0 .. knots - 2), after a
+    // floor entry that stays NaN and before the entries past the table (see stepToNeighbour); at
+    // most N - 1 knots, so the floor, N - 2 segments and one entry past them fit in N
+    segmentBounds boundsRow[N] {};
+    segmentBounds& boundsOf(std::size_t s) noexcept
+    {
+        return boundsRow[s + 1];
+    }
     struct segmentCache : segmentBounds
     {
         // copies of first[segment] and second[segment], read with no pointer load ahead
