@@ -287,28 +287,20 @@ private:
         return (int) s;
     }
     // On a miss of reader's cached segment (or of its empty cache), the segment beside it cached
-    // when x lies in it, else false: two misses in three move by one, and this is two compares
+    // when x lies in it, else false: two misses in three move by one, and this is three compares
     // where the search is eight. Only the neighbours' bounds are read (a second read of the cached
     // ones put them in registers ahead of every reader's test): at or past the next one's lower
-    // bound (the cached one's upper), x is above, so in the next segment if below its upper bound;
-    // else below, so in the one before if at or past its lower bound. The entries past the last
-    // segment (lower bound +inf, upper NaN) and the floor before segment 0 (NaN) take no x.
+    // bound (the cached one's upper), x can only be in the next, else only in the one before; the
+    // side is chosen with no branch (a branch on it made two lighter amps about 1 % slower). The
+    // entries past the last segment (lower bound +inf, upper -inf) and the floor before segment 0
+    // (NaN) take no x.
     __attribute__((always_inline)) bool stepToNeighbour(T x, int reader) noexcept
     {
         const std::size_t at = (std::size_t) caches.of[reader].segment;
-        std::size_t s;
-        if (x >= boundsOf(at + 1).from)
-        {
-            if (! (x < boundsOf(at + 1).hi))
-                return false;
-            s = at + 1;
-        }
-        else
-        {
-            if (! (x >= boundsOf(at - 1).from))
-                return false;
-            s = at - 1;
-        }
+        const std::size_t s = x >= boundsOf(at + 1).from ? at + 1 : at - 1;
+        const segmentBounds& to = boundsOf(s);
+        if (! (to.from <= x) || x >= to.hi)
+            return false;
         cacheAt(s, reader);
         return true;
     }
