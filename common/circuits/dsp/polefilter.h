@@ -999,8 +999,8 @@ public:
     // Two holders' twin steps in one: this one's held step (processTwinHeld) and `other`'s
     // deferred one (processTwinHeldDeferred) on the same slot, the pole pairs both pairings
     // begin with taken four lanes at once (the same operations per lane as each step's own),
-    // the rest of each chain as its own step runs it (or, for one uneven section each, that
-    // section four lanes wide too). quadTwinCopy: both copies' coefficients side by side (the
+    // the rest of each chain as its own step runs it (where neither pairing is apart, their last
+    // sections four lanes wide too). quadTwinCopy: both copies' coefficients side by side (the
     // other's low), made for a run over which neither copy changes. input, otherInput: the two
     // steps' inputs (both lanes of each); x, y and v, w: their outputs.
     using quad = typename laneQuad<T>::type;
@@ -1037,6 +1037,16 @@ public:
             for (int i = 0; i < 2 * N; ++i)
                 q.k[s][i] = join(other.twin.k[s][i], twin.k[s][i]);
     }
+    // The form of a pairing's chain (twin code `code`) at section `pairs`, the end of the pole pairs
+    // both pairings begin with: 0 none (both lanes end there), 1 first order in both lanes, 2 a pole
+    // pair in both lanes (ending there), 3 + lane first order in that lane and a pole pair in the
+    // other; -1 for chains that go on.
+    static constexpr int quadTailForm(int code, int pairs) noexcept
+    {
+        if (code >= unevenPoles)
+            return (code - unevenPoles) / 2 == pairs ? 3 + (code - unevenPoles) % 2 : -1;
+        return code == 2 * pairs ? 0 : code == 2 * pairs + 1 ? 1 : code == 2 * pairs + 2 ? 2 : -1;
+    }
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     __attribute__((always_inline)) void processQuadTwinsHeldDeferred(polefilter_base& other, const quadTwinCopy& q,
                                                                      float input, float otherInput, T& x, T& y, T& v,
@@ -1044,82 +1054,155 @@ public:
     {
         constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
         constexpr int pairs = quadTwinPairs<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
-        constexpr bool uneven = quadUnevenSections<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
-        static_assert((pairs > 0 || uneven) && (Apart ? code < -1 : code > 0)
-                          && (OtherApart ? otherCode < -1 : otherCode > 0),
-                      "pairings the twin steps hold, with pole pairs or one uneven section in common");
+        static_assert((Apart ? code < -1 : code > 0) && (OtherApart ? otherCode < -1 : otherCode > 0),
+                      "pairings the twin steps hold");
         assert(twin.poles == code && other.twin.poles == otherCode);
+        // one shared pair before the last sections: as fast with those after the shared pair's check
+        // (the Cindral Plexi's member ran 0.8 % slower for 4.6 instructions a sample fewer)
+        if constexpr (Apart || OtherApart || (pairs == 1 && quadTailForm(code, pairs) > 0))
+            quadTwinsSharedPairs<code, otherCode, pairs>(other, q, input, otherInput, x, y, v, w, ch);
+        else
+            quadTwinsAtOnce<code, otherCode, pairs>(other, q, input, otherInput, x, y, v, w, ch);
+    }
+
+private:
+    // processQuadTwinsHeldDeferred for the other pairings: every section four lanes wide
+    template <int Code, int OtherCode, int Pairs>
+    __attribute__((always_inline)) void quadTwinsAtOnce(polefilter_base& other, const quadTwinCopy& q, float input,
+                                                        float otherInput, T& x, T& y, T& v, T& w, int ch) noexcept
+    {
+        constexpr int code = Code, otherCode = OtherCode, pairs = Pairs;
+        constexpr int form = quadTailForm(code, pairs), otherForm = quadTailForm(otherCode, pairs);
+        static_assert(form >= 0 && otherForm >= 0 && (form > 0) == (otherForm > 0) && (pairs > 0 || form > 0),
+                      "pairings with pole pairs or one section in common, both ending together");
+        // a last section on all four lanes: each lane keeps its own kind's result
+        constexpr bool section = form > 0;
+        constexpr int end = pairs + (section ? 1 : 0);
+        // lanes 0 and 1 the other's, 2 and 3 this one's: a first-order lane takes the first of two
+        // vectors (a constant shuffle, one blend)
+        constexpr auto firstIn = [](int f, int lane) { return f == 1 || f == 3 + lane; };
+        using quadIndex = decltype(quadBits {} + 0);
+        constexpr quadIndex firstLanes { firstIn(otherForm, 0) ? 0 : 4, firstIn(otherForm, 1) ? 1 : 5,
+                                         firstIn(form, 0) ? 2 : 6, firstIn(form, 1) ? 3 : 7 };
         // the other's lanes low, where its chain goes on without taking them out of the vector (the
         // InB paths of the fused loop's held run are on its feedback's chain)
         const quadHeld<quad> l { other.held, held, ch, other.deferred };
-        quad u = joinInputs(otherInput, input) * q.gain;
-        if constexpr (pairs > 0)
+        // each node's values read once (the sections' operations as runScaled's and runUneven's);
+        // every section first steps unguarded, off the loop's chain, and again with the guards only
+        // where one would zero a lane (then every stored value is the guarded step's)
+        quad z1[end + 1], z2[end + 1], in[end + 1];
+        const auto read = [&](const quadHeld<quad>& at) __attribute__((always_inline))
         {
-            // each node's values read once (the sections' operations as runScaled's); the sections
-            // first step unguarded, off the loop's chain, and again with the guards only where one
-            // would zero a lane (then every stored value is the guarded step's)
-            quad z1[pairs + 1], z2[pairs + 1], in[pairs + 1];
 #pragma GCC unroll 4
-            for (int j = 0; j <= pairs; ++j)
+            for (int j = 0; j <= end; ++j)
             {
-                z1[j] = l.z1(j);
-                z2[j] = l.z2(j);
+                z1[j] = at.z1(j);
+                z2[j] = at.z2(j);
             }
+        };
+        read(l);
+        in[0] = joinInputs(otherInput, input) * q.gain;
+        const auto steps = [&](const quadTwinCopy& c, auto guard) __attribute__((always_inline))
+        {
             const auto sum = [&](int s) __attribute__((always_inline))
             {
-                return in[s] + q.k[s][1] * z1[s] + q.k[s][0] * z2[s] + q.k[s][3] * z1[s + 1] + q.k[s][2] * z2[s + 1];
+                return in[s] + c.k[s][1] * z1[s] + c.k[s][0] * z2[s] + c.k[s][3] * z1[s + 1] + c.k[s][2] * z2[s + 1];
             };
-            in[0] = u;
-            quadBits guarded {};
 #pragma GCC unroll 4
             for (int s = 0; s < pairs; ++s)
+                in[s + 1] = guard(sum(s));
+            if constexpr (section)
             {
-                in[s + 1] = sum(s);
-                guarded |= (quad) ((quadBits) in[s + 1] & q.magnitude) < q.floor;
+                const quad first = in[pairs] + c.k[pairs][0] * z1[pairs] + c.k[pairs][2] * z1[end];
+                in[end] = guard(__builtin_shuffle(first, sum(pairs), firstLanes));
             }
-            if (anyLane(guarded)) [[unlikely]]
-#pragma GCC unroll 4
-                for (int s = 0; s < pairs; ++s)
-                    in[s + 1] = polefilterGuardPair(sum(s), q.floor, q.magnitude);
-#pragma GCC unroll 4
-            for (int s = 0; s < pairs; ++s)
-            {
-                l.setZ2(s, z1[s]);
-                l.setZ1(s, in[s]);
-            }
-            u = in[pairs];
-        }
-        if constexpr (uneven)
+        };
+        quadBits guarded {};
+        steps(
+            q, [&](quad y) __attribute__((always_inline)) {
+                // the guard's constants as constants (q's are the same), read from memory by the compare
+                guarded |= (quad) ((quadBits) y & ~(quadBits) (-quad {})) < quad {} + polefilterFloor<T>;
+                return y;
+            });
+        if (anyLane(guarded)) [[unlikely]]
         {
-            // runUneven's last section on all four lanes, each keeping its own kind's result
-            const auto guard = [&q](quad y) noexcept { return polefilterGuardPair(y, q.floor, q.magnitude); };
-            const quad inZ1 = l.z1(0), inZ2 = l.z2(0);
-            const quad outZ1 = l.z1(1), outZ2 = l.z2(1);
-            const quad first = guard(u + q.k[0][0] * inZ1 + q.k[0][2] * outZ1);
-            const quad second = guard(u + q.k[0][1] * inZ1 + q.k[0][0] * inZ2 + q.k[0][3] * outZ1 + q.k[0][2] * outZ2);
-            l.setZ2(0, inZ1);
-            l.setZ1(0, u);
-            constexpr int otherOdd = (otherCode - unevenPoles) % 2, odd = (code - unevenPoles) % 2;
-            // lanes 0 and 1 the other's, 2 and 3 this one's: a first-order lane takes first
-            constexpr quadBits firstLanes { otherOdd == 0 ? -1 : 0, otherOdd == 1 ? -1 : 0, odd == 0 ? -1 : 0,
-                                            odd == 1 ? -1 : 0 };
-            const quad out = firstLanes ? first : second;
-            // a first-order output reads only its last value
-            l.setZ2(1, firstLanes ? outZ2 : outZ1);
-            l.setZ1(1, out);
-            u = out;
+            // the nodes read again (none is stored yet), they and the coefficients through addresses
+            // the compiler cannot see into, so that it keeps no value of the unguarded steps for this
+            // rare second pass (it spilled them)
+            quadHeld<quad> again = l;
+            const quadTwinCopy* c = &q;
+            asm("" : "+r"(again.a), "+r"(again.b), "+r"(c));
+            read(again);
+            steps(
+                *c, [c](quad y)
+                        __attribute__((always_inline)) { return polefilterGuardPair(y, c->floor, c->magnitude); });
         }
-        const pair b = uneven ? lowPair(u)
-                              : runHeldFrom<otherCode, pairs>(
-                                  twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
-        const pair a = uneven ? highPair(u) : runHeldFrom<code, pairs>(twinHeld { { held, ch }, twin }, highPair(u));
+#pragma GCC unroll 4
+        for (int s = 0; s < end; ++s)
+        {
+            l.setZ2(s, z1[s]);
+            l.setZ1(s, in[s]);
+        }
+        // a chain's output node: a first-order output reads only its last value
+        l.setZ2(end, __builtin_shuffle(z2[end], z1[end], firstLanes));
+        l.setZ1(end, in[end]);
+        const pair b = lowPair(in[end]), a = highPair(in[end]);
+        x = a[0];
+        y = a[1];
+        v = b[0];
+        w = b[1];
+    }
+    // processQuadTwinsHeldDeferred for pairings of which one is apart (or with one shared pair before
+    // their last sections): the shared pairs four lanes wide, then each chain as its own step runs it
+    template <int Code, int OtherCode, int Pairs>
+    __attribute__((always_inline)) void quadTwinsSharedPairs(polefilter_base& other, const quadTwinCopy& q, float input,
+                                                             float otherInput, T& x, T& y, T& v, T& w, int ch) noexcept
+    {
+        static_assert(Pairs > 0, "pairings with pole pairs in common");
+        const quadHeld<quad> l { other.held, held, ch, other.deferred };
+        quad u = joinInputs(otherInput, input) * q.gain;
+        // each node's values read once (the sections' operations as runScaled's); the sections
+        // first step unguarded, off the loop's chain, and again with the guards only where one
+        // would zero a lane (then every stored value is the guarded step's)
+        quad z1[Pairs + 1], z2[Pairs + 1], in[Pairs + 1];
+#pragma GCC unroll 4
+        for (int j = 0; j <= Pairs; ++j)
+        {
+            z1[j] = l.z1(j);
+            z2[j] = l.z2(j);
+        }
+        const auto sum = [&](int s) __attribute__((always_inline))
+        {
+            return in[s] + q.k[s][1] * z1[s] + q.k[s][0] * z2[s] + q.k[s][3] * z1[s + 1] + q.k[s][2] * z2[s + 1];
+        };
+        in[0] = u;
+        quadBits guarded {};
+#pragma GCC unroll 4
+        for (int s = 0; s < Pairs; ++s)
+        {
+            in[s + 1] = sum(s);
+            guarded |= (quad) ((quadBits) in[s + 1] & q.magnitude) < q.floor;
+        }
+        if (anyLane(guarded)) [[unlikely]]
+#pragma GCC unroll 4
+            for (int s = 0; s < Pairs; ++s)
+                in[s + 1] = polefilterGuardPair(sum(s), q.floor, q.magnitude);
+#pragma GCC unroll 4
+        for (int s = 0; s < Pairs; ++s)
+        {
+            l.setZ2(s, z1[s]);
+            l.setZ1(s, in[s]);
+        }
+        u = in[Pairs];
+        const pair b = runHeldFrom<OtherCode, Pairs>(
+            twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
+        const pair a = runHeldFrom<Code, Pairs>(twinHeld { { held, ch }, twin }, highPair(u));
         x = a[0];
         y = a[1];
         v = b[0];
         w = b[1];
     }
 
-private:
     // a pair and another as one vector, and back: for doubles the AVX instructions written out
     // (GCC 12 made two of each from the vector extensions' forms), taken only inside functions
     // built for AVX (templates, so that no explicit instantiation builds them for any other)
