@@ -63,6 +63,14 @@ inline V polefilterGuardPair(V y) noexcept
     return polefilterGuardPair(y, V {} + polefilterFloor<T>, ~(bits) (-V {}));
 }
 
+// A pole-pair section's sum on the lanes of V: its input u, then its coefficients k (rows as the
+// twin copies lay them out) on its input node's values and its output node's, in that order.
+template <typename V, typename K>
+__attribute__((always_inline)) inline V polefilterPairSum(const K& k, V u, V inZ1, V inZ2, V outZ1, V outZ2) noexcept
+{
+    return u + k[1] * inZ1 + k[0] * inZ2 + k[3] * outZ1 + k[2] * outZ2;
+}
+
 // Numbers a filter's playing coefficients and dispatch state: a copy keeps its number, a change
 // takes a new one, so two equal numbers mean equal coefficients. The counter hands out even
 // numbers; the end of a ramp or crossfade makes a filter's number odd (the filters numbered n
@@ -1106,7 +1114,7 @@ private:
         {
             const auto sum = [&](int s) __attribute__((always_inline))
             {
-                return in[s] + c.k[s][1] * z1[s] + c.k[s][0] * z2[s] + c.k[s][3] * z1[s + 1] + c.k[s][2] * z2[s + 1];
+                return polefilterPairSum(c.k[s], in[s], z1[s], z2[s], z1[s + 1], z2[s + 1]);
             };
 #pragma GCC unroll 4
             for (int s = 0; s < pairs; ++s)
@@ -1173,7 +1181,7 @@ private:
         }
         const auto sum = [&](int s) __attribute__((always_inline))
         {
-            return in[s] + q.k[s][1] * z1[s] + q.k[s][0] * z2[s] + q.k[s][3] * z1[s + 1] + q.k[s][2] * z2[s + 1];
+            return polefilterPairSum(q.k[s], in[s], z1[s], z2[s], z1[s + 1], z2[s + 1]);
         };
         in[0] = u;
         quadBits guarded {};
@@ -2982,7 +2990,7 @@ void polefilter_base<T, S, N>::quadChains(polefilter_base* const* f, const T* co
                 i1 = (quad) ((quadBits) i1 & paired);
                 o1 = (quad) ((quadBits) o1 & paired);
             }
-            quad y = u + k[s][1] * z1[s] + k[s][0] * i1 + k[s][3] * z1[s + 1] + k[s][2] * o1;
+            quad y = polefilterPairSum(k[s], u, z1[s], i1, z1[s + 1], o1);
             y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
             z2[s] = z1[s];
             z1[s] = u;
