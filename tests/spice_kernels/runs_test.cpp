@@ -306,7 +306,7 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
 {
     using namespace kernelruns;
     // lengths of each count of eight-float vectors modulo four, and of less than one
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 23, 31 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 23, 31, 600 };
     for (const auto& rc : runCases)
         for (bool mono : { true, false })
         {
@@ -665,7 +665,7 @@ float sideDrive(int n, int ch)
 TEST(KernelRuns, ASideRunGivesTheValuesOfOneCallPerSample)
 {
     using namespace kernelruns;
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65, 300 };
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65, 300, 600 };
     for (const auto& sc : sideCases)
         for (bool mono : { true, false })
         {
@@ -979,7 +979,8 @@ TEST(KernelRuns, AnAntiAliasedCurveRunGivesTheMeansOfOneCallPerSampleWhereverIts
             ASSERT_NE(fitTransferCurve(table, { -1.0, 1.0 }, { -0.5, 0.7 }, 0x10, 0.0f, nullptr), 1);
     };
     // around the four-input turns as well as the stretch's
-    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 300, 3, 4, 7, 259, 6, 8, 9, 257, 255, 258, 260, 254 };
+    const int runs[] = { 64, 1, 37, 256, 5,   128, 2,   300, 3,   4,   7,   259,
+                         6,  8, 9,  257, 255, 258, 260, 254, 511, 512, 513, 1030 };
     const auto inPrecision = [&]<typename T>(const char* precision) {
         forEachAvxCopy([&](bool avx) {
             for (const auto& curve : curves)
@@ -1081,9 +1082,9 @@ TEST(KernelRuns, AnAntiAliasedClampRunGivesTheValuesOfOneCallPerSampleWhereverIt
               return at < (int) std::size(row) ? row[at] : 0.12f;
           } },
     };
-    // around the four-sample turns as well as the stretches' (of 256 and 512 samples)
-    const int runs[] = { 64, 1,   37, 256, 5,   128, 2,   300, 3,   4,   7,    259, 6,
-                         8,  513, 9,  257, 255, 258, 260, 254, 511, 512, 1030, 515 };
+    // around the four-sample turns as well as the stretches' (of 512 and 1024 samples)
+    const int runs[] = { 64, 1,   37,  256, 5,   128, 2,   300, 3,    4,   7,    259,  6,    8,   513,
+                         9,  257, 255, 258, 260, 254, 511, 512, 1030, 515, 1023, 1024, 1025, 2060 };
     const auto inPrecision = [&]<typename T>(const char* precision) {
         forEachAvxCopy([&](bool avx) {
             for (bool mono : { true, false })

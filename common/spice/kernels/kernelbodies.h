@@ -2782,7 +2782,7 @@ __attribute__((target("avx"))) void runOverAvx(void* self, float* left, float* r
 }
 
 // The samples the run forms step their path filters over at a time (on the stack).
-constexpr int runStretch = 256;
+constexpr int runStretch = 512;
 
 // One channel's stretch of input 0 into `a` and, where the member has InB, of InB into `b`,
 // as doubles: InB from the side stretch (SideIn), else input 0's samples where it is on

@@ -823,7 +823,7 @@ __attribute__((always_inline)) inline void clampedStageRunBody(void* self, float
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
     const T limit = m.m_outputClamp.clampLimit;
-    // two of the runs' stretches: an oversampled host block of 256 in one, so that the path's
+    // two of the runs' stretches: an oversampled host block of 512 in one, so that the path's
     // and the clamp's set-up come once
     constexpr int stretch = 2 * runStretch;
     double v[stretch];
