@@ -296,27 +296,33 @@ private:
     // (NaN) take no x.
     __attribute__((always_inline)) bool stepToNeighbour(T x, int reader) noexcept
     {
-        const std::size_t at = (std::size_t) caches.of[reader].segment;
-        const std::size_t s = x >= boundsOf(at + 1).from ? at + 1 : at - 1;
-        const segmentBounds& to = boundsOf(s);
+        // every row's entry of a segment at one byte offset from the row, so one offset (scaled
+        // once) addresses the bounds and both coefficient rows
+        const std::size_t at = (std::size_t) caches.of[reader].segment * entrySize;
+        const std::size_t s = x >= entryAt(boundsRow, at + 2 * entrySize).from ? at + entrySize : at - entrySize;
+        const segmentBounds& to = entryAt(boundsRow, s + entrySize);
         if (! (to.from <= x) || x >= to.hi)
             return false;
-        cacheAt(s, reader);
+        cacheAtOffset(s, reader);
         return true;
     }
     // segment s (0 .. knots - 2) cached for reader
     __attribute__((always_inline)) void cacheAt(std::size_t s, int reader) noexcept
     {
+        cacheAtOffset(s * entrySize, reader);
+    }
+    // the segment at byte offset `offset` in each row (its index times entrySize) cached for reader
+    __attribute__((always_inline)) void cacheAtOffset(std::size_t offset, int reader) noexcept
+    {
         segmentCache& cache = caches.of[reader];
         // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
-        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &boundsOf(s), sizeof(segmentBounds));
-        for (int k = 0; k < 4; ++k)
-            cache.coefficients[k] = first[s][k];
+        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &entryAt(boundsRow, offset + entrySize),
+                         sizeof(segmentBounds));
+        __builtin_memcpy(cache.coefficients, &entryAt(first, offset), sizeof cache.coefficients);
         // the two copies apart: merged into one 32-byte store under AVX, they made every
         // kernel holding a read realign its stack, on every call
         asm volatile("" : "+m"(cache.coefficients));
-        for (int k = 0; k < 4; ++k)
-            cache.secondCoefficients[k] = second[s][k];
+        __builtin_memcpy(cache.secondCoefficients, &entryAt(second, offset), sizeof cache.secondCoefficients);
         // the reads after a miss take the copies from memory, as a hit does: the values just
         // stored, carried in registers to the join, made the hit load each one on its own
         asm volatile("" : "+m"(cache));
@@ -358,6 +364,14 @@ private:
     {
         return boundsRow[s + 1];
     }
+    // the entry `offset` bytes into a row
+    template <typename R>
+    __attribute__((always_inline)) static R& entryAt(R* row, std::size_t offset) noexcept
+    {
+        return *reinterpret_cast<R*>(reinterpret_cast<char*>(row) + offset);
+    }
+    static constexpr std::size_t entrySize = sizeof(segmentBounds);
+    static_assert(sizeof(segmentBounds) == sizeof(first[0]), "the bounds and coefficient rows' entries alike");
     struct segmentCache : segmentBounds
     {
         // copies of first[segment] and second[segment], read with no pointer load ahead
