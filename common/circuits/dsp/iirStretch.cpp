@@ -986,7 +986,17 @@ __attribute__((target("avx"))) void runFloatsAvx(const iirSection* sections, dou
 // an element that one shuffle reaches (a chain of sections 0 to 5 in turn took two a vector).
 struct twoLanes
 {
-    __m128d a1, a2, b0, b1, b2, h0, h1, y;
+    const double (*rows)[2];   // a1, a2, b0, b1, b2 as iirLaySixLanes laid them out
+    __m128d h0, h1, y;
+    // row r, read where it is used: the pointer made opaque at each read, so that each product
+    // takes its coefficient from memory (held in registers, the run's values left too few of
+    // them and some were loaded into one each turn)
+    __attribute__((always_inline, target("avx"))) __m128d row(int r) const noexcept
+    {
+        const double* p = rows[r];
+        asm("" : "+r"(p));
+        return _mm_loadu_pd(p);
+    }
 };
 
 // One step's values of the six lanes: w (the new h0) and y of each vector.
@@ -1014,11 +1024,11 @@ sixStep(const fourLanes& v, const twoLanes& u, __m256d before4, __m128d before2,
     // sections 1 and 2's values
     const __m128d in2 = _mm_shuffle_pd(_mm256_castpd256_pd128(before4), before2, 1);
     // (the pair's value first: the four-lane one's registers then take fewer copies)
-    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.a1, g0)), _mm_mul_pd(u.a2, g1));
+    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.row(0), g0)), _mm_mul_pd(u.row(1), g1));
     const __m256d w =
         _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1)), off);
     return { w, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)),
-             w2, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.b0, w2), _mm_mul_pd(u.b1, g0)), _mm_mul_pd(u.b2, g1)) };
+             w2, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.row(2), w2), _mm_mul_pd(u.row(3), g0)), _mm_mul_pd(u.row(4), g1)) };
 }
 
 // The lanes of a vector of histories in Mask take their step: h1 the old h0, h0 the new w.
@@ -1101,12 +1111,9 @@ __attribute__((always_inline, target("avx"))) inline void sixCoefficients(const 
                                                                           twoLanes& u) noexcept
 {
     __m256d* const four[5] = { &v.a1, &v.a2, &v.b0, &v.b1, &v.b2 };
-    __m128d* const two[5] = { &u.a1, &u.a2, &u.b0, &u.b1, &u.b2 };
     for (int i = 0; i < 5; ++i)
-    {
         *four[i] = _mm256_loadu_pd(l->four[i]);
-        *two[i] = _mm_loadu_pd(l->two[i]);
-    }
+    u.rows = l->two;
 }
 
 template <class IO, class Coefficients>
