@@ -469,6 +469,27 @@ private:
             __m128d y = _mm_set1_pd(y0);
             // sample i adds the offset of its parity (the second lane -0.0, which changes no value)
             const __m128d offsetOdd = _mm_set_pd(-0.0, -offset0), offsetEven = _mm_set_pd(-0.0, offset0);
+            // the AVX run reads them from memory where they are used, the pointer made opaque at
+            // each read (held in registers, the run's values left too few of them: copies and
+            // spills each turn)
+            alignas(16) double laid[7][2];
+            if constexpr (Wide)
+            {
+                const __m128d all[7] = { a1, a2, b0, b1, b2, offsetOdd, offsetEven };
+                for (int k = 0; k < 7; ++k)
+                    _mm_store_pd(laid[k], all[k]);
+            }
+            const auto use = [&](int k, __m128d v) __attribute__((always_inline))->__m128d
+            {
+                if constexpr (Wide)
+                {
+                    const double* p = laid[k];
+                    asm("" : "+r"(p));
+                    return _mm_load_pd(p);
+                }
+                else
+                    return v;
+            };
             int i = 1;
             // two samples a turn (i odd): both read at once; first takes y after the first sample
             // (the second lane's values of samples i - 1 and i are first's and y's); the
@@ -477,16 +498,16 @@ private:
             auto turnOn = [&]<int E0, int E1>(__m128d f, __m128d s, __m128d & first) __attribute__((always_inline))
             {
                 // the products of each history before it is renamed (the same operations)
-                const __m128d a2h1 = _mm_mul_pd(a2, h1), b2h1 = _mm_mul_pd(b2, h1);
-                const __m128d a1h0 = _mm_mul_pd(a1, h0), b1h0 = _mm_mul_pd(b1, h0);
+                const __m128d a2h1 = _mm_mul_pd(use(1, a2), h1), b2h1 = _mm_mul_pd(use(4, b2), h1);
+                const __m128d a1h0 = _mm_mul_pd(use(0, a1), h0), b1h0 = _mm_mul_pd(use(3, b1), h0);
                 const __m128d x = _mm_shuffle_pd(f, y, E0);
-                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), offsetOdd);
-                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), b1h0), b2h1);
-                const __m128d a2h0 = _mm_mul_pd(a2, h0), b2h0 = _mm_mul_pd(b2, h0);
-                const __m128d a1w = _mm_mul_pd(a1, w), b1w = _mm_mul_pd(b1, w);
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), use(5, offsetOdd));
+                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(use(2, b0), w), b1h0), b2h1);
+                const __m128d a2h0 = _mm_mul_pd(use(1, a2), h0), b2h0 = _mm_mul_pd(use(4, b2), h0);
+                const __m128d a1w = _mm_mul_pd(use(0, a1), w), b1w = _mm_mul_pd(use(3, b1), w);
                 const __m128d x2 = _mm_shuffle_pd(s, y1, E1);
-                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), offsetEven);
-                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), b1w), b2h0);
+                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), use(6, offsetEven));
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(use(2, b0), w2), b1w), b2h0);
                 first = y1;
                 h1 = w;
                 h0 = w2;
