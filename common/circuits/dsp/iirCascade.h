@@ -316,14 +316,17 @@ private:
         {
             return _mm_cvtss_sd(y, _mm_load_ss(in + half(i)));
         }
-        // the inputs of sixteen samples (eight turns) widened four at once: turn k's two are
+        // the inputs of sixteen samples (eight turns) widened two at once: turn k's two are
         // in[k] and in[k + 1] from the cursor, each quarter's two turns elements 0, 1 and 1, 0
         template <class Quarter>
         __attribute__((target("avx"))) void sixteen(int, Quarter quarter) noexcept
         {
-            const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(pairs)), b = _mm256_cvtps_pd(_mm_loadu_ps(pairs + 4));
-            const __m128d a0 = _mm256_castpd256_pd128(a), a1 = _mm256_extractf128_pd(a, 1);
-            const __m128d b0 = _mm256_castpd256_pd128(b), b1 = _mm256_extractf128_pd(b, 1);
+            // (the first three twos each from one conversion of memory, the last of the four read
+            // past in[8] and is the high half of the third and fourth widened: the low half of a
+            // vector of four took a register copy)
+            const __m128d a0 = _mm_cvtps_pd(_mm_loadu_ps(pairs)), a1 = _mm_cvtps_pd(_mm_loadu_ps(pairs + 2));
+            const __m128d b0 = _mm_cvtps_pd(_mm_loadu_ps(pairs + 4));
+            const __m128d b1 = _mm256_extractf128_pd(_mm256_cvtps_pd(_mm_loadu_ps(pairs + 4)), 1);
             quarter.template operator()<0, 1, 1, 0>(0, a0, a0, a0, a1);
             quarter.template operator()<0, 1, 1, 0>(1, a1, a1, a1, b0);
             quarter.template operator()<0, 1, 1, 0>(2, b0, b0, b0, b1);
@@ -366,7 +369,7 @@ private:
         {
             return _mm_cvtss_sd(y, _mm_load_ss(x + i));
         }
-        // samples i to i + 15 widened four at once, each quarter's two turns elements 0, 1
+        // samples i to i + 15 widened two at once, each quarter's two turns elements 0, 1
         template <class Quarter>
         __attribute__((target("avx"))) void sixteen(int i, Quarter quarter) noexcept
         {
@@ -374,8 +377,11 @@ private:
             {
                 const auto one = [&](auto r) __attribute__((always_inline, target("avx")))
                 {
-                    const __m256d w = _mm256_cvtps_pd(_mm_loadu_ps(x + i + 4 * r));
-                    const __m128d lo = _mm256_castpd256_pd128(w), hi = _mm256_extractf128_pd(w, 1);
+                    // (as doubledIo's: the last high half would read past sample i + 15)
+                    const float* at = x + i + 4 * r;
+                    const __m128d lo = _mm_cvtps_pd(_mm_loadu_ps(at));
+                    const __m128d hi = r < 3 ? _mm_cvtps_pd(_mm_loadu_ps(at + 2))
+                                             : _mm256_extractf128_pd(_mm256_cvtps_pd(_mm_loadu_ps(at)), 1);
                     quarter.template operator()<0, 1, 0, 1>(r, lo, lo, hi, hi);
                 };
                 (one(R), ...);
@@ -425,7 +431,7 @@ private:
     };
 
     // The same compiled for AVX (taken where the processor has it; the same values), the
-    // sixteen-sample turns' inputs widened four at once (flatten: the reader's AVX form inlined).
+    // sixteen-sample turns' inputs widened two at once (flatten: the reader's AVX form inlined).
     __attribute__((noinline, target("avx"), flatten)) void runDoubledAvx(int n, const float* in, float* out,
                                                                          int channel) noexcept
     {
