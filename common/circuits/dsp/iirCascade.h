@@ -475,9 +475,9 @@ private:
             __m128d y = _mm_set1_pd(y0);
             // sample i adds the offset of its parity (the second lane -0.0, which changes no value)
             const __m128d offsetOdd = _mm_set_pd(-0.0, -offset0), offsetEven = _mm_set_pd(-0.0, offset0);
-            // the AVX run reads them from memory where they are used, the pointer made opaque at
-            // each read (held in registers, the run's values left too few of them: copies and
-            // spills each turn)
+            // the AVX run's sixteen-sample turns read them from memory where they are used, the
+            // pointer made opaque at each read (held in registers, the run's values left too few of
+            // them: copies and spills each turn; around the turns the reads took pointer copies)
             alignas(16) double laid[7][2];
             if constexpr (Wide)
             {
@@ -485,9 +485,9 @@ private:
                 for (int k = 0; k < 7; ++k)
                     _mm_store_pd(laid[k], all[k]);
             }
-            const auto use = [&](int k, __m128d v) __attribute__((always_inline))->__m128d
+            const auto use = [&]<bool FromMemory>(int k, __m128d v) __attribute__((always_inline))->__m128d
             {
-                if constexpr (Wide)
+                if constexpr (FromMemory)
                 {
                     const double* p = laid[k];
                     asm("" : "+r"(p));
@@ -501,19 +501,24 @@ private:
             // (the second lane's values of samples i - 1 and i are first's and y's); the
             // histories move by renaming
             // (the two samples: element E0 of f and E1 of s)
-            auto turnOn = [&]<int E0, int E1>(__m128d f, __m128d s, __m128d & first) __attribute__((always_inline))
+            auto turnOn = [&]<int E0, int E1, bool FromMemory = false>(__m128d f, __m128d s, __m128d & first)
+                __attribute__((always_inline))
             {
+                const auto c = [&](int k, __m128d v) __attribute__((always_inline))
+                {
+                    return use.template operator()<FromMemory>(k, v);
+                };
                 // the products of each history before it is renamed (the same operations)
-                const __m128d a2h1 = _mm_mul_pd(use(1, a2), h1), b2h1 = _mm_mul_pd(use(4, b2), h1);
-                const __m128d a1h0 = _mm_mul_pd(use(0, a1), h0), b1h0 = _mm_mul_pd(use(3, b1), h0);
+                const __m128d a2h1 = _mm_mul_pd(c(1, a2), h1), b2h1 = _mm_mul_pd(c(4, b2), h1);
+                const __m128d a1h0 = _mm_mul_pd(c(0, a1), h0), b1h0 = _mm_mul_pd(c(3, b1), h0);
                 const __m128d x = _mm_shuffle_pd(f, y, E0);
-                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), use(5, offsetOdd));
-                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(use(2, b0), w), b1h0), b2h1);
-                const __m128d a2h0 = _mm_mul_pd(use(1, a2), h0), b2h0 = _mm_mul_pd(use(4, b2), h0);
-                const __m128d a1w = _mm_mul_pd(use(0, a1), w), b1w = _mm_mul_pd(use(3, b1), w);
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), c(5, offsetOdd));
+                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(c(2, b0), w), b1h0), b2h1);
+                const __m128d a2h0 = _mm_mul_pd(c(1, a2), h0), b2h0 = _mm_mul_pd(c(4, b2), h0);
+                const __m128d a1w = _mm_mul_pd(c(0, a1), w), b1w = _mm_mul_pd(c(3, b1), w);
                 const __m128d x2 = _mm_shuffle_pd(s, y1, E1);
-                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), use(6, offsetEven));
-                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(use(2, b0), w2), b1w), b2h0);
+                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), c(6, offsetEven));
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(c(2, b0), w2), b1w), b2h0);
                 first = y1;
                 h1 = w;
                 h0 = w2;
@@ -539,9 +544,9 @@ private:
                         i, [&]<int E0, int E1, int E2, int E3>(int r, __m128d f0, __m128d s0, __m128d f1, __m128d s1)
                                __attribute__((always_inline, target("avx"))) {
                                    __m128d firstA, firstB;
-                                   turnOn.template operator()<E0, E1>(f0, s0, firstA);
+                                   turnOn.template operator()<E0, E1, true>(f0, s0, firstA);
                                    const __m128d yA = y;
-                                   turnOn.template operator()<E2, E3>(f1, s1, firstB);
+                                   turnOn.template operator()<E2, E3, true>(f1, s1, firstB);
                                    io.putFourWide(r, i + 4 * r - 1, firstA, yA, firstB, y);
                                });
             else

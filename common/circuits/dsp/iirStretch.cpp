@@ -986,16 +986,23 @@ __attribute__((target("avx"))) void runFloatsAvx(const iirSection* sections, dou
 // an element that one shuffle reaches (a chain of sections 0 to 5 in turn took two a vector).
 struct twoLanes
 {
+    __m128d a1, a2, b0, b1, b2, h0, h1, y;
     const double (*rows)[2];   // a1, a2, b0, b1, b2 as iirLaySixLanes laid them out
-    __m128d h0, h1, y;
-    // row r, read where it is used: the pointer made opaque at each read, so that each product
-    // takes its coefficient from memory (held in registers, the run's values left too few of
-    // them and some were loaded into one each turn)
+    // row r (a1 to b2); FromMemory (the sixteen-step turns): read where it is used, the pointer
+    // made opaque at each read, so that each product takes its coefficient from memory (held in
+    // registers, the run's values left too few of them and some were loaded into one each turn;
+    // in the steps around the turns the reads took a pointer copy each)
+    template <bool FromMemory>
     __attribute__((always_inline, target("avx"))) __m128d row(int r) const noexcept
     {
-        const double* p = rows[r];
-        asm("" : "+r"(p));
-        return _mm_loadu_pd(p);
+        if constexpr (FromMemory)
+        {
+            const double* p = rows[r];
+            asm("" : "+r"(p));
+            return _mm_loadu_pd(p);
+        }
+        else
+            return r == 0 ? a1 : r == 1 ? a2 : r == 2 ? b0 : r == 3 ? b1 : b2;
     }
 };
 
@@ -1010,7 +1017,7 @@ struct sixValues
 // other section the value of the one before in before4 and before2 (the step before's values),
 // with histories h0, h1 (four lanes) and g0, g1 (two); section 0 adds off (the other lanes of
 // the four the -0.0 that changes nothing). runOne's operations in its order.
-template <int Pick = 0>
+template <int Pick = 0, bool FromMemory = false>
 __attribute__((always_inline, target("avx"))) inline sixValues
 sixStep(const fourLanes& v, const twoLanes& u, __m256d before4, __m128d before2, __m256d samples, __m256d h0,
         __m256d h1, __m128d g0, __m128d g1, __m256d off) noexcept
@@ -1024,11 +1031,14 @@ sixStep(const fourLanes& v, const twoLanes& u, __m256d before4, __m128d before2,
     // sections 1 and 2's values
     const __m128d in2 = _mm_shuffle_pd(_mm256_castpd256_pd128(before4), before2, 1);
     // (the pair's value first: the four-lane one's registers then take fewer copies)
-    const __m128d w2 = _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.row(0), g0)), _mm_mul_pd(u.row(1), g1));
+    const __m128d w2 =
+        _mm_sub_pd(_mm_sub_pd(in2, _mm_mul_pd(u.row<FromMemory>(0), g0)), _mm_mul_pd(u.row<FromMemory>(1), g1));
     const __m256d w =
         _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1)), off);
     return { w, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)),
-             w2, _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.row(2), w2), _mm_mul_pd(u.row(3), g0)), _mm_mul_pd(u.row(4), g1)) };
+             w2,
+             _mm_add_pd(_mm_add_pd(_mm_mul_pd(u.row<FromMemory>(2), w2), _mm_mul_pd(u.row<FromMemory>(3), g0)),
+                        _mm_mul_pd(u.row<FromMemory>(4), g1)) };
 }
 
 // The lanes of a vector of histories in Mask take their step: h1 the old h0, h0 the new w.
@@ -1111,8 +1121,12 @@ __attribute__((always_inline, target("avx"))) inline void sixCoefficients(const 
                                                                           twoLanes& u) noexcept
 {
     __m256d* const four[5] = { &v.a1, &v.a2, &v.b0, &v.b1, &v.b2 };
+    __m128d* const two[5] = { &u.a1, &u.a2, &u.b0, &u.b1, &u.b2 };
     for (int i = 0; i < 5; ++i)
+    {
         *four[i] = _mm256_loadu_pd(l->four[i]);
+        *two[i] = _mm_loadu_pd(l->two[i]);
+    }
     u.rows = l->two;
 }
 
@@ -1141,13 +1155,15 @@ __attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s,
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     // two steps of every lane (samples i and i + 1 inside): section 0 adds flipped, then the
     // offset it leaves, as two flips would; the two steps' values
-    const auto pair = [&]<int A, int B>(int i, __m256d x) __attribute__((always_inline, target("avx")))->twoValues
+    const auto pair = [&]<int A, int B, bool FromMemory = false>(int i, __m256d x)
+                          __attribute__((always_inline, target("avx")))
+                              ->twoValues
     {
         const __m128d spare = _mm256_castpd256_pd128(v.a1);
         const __m256d xa = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
-        const sixValues a = sixStep<(A < 0 ? 0 : A)>(v, u, v.y, u.y, xa, v.h0, v.h1, u.h0, u.h1, flipped);
+        const sixValues a = sixStep<(A < 0 ? 0 : A), FromMemory>(v, u, v.y, u.y, xa, v.h0, v.h1, u.h0, u.h1, flipped);
         const __m256d xb = B < 0 ? _mm256_castpd128_pd256(io.second(i, spare)) : x;
-        const sixValues b = sixStep<(B < 0 ? 0 : B)>(v, u, a.y4, a.y2, xb, a.w4, v.h0, a.w2, u.h0, v.off);
+        const sixValues b = sixStep<(B < 0 ? 0 : B), FromMemory>(v, u, a.y4, a.y2, xb, a.w4, v.h0, a.w2, u.h0, v.off);
         v.y = b.y4;
         v.h1 = a.w4;
         v.h0 = b.w4;
@@ -1161,17 +1177,19 @@ __attribute__((always_inline, target("avx"))) inline void runSix(Coefficients s,
         const twoValues y = pair.template operator()<-1, -1>(i, _mm256_setzero_pd());
         io.template putTwo<4>(i - 5, y.first, y.second);
     };
-    const auto four = [&]<int A, int B, int C, int D, int Part>(int k, __m256d x)
-        __attribute__((always_inline, target("avx")))
+    const auto fourOf = [&]<bool FromMemory>() __attribute__((always_inline, target("avx")))
     {
-        const twoValues y = pair.template operator()<A, B>(k, x);
-        const twoValues z = pair.template operator()<C, D>(k + 2, x);
-        io.template putFour<4, Part>(k - 5, y.first, y.second, z.first, z.second);
+        return [&]<int A, int B, int C, int D, int Part>(int k, __m256d x) __attribute__((always_inline, target("avx")))
+        {
+            const twoValues y = pair.template operator()<A, B, FromMemory>(k, x);
+            const twoValues z = pair.template operator()<C, D, FromMemory>(k + 2, x);
+            io.template putFour<4, Part>(k - 5, y.first, y.second, z.first, z.second);
+        };
     };
     // (sixteen a loop turn: two took more instructions in the shorter stretches)
     for (const int end = count - 15; i < end; i += 16)
-        sixteenSteps(io, i, four, std::make_integer_sequence<int, 4>());
-    i = leftFoursOf(io, i, count, four);
+        sixteenSteps(io, i, fourOf.template operator()<true>(), std::make_integer_sequence<int, 4>());
+    i = leftFoursOf(io, i, count, fourOf.template operator()<false>());
     if (i + 1 < count)
     {
         twoSteps(i);
