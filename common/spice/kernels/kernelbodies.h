@@ -902,10 +902,10 @@ struct powerLoopStep
                 r.d = d;
                 r.sideA = splitterCurve<PlainPartner>(sm.m_curveA, args[0] + g.a * d);
                 T bd = g.b * d;
-                if constexpr (HeldPoles > 0 && std::is_same_v<T, float> && decltype(writes)::value)
-                    // held, the first trial's InB gain read by the multiply that takes it (the
-                    // operands in the order the compiler gives InA's): read ahead of it into a
-                    // register, it cost a load of its own (the held run is compiled for AVX)
+                if constexpr (HeldPoles > 0 && std::is_same_v<T, float>)
+                    // held, the trial's InB gain read by the multiply that takes it (the operands
+                    // in the order the compiler gives InA's): read ahead of it into a register, it
+                    // cost a load of its own (the held run is compiled for AVX)
                     asm("vmulss %2, %1, %0" : "=x"(bd) : "x"(d), "m"(known->b));
                 r.sideB = splitterCurve<PlainPartner>(sm.m_curveB, args[1] + bd);
                 if constexpr (heldLoopHands<T, HeldPoles> && decltype(writes)::value)
