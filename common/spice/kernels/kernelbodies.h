@@ -1052,6 +1052,10 @@ struct powerLoopStep
                             {
                                 if (r.d == 0)
                                     return unrevised();
+                                // its output rebuilt as the trial made it: kept from the trial,
+                                // it passed through a general register on each trial's chain
+                                readAgainAtUse(*known);
+                                r.out = out + known->after * (r.transformed - transformed);
                                 return reviseTo(r);
                             }
                             best = r;
