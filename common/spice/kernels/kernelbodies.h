@@ -1101,6 +1101,14 @@ struct powerLoopStep
                 {
                     // the kept trial's output from its transformer's, as the trial made it: kept
                     // with the rest, it was stored for each trial kept and rarely read
+                    if constexpr (heldLoopCommits<T, HeldPoles, Curve>)
+                    {
+                        // and so its two sides' moves from the sides it wrote, its transformer's
+                        // from the curve value and the state before, which no trial moves
+                        best.plus = (T) s.outputs[0].value[ch] - args[2];
+                        best.minus = (T) s.outputs[1].value[ch] - args[3];
+                        best.transformed = (best.curve - c.m_transformer.previous[ch]) * c.m_transformer.outputGain;
+                    }
                     best.out = out + known->after * (best.transformed - transformed);
                     return reviseTo(best);
                 }
