@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <immintrin.h>
 
 // The module's level: a sample's magnitude (the larger of two channels) above the level
@@ -112,17 +113,20 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
     const float factor = boundFactor<16>(d);
     const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_set1_ps(1.0f - d);
     float L = level;
-    int i = 0;
-    for (; i + 16 <= n; i += 16)
+    // the turns' ends, met by an offset that counts up to zero: one add and branch a turn
+    const int whole = n & ~15;
+    const float* const lEnd = l + whole;
+    const float* const rEnd = Both ? r + whole : r;
+    for (std::ptrdiff_t i = -whole; i != 0; i += 16)
     {
         const __m256 bound = _mm256_set1_ps(L * factor);
-        __m256 a = _mm256_andnot_ps(sign, _mm256_loadu_ps(l + i)),
-               b = _mm256_andnot_ps(sign, _mm256_loadu_ps(l + i + 8));
+        __m256 a = _mm256_andnot_ps(sign, _mm256_loadu_ps(lEnd + i)),
+               b = _mm256_andnot_ps(sign, _mm256_loadu_ps(lEnd + i + 8));
         __m256 under = _mm256_and_ps(_mm256_cmp_ps(a, bound, _CMP_LE_OS), _mm256_cmp_ps(b, bound, _CMP_LE_OS));
         if constexpr (Both)
         {
-            const __m256 c = _mm256_andnot_ps(sign, _mm256_loadu_ps(r + i)),
-                         f = _mm256_andnot_ps(sign, _mm256_loadu_ps(r + i + 8));
+            const __m256 c = _mm256_andnot_ps(sign, _mm256_loadu_ps(rEnd + i)),
+                         f = _mm256_andnot_ps(sign, _mm256_loadu_ps(rEnd + i + 8));
             under = _mm256_and_ps(
                 under, _mm256_and_ps(_mm256_cmp_ps(c, bound, _CMP_LE_OS), _mm256_cmp_ps(f, bound, _CMP_LE_OS)));
             a = _mm256_max_ps(a, c);
@@ -130,7 +134,7 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
         }
         if (_mm256_movemask_ps(under) != 255)
         {
-            L = steps<Both, false>(L, l, r, i, i + 16, d);
+            L = steps<Both, false>(L, lEnd, rEnd, (int) i, (int) i + 16, d);
             continue;
         }
         alignas(32) float ep[16];
@@ -140,8 +144,8 @@ __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const f
         L = fallRun<16>(ep, L, d);
     }
     // a block of whole turns (the usual host block) leaves no rest to set the narrower turns up for
-    if (i == n)
+    if (whole == n)
         return L;
-    return fallingSteps<Both>(L, l + i, Both ? r + i : r, n - i, d);
+    return fallingSteps<Both>(L, lEnd, rEnd, n - whole, d);
 }
 }   // namespace levelFollower
