@@ -10,6 +10,7 @@
 #include "common/circuits/dsp/switchfade.h"
 #include "common/circuits/dsp/alignedbuffer.h"
 #include "common/engine/engineBuffers.h"
+#include "common/engine/levelFollower.h"
 #include "common/engine/moduleMaps.h"
 #include <memory>
 #include <vector>
@@ -449,7 +450,7 @@ protected:
     const float* routedProfilerOutput = nullptr;   // its "Out", the module's input when internal
     float outsideInput[2] { 0.0f, 0.0f };          // the module's input of the current sample
     void findRoutedProfiler();
-    float levelDecay = 0.0f;
+    levelFollower::fall levelFall;   // the level's decay a sample
     float levelFloor = 3.0269694e-6f;
     // A wake keeps the circuits running in silence this long (1 s), so that the glides and
     // crossfades a change starts have ended when the next note comes; audio thread.

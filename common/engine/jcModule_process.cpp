@@ -183,7 +183,7 @@ void jcModule::resetModule()
         clearModuleSignal();
         levelFloor = 3.0269694e-6f;
         const float rate = getSampleRate();
-        levelDecay = rate > 0.0f ? std::pow(0.5f, 10.0f / rate) : 0.0f;
+        levelFall = levelFollower::fall(rate > 0.0f ? std::pow(0.5f, 10.0f / rate) : 0.0f);
         wakeHoldSamples = rate > 0.0f ? static_cast<int>(rate) : 48000;
         if (view != nullptr)
             view->postCommandMessage(1);
@@ -228,9 +228,22 @@ void jcModule::resetSignalAsLoaded() noexcept
     wakeSamplesLeft = 0;
 }
 
+namespace
+{
+// The AVX turns' level, redone with the flushing steps after a NaN (it stays to the end), in one
+// call: nothing of the caller's waits over it.
+template <bool Both>
+[[gnu::target("avx"), gnu::noinline]] float followFallingAvx(float level, const float* l, const float* r, int n,
+                                                             const levelFollower::fall& f) noexcept
+{
+    const float L = levelFollower::fallingStepsAvx<Both>(level, l, r, n, f);
+    return L == L ? L : levelFollower::steps<Both, true>(level, l, r, 0, n, f.d);
+}
+}   // namespace
+
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
 {
-    const float d = levelDecay, e = 1.0f - d;
+    const float d = levelFall.d, e = 1.0f - d;
     auto run = [&](auto both) {
         constexpr bool Both = decltype(both)::value;
         // A step keeps at least d of the level less a rounding, a fraction fall lost at most (a rise
@@ -240,10 +253,12 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
         const double fall = static_cast<double>(e) + 6e-8;
         const bool noFlush = d > 0.0f && d <= 1.0f && static_cast<double>(level) * (1.0 - n * fall) >= 2e-20;
         if (noFlush)
-            if (const float L = dspHasAvx ? levelFollower::fallingStepsAvx<Both>(level, l, r, n, d)
-                                          : levelFollower::fallingSteps<Both>(level, l, r, n, d);
-                L == L)
+        {
+            if (dspHasAvx)
+                return followFallingAvx<Both>(level, l, r, n, levelFall);
+            if (const float L = levelFollower::fallingSteps<Both>(level, l, r, n, d); L == L)
                 return L;
+        }
         return levelFollower::steps<Both, true>(level, l, r, 0, n, d);
     };
     level = numChannels != 1 && r != nullptr ? run(std::true_type {}) : run(std::false_type {});

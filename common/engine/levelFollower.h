@@ -100,18 +100,24 @@ __attribute__((always_inline)) inline float fallingSteps(float level, const floa
     return steps<Both, false>(L, l, r, i, n, d);
 }
 
+// A decay a sample with what the AVX turns take from it (for d in (0, 1]), worked out once.
+struct fall
+{
+    float d = 0.0f, e = 1.0f, bound16 = 0.0f;
+    fall() = default;
+    explicit fall(float decay) noexcept : d(decay), e(1.0f - decay), bound16(boundFactor<16>(decay)) {}
+};
+
 // fallingSteps compiled for AVX (taken where the processor has it): sixteen samples a turn in
 // eight-float vectors, the bound the level keeps over sixteen falls (one comparison and one
 // product store for eight samples, not two), then fallingSteps' turns over the rest. Which
 // turns compare changes nothing: every turn gives the values of one comparing step a sample.
 template <bool Both>
 __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const float* l, const float* r, int n,
-                                                            float d) noexcept
+                                                            const fall& f) noexcept
 {
-    if (! (d > 0.0f && d <= 1.0f))
-        return steps<Both, false>(level, l, r, 0, n, d);
-    const float factor = boundFactor<16>(d);
-    const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_set1_ps(1.0f - d);
+    const float d = f.d, factor = f.bound16;
+    const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_broadcast_ss(&f.e);
     float L = level;
     // the turns' ends, met by an offset that counts up to zero: one add and branch a turn
     const int whole = n & ~15;

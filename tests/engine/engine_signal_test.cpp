@@ -927,6 +927,6 @@ TEST(ModuleLevel, TheTurnsCompiledForAvxGiveTheLevelsOfOneStepASample)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     }
     checkLevelsOfOneStepASample([](auto both, float start, const float* l, const float* r, int n, float d) {
-        return levelFollower::fallingStepsAvx<decltype(both)::value>(start, l, r, n, d);
+        return levelFollower::fallingStepsAvx<decltype(both)::value>(start, l, r, n, levelFollower::fall(d));
     });
 }

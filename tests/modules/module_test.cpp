@@ -468,7 +468,7 @@ class levelModule : public jcModule
 {
 public:
     using jcModule::jcModule;
-    void setDecay(float d) noexcept { levelDecay = d; }
+    void setDecay(float d) noexcept { levelFall = levelFollower::fall(d); }
     float input() const noexcept { return inputLevel; }
 };
 
