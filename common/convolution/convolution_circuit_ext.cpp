@@ -96,14 +96,17 @@ void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, c
 [[gnu::always_inline]] inline void shelfSums(float* x, int count, float b0, float b1, float before) noexcept
 {
     typedef float eight __attribute__((vector_size(32)));
-    int i = count;
-    for (; i >= 9; i -= 8)
+    // eight at a time down to the first nine, met by an offset that counts down to zero
+    const int turns = count >= 9 ? (count - 1) / 8 : 0;
+    int i = count - 8 * turns;
+    float* const stop = x + i;
+    for (std::ptrdiff_t k = 8 * static_cast<std::ptrdiff_t>(turns); k != 0; k -= 8)
     {
         eight now, prev;
-        std::memcpy(&now, x + i - 8, sizeof now);
-        std::memcpy(&prev, x + i - 9, sizeof prev);
+        std::memcpy(&now, stop + k - 8, sizeof now);
+        std::memcpy(&prev, stop + k - 9, sizeof prev);
         const eight sum = b0 * now + b1 * prev;
-        std::memcpy(x + i - 8, &sum, sizeof sum);
+        std::memcpy(stop + k - 8, &sum, sizeof sum);
     }
     if (i == 8)
     {
