@@ -1,6 +1,7 @@
 #pragma once
 #include "common/circuits/dsp/avxcopies.h"
 #include <juce_core/juce_core.h>
+#include <cstddef>
 #include <immintrin.h>
 
 // The largest magnitude of a block, max(-min, max), as juce::FloatVectorOperations::findMinAndMax
@@ -85,13 +86,18 @@ __attribute__((target("avx"))) inline bool minMaxAvx(const float* const* x, int 
         return false;
     __m256 mn[channels], mx[channels];
     __m256 unordered = _mm256_setzero_ps();
+    // the channels' ends, met by an offset that counts up to zero (one add and branch a turn)
+    const float* end[channels];
     for (int c = 0; c < channels; ++c)
+    {
         mn[c] = mx[c] = _mm256_loadu_ps(x[c]);
-    for (int k = 0; k < n; k += 16)
+        end[c] = x[c] + n;
+    }
+    for (std::ptrdiff_t k = -static_cast<std::ptrdiff_t>(n); k != 0; k += 16)
         for (int c = 0; c < channels; ++c)
         {
             // the first turn reads its first vector again: min and max of a value with itself
-            const __m256 a = _mm256_loadu_ps(x[c] + k), b = _mm256_loadu_ps(x[c] + k + 8);
+            const __m256 a = _mm256_loadu_ps(end[c] + k), b = _mm256_loadu_ps(end[c] + k + 8);
             mn[c] = _mm256_min_ps(_mm256_min_ps(mn[c], a), b);
             mx[c] = _mm256_max_ps(_mm256_max_ps(mx[c], a), b);
             unordered = _mm256_or_ps(unordered, _mm256_cmp_ps(a, b, _CMP_UNORD_Q));

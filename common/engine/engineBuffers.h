@@ -2,6 +2,8 @@
 #include "common/circuits/dsp/alignedbuffer.h"
 #include "common/circuits/dsp/avxcopies.h"
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 // Stream helpers for a module or stream whose channel count differs from its source's. The
 // average has a copy compiled for AVX (taken where dspHasAvx is set): eight samples a vector,
@@ -12,9 +14,27 @@
         out[i] = (a[i] + b[i]) * 0.5f;
 }
 
+// two vectors a turn met by an offset that counts up to zero (one add and branch a turn), the rest
+// as the body
 [[gnu::target("avx")]] inline void averageToMonoAvx(const float* a, const float* b, float* out, int n) noexcept
 {
-    averageToMonoBody(a, b, out, n);
+    typedef float eight __attribute__((vector_size(32)));
+    const int whole = n > 0 ? n & ~15 : 0;
+    const float* const aEnd = a + whole;
+    const float* const bEnd = b + whole;
+    float* const outEnd = out + whole;
+    for (std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(whole); i != 0; i += 16)
+    {
+        eight x0, x1, y0, y1;
+        std::memcpy(&x0, aEnd + i, sizeof x0);
+        std::memcpy(&x1, aEnd + i + 8, sizeof x1);
+        std::memcpy(&y0, bEnd + i, sizeof y0);
+        std::memcpy(&y1, bEnd + i + 8, sizeof y1);
+        const eight m0 = (x0 + y0) * 0.5f, m1 = (x1 + y1) * 0.5f;
+        std::memcpy(outEnd + i, &m0, sizeof m0);
+        std::memcpy(outEnd + i + 8, &m1, sizeof m1);
+    }
+    averageToMonoBody(aEnd, bEnd, outEnd, n - whole);
 }
 
 inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept
