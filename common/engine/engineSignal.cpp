@@ -8,6 +8,8 @@
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -55,9 +57,27 @@ void monoizeIntoPlain(const float* a, const float* b, float* L, float* R, int n)
     monoizeIntoBody(a, b, L, R, n);
 }
 
+// Two vectors a turn met by an offset that counts up to zero (one add and branch a turn), the rest
+// as the body.
 [[gnu::target("avx")]] void monoizeIntoAvx(const float* a, const float* b, float* L, float* R, int n) noexcept
 {
-    monoizeIntoBody(a, b, L, R, n);
+    typedef float eight __attribute__((vector_size(32)));
+    const std::ptrdiff_t whole = n > 0 ? n & ~15 : 0;
+    a += whole;
+    b += whole;
+    L += whole;
+    R += whole;
+    for (std::ptrdiff_t i = -whole; i != 0; i += 16)
+        for (int h = 0; h < 16; h += 8)
+        {
+            eight x, y;
+            std::memcpy(&x, a + i + h, sizeof x);
+            std::memcpy(&y, b + i + h, sizeof y);
+            const eight m = (x + y) * 0.5f;
+            std::memcpy(L + i + h, &m, sizeof m);
+            std::memcpy(R + i + h, &m, sizeof m);
+        }
+    monoizeIntoBody(a, b, L, R, n - static_cast<int>(whole));
 }
 }   // namespace
 
