@@ -243,15 +243,14 @@ template <bool Both>
 
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
 {
-    const float d = levelFall.d, e = 1.0f - d;
+    const float d = levelFall.d;
     auto run = [&](auto both) {
         constexpr bool Both = decltype(both)::value;
-        // A step keeps at least d of the level less a rounding, a fraction fall lost at most (a rise
-        // only lifts it), and n steps keep 1 - n * fall of it at least: when that stays twice above
-        // the threshold no flush can come and the steps without it give the same values, unless a
-        // NaN came in (it stays to the end: then the flushing steps).
-        const double fall = static_cast<double>(e) + 6e-8;
-        const bool noFlush = d > 0.0f && d <= 1.0f && static_cast<double>(level) * (1.0 - n * fall) >= 2e-20;
+        // n steps keep 1 - n * loss of the level at least (levelFollower::fall): when that stays
+        // twice above the threshold no flush can come and the steps without it give the same values,
+        // unless a NaN came in (it stays to the end: then the flushing steps). An infinite loss (a
+        // decay outside (0, 1]) never passes.
+        const bool noFlush = static_cast<double>(level) * (1.0 - n * levelFall.loss) >= 2e-20;
         if (noFlush)
         {
             if (dspHasAvx)

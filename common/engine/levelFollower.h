@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <immintrin.h>
+#include <limits>
 
 // The module's level: a sample's magnitude (the larger of two channels) above the level
 // replaces it, else the level falls toward it by level = e * p + d * level, e = 1 - d.
@@ -100,12 +101,20 @@ __attribute__((always_inline)) inline float fallingSteps(float level, const floa
     return steps<Both, false>(L, l, r, i, n, d);
 }
 
-// A decay a sample with what the AVX turns take from it (for d in (0, 1]), worked out once.
+// A decay a sample with what the AVX turns take from it (for d in (0, 1]), worked out once, and the
+// largest fraction of the level a step loses: a step keeps at least d of it less a rounding (a rise
+// only lifts it). Infinite for a decay outside (0, 1], which the turns do not take.
 struct fall
 {
     float d = 0.0f, e = 1.0f, bound16 = 0.0f;
+    double loss = std::numeric_limits<double>::infinity();
     fall() = default;
-    explicit fall(float decay) noexcept : d(decay), e(1.0f - decay), bound16(boundFactor<16>(decay)) {}
+    explicit fall(float decay) noexcept
+        : d(decay), e(1.0f - decay), bound16(boundFactor<16>(decay)),
+          loss(decay > 0.0f && decay <= 1.0f ? static_cast<double>(1.0f - decay) + 6e-8
+                                             : std::numeric_limits<double>::infinity())
+    {
+    }
 };
 
 // fallingSteps compiled for AVX (taken where the processor has it): sixteen samples a turn in
