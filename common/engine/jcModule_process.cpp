@@ -241,7 +241,9 @@ template <bool Both>
 }
 }   // namespace
 
-void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
+// in the block's body: the follower's call takes the work
+[[gnu::always_inline]] inline void jcModule::updateLevel(float& level, const float* l, const float* r, int n,
+                                                         int numChannels) const
 {
     const float d = levelFall.d;
     auto run = [&](auto both) {
