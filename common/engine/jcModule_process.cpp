@@ -241,7 +241,7 @@ template <bool Both>
 }
 }   // namespace
 
-// in the block's body: the follower's call takes the work
+// inlined into the block's body: of the follower only its own call is left
 [[gnu::always_inline]] inline void jcModule::updateLevel(float& level, const float* l, const float* r, int n,
                                                          int numChannels) const
 {

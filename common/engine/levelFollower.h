@@ -121,12 +121,13 @@ struct fall
 // eight-float vectors, the bound the level keeps over sixteen falls (one comparison and one
 // product store for eight samples, not two), then fallingSteps' turns over the rest. Which
 // turns compare changes nothing: every turn gives the values of one comparing step a sample.
+// The decay lies in (0, 1].
 template <bool Both>
 __attribute__((target("avx"))) inline float fallingStepsAvx(float level, const float* l, const float* r, int n,
-                                                            const fall& f) noexcept
+                                                            const fall& decay) noexcept
 {
-    const float d = f.d, factor = f.bound16;
-    const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_broadcast_ss(&f.e);
+    const float d = decay.d, factor = decay.bound16;
+    const __m256 sign = _mm256_set1_ps(-0.0f), ev = _mm256_broadcast_ss(&decay.e);
     float L = level;
     // the turns' ends, met by an offset that counts up to zero: one add and branch a turn
     const int whole = n & ~15;
