@@ -705,6 +705,9 @@ constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 template <typename T, int HeldPoles, int Curve>
 constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles> && (Curve != POWER_SAG_CURVE);
 
+// the 1e-9 floor of the loop's tolerance, for the held run's integer max (one lane read)
+alignas(16) constexpr float toleranceFloor[4] = { (float) 1e-9, 0.0f, 0.0f, 0.0f };
+
 // guard's offset for the fused loop's held run, which reads it from here at each use (an object
 // of this file's own, so addressed from the instruction, not through a register loaded once)
 constexpr float heldGuardOffset = 0.1f;
@@ -810,7 +813,15 @@ struct powerLoopStep
                            * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain
                                   * (HeldPoles > 0 ? known->afterK : std::abs(after * k))
                               + std::abs(out * k) + std::abs(taken));
-        const T tolerance = std::max(rounding, (T) 1e-9);
+        T tolerance = rounding;
+        if constexpr (heldLoopHands<T, HeldPoles>)
+            // std::max(rounding, 1e-9) on the bits as unsigned integers, the floor read from memory
+            // by the instruction (held in a register, it was read back from the stack every step):
+            // rounding is a sum of sizes, +0 or more or a NaN, whose bits order as the values do,
+            // a NaN's above the floor's as max keeps the NaN (the held run is compiled for AVX)
+            asm("vpmaxud %1, %0, %0" : "+x"(tolerance) : "m"(toleranceFloor));
+        else
+            tolerance = std::max(rounding, (T) 1e-9);
         auto handOut = [&](circuitOutputPort & o, float v) __attribute__((always_inline))
         {
             writeOutLanes<LaneZero>(o, ch, Mono, v);
