@@ -56,11 +56,15 @@ public:
 
     // The step from a given state, its flux and curve value returned (a feedback loop
     // tries several inputs before it takes one).
-    T respond(T x, T fluxBefore, T previousBefore, T& fluxAfter, T& curveAfter) noexcept
+    // zero (if given): a 0 in memory for the sign's test, which the empty asm makes opaque so that
+    // the compare reads it there (the constant 0 was made in a register for every test)
+    T respond(T x, T fluxBefore, T previousBefore, T& fluxAfter, T& curveAfter, T* zero = nullptr) noexcept
     {
         T s = fluxBefore + x * inputGain;
         s = s * leak;
-        const T a = s >= 0 ? curve.evaluate(s) : -curve.evaluate(-s);
+        if (zero != nullptr)
+            asm("" : "+m"(*zero));
+        const T a = s >= (zero != nullptr ? *zero : T(0)) ? curve.evaluate(s) : -curve.evaluate(-s);
         fluxAfter = s;
         curveAfter = a;
         return (a - previousBefore) * outputGain;

@@ -727,6 +727,8 @@ template <typename T>
 struct loopConstants
 {
     T a, b, drive, after, k, afterK, firstDivisor;
+    // 0, for the transformer's sign tests to read from memory (irontransformer::respond)
+    T zero;
 };
 
 template <typename T>
@@ -937,7 +939,8 @@ struct powerLoopStep
                 constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
                 const T fluxFrom = commits ? c.m_transformer.flux[ch] : fluxBefore;
                 const T previousFrom = commits ? c.m_transformer.previous[ch] : previousBefore;
-                r.transformed = c.m_transformer.respond(y - x, fluxFrom, previousFrom, r.flux, r.curve);
+                r.transformed = c.m_transformer.respond(y - x, fluxFrom, previousFrom, r.flux, r.curve,
+                                                        HeldPoles > 0 ? &known->zero : nullptr);
                 r.out = out + afterNow() * (r.transformed - transformed);
                 r.residual = r.out * kNow() - (taken + d);
                 return r;
@@ -1266,7 +1269,7 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         // the held run's loop commits the transformer's state once it knows it (powerLoopStep::solve)
         constexpr bool commits = Loop && heldLoopCommits<T, HeldPoles, Curve>;
         T t = commits ? c.m_transformer.respond(y - x, fluxBefore, previousBefore, c.m_transformer.stepFlux,
-                                                c.m_transformer.stepCurve)
+                                                c.m_transformer.stepCurve, HeldPoles > 0 ? &known->zero : nullptr)
                       : c.m_transformer.process(y - x, ch);
         const T transformed = t;
         for (int i = betweenFrom; i < n; ++i)
@@ -1365,7 +1368,8 @@ struct heldLoopRun
                  after,
                  k,
                  std::abs(after * k),
-                 loopFirstDivisor(c.m_loopSlope) };
+                 loopFirstDivisor(c.m_loopSlope),
+                 T(0) };
     }
     // whether an input of row, other than its inputs i and j (those the run hands on in registers:
     // the stage's drives, the splitter's InB), is output 0 or 1 of the splitter or the stage
