@@ -848,11 +848,11 @@ void expectRunGivesSteps(Stage& byRun, Stage& bySample, const std::function<floa
 }   // namespace kernelruns
 
 // The anti-aliased curve stage's run holds the segment its last input lay in, takes the
-// one-segment mean from it while the next input stays inside (four inputs at a time where all
-// four do) and walks from it to the next input's segment when it leaves: sample for sample and
+// one-segment mean from it while the next input stays inside (eight inputs at a time where all
+// eight do) and walks from it to the next input's segment when it leaves: sample for sample and
 // bit for bit the means of the per-sample step, which searches both ends every time, wherever
 // the input moves (creeping over knots, sitting on one, jumping many segments or each count of
-// them, leaving at any lane of four for one sample or more, onto the knots by the end knots and
+// them, leaving at any lane of eight for one sample or more, onto the knots by the end knots and
 // beyond them, through values that are not numbers and the two zeros) and on a curve of one
 // segment and on a full table, in runs that end at every lane, in both copies, on one channel
 // and two, in float and in double. The path is a plain gain of 1, so the drive is what the

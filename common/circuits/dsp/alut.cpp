@@ -306,10 +306,13 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
                       i > 0 ? evalKnots[i] : std::numeric_limits<T>::lowest(),
                       i + 2 < n ? evalKnots[i + 1] : std::numeric_limits<T>::infinity(),
                       h * h };
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 8; ++k)
             {
                 lanes.fromLanes[k] = lanes.from;
                 lanes.hiLanes[k] = lanes.hi;
+            }
+            for (int k = 0; k < 4; ++k)
+            {
                 lanes.knotLanes[k] = lanes.knot;
                 lanes.c0Lanes[k] = a[0];
                 lanes.halfC1Lanes[k] = lanes.halfC1;

@@ -39,13 +39,14 @@ struct alignas(64) alutHeldLanes
     // the square of the length between the segment's knots (the mean of a path to the segment's
     // end reads it), in the room the float form leaves
     double lengthSquared = 0.0;
-    // the bounds, the knot and the coefficients the means read, each on four lanes alike: a
-    // reader's means on four steps at once take them as operands from memory, so a take puts
-    // nothing on lanes
-    T fromLanes[4] = { from, from, from, from }, hiLanes[4] = { hi, hi, hi, hi };
+    // the bounds on eight lanes alike (a reader tests eight inputs at once), the knot and the
+    // coefficients the means read on four: a reader's means on four steps at once take them as
+    // operands from memory, so a take puts nothing on lanes
+    T fromLanes[8] = { from, from, from, from, from, from, from, from },
+      hiLanes[8] = { hi, hi, hi, hi, hi, hi, hi, hi };
     double knotLanes[4] {}, c0Lanes[4] {}, halfC1Lanes[4] {}, c2Lanes[4] {}, c3Lanes[4] {};
 };
-static_assert(sizeof(alutHeldLanes<float>) == 256, "a float segment's values in one cache line, its lanes in three");
+static_assert(sizeof(alutHeldLanes<float>) == 320, "a float segment's values in one cache line, its lanes in four");
 
 // Lookup table for static transfer curves: up to N - 1 points fitted as linear
 // segments, a natural cubic spline or an Akima spline, evaluated per sample with

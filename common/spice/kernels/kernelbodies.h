@@ -1871,6 +1871,9 @@ struct heldSegment
     typedef double four __attribute__((vector_size(32)));
     typedef T fourT __attribute__((vector_size(4 * sizeof(T))));
 
+    // eight float lanes in one AVX register
+    static constexpr bool avxFloats = Avx && sizeof(T) == 4;
+
     int s = -1;
     // 3.0 and 0.25 of the means to and from a segment's end, in registers once the run has
     // hidden them (as constants the compiler loaded them again in some of the leaves)
@@ -1893,6 +1896,40 @@ struct heldSegment
             return (x < from) | avxLanes::notBelow<true, true>(x, hi);
         else
             return ~(x < from) & (x < hi);
+    }
+
+    // lanesHeld on eight inputs at once, the bounds on eight lanes: for AVX one comparison of
+    // eight floats each way
+    typedef T eightT __attribute__((vector_size(8 * sizeof(T))));
+    using mask8 = decltype(eightT {} < eightT {});
+    __attribute__((always_inline)) mask8 lanesHeld8(eightT x) const noexcept
+    {
+        const eightT from = lanesOf<eightT>(at->fromLanes), hi = lanesOf<eightT>(at->hiLanes);
+        if constexpr (avxFloats)
+        {
+            // their or as one instruction (as C++ the compiler made it two)
+            mask8 m;
+            asm("vorps %2, %1, %0" : "=x"(m) : "x"(x < from), "x"(avxLanes::notBelow<true, true>(x, hi)));
+            return m;
+        }
+        else
+            return ~(x < from) & (x < hi);
+    }
+    __attribute__((always_inline)) static bool allHeld8(mask8 m) noexcept
+    {
+        if constexpr (avxFloats)
+            return ! avxLanes::anyLane<true>(m);
+        else
+            return laneBits8(m) == 255;
+    }
+    // heldBefore of eight lanes
+    __attribute__((always_inline)) static std::ptrdiff_t heldBefore8(mask8 m) noexcept
+    {
+        std::ptrdiff_t bits = laneBits8(m);
+        if constexpr (! avxFloats)
+            bits = ~bits;
+        asm("tzcnt %0, %0" : "+r"(bits));
+        return bits;
     }
 
     __attribute__((always_inline)) static bool allHeld(mask m) noexcept
@@ -1929,6 +1966,57 @@ struct heldSegment
         // c[1] is not read: its half is halfC1
         const four c[4] { lanesOf<four>(at->c0Lanes), four {}, lanesOf<four>(at->c2Lanes), lanesOf<four>(at->c3Lanes) };
         return segmentMean(c, lanesOf<four>(at->halfC1Lanes), lessKnot(lo), lessKnot(up));
+    }
+
+    // four lanes and four more as one vector of eight: for AVX one insert (as C++ the compiler
+    // moved both halves first)
+    __attribute__((always_inline)) static eightT joined(fourT lo, fourT up) noexcept
+    {
+        if constexpr (avxFloats)
+        {
+            eightT r;
+            asm("vinsertf128 $1, %2, %t1, %0" : "=x"(r) : "x"(lo), "x"(up));
+            return r;
+        }
+        else
+            return __builtin_shufflevector(lo, up, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+
+    // the four doubles from p[i + D] as T lanes, p in the array within: for AVX one conversion
+    // that reads them by p and i themselves (as C++ the compiler kept a copy of i scaled beside
+    // i), the array named as what it reads (its address is the stack's, made by no instruction)
+    template <int D, typename Within>
+    __attribute__((always_inline)) static fourT narrowedAt(const double* p, std::ptrdiff_t i,
+                                                           const Within& within) noexcept
+    {
+        if constexpr (avxFloats)
+        {
+            fourT r;
+            asm("vcvtpd2psy %c3(%1,%2,8), %0" : "=x"(r) : "r"(p), "r"(i), "i"(D * sizeof(double)), "m"(within));
+            return r;
+        }
+        else
+        {
+            four v;
+            __builtin_memcpy(&v, p + i + D, sizeof v);
+            return __builtin_convertvector(v, fourT);
+        }
+    }
+
+    // a comparison of eightT lanes as bits 0 to 7
+    __attribute__((always_inline)) static std::ptrdiff_t laneBits8(mask8 m) noexcept
+    {
+        if constexpr (avxFloats)
+        {
+            std::ptrdiff_t bits;   // as wide as an address: no widening of it
+            asm("vmovmskps %1, %0" : "=r"(bits) : "x"(m));
+            return bits;
+        }
+        else
+        {
+            typedef decltype(fourT {} < fourT {}) half;
+            return laneBits(half { m[0], m[1], m[2], m[3] }) | laneBits(half { m[4], m[5], m[6], m[7] }) << 4;
+        }
     }
 
     // a comparison of fourT lanes as bits 0 to 3
@@ -2244,11 +2332,11 @@ private:
         at = lanes;
     }
 
-    // four lanes of a value as the curve's lanes hold them
-    template <typename V, typename E>
-    __attribute__((always_inline)) static V lanesOf(const E (&lanes)[4]) noexcept
+    // a vector of lanes of a value as the curve's lanes hold them (the first of them)
+    template <typename V, typename E, std::size_t L>
+    __attribute__((always_inline)) static V lanesOf(const E (&lanes)[L]) noexcept
     {
-        static_assert(sizeof(V) == sizeof lanes);
+        static_assert(sizeof(V) <= sizeof lanes);
         V v;
         __builtin_memcpy(&v, lanes, sizeof v);
         return v;

@@ -536,8 +536,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         return;
     float* const io[2] = { left, right };
     const bool primedBefore = c.m_antiAliasPrimed;
-    // the stretch's inputs after the input before them, and four NaNs after them
-    double inputs[1 + runStretch + 4];
+    // the stretch's inputs after the input before them, and eight NaNs after them
+    double inputs[1 + runStretch + 8];
     double* const v = inputs + 1;
     // OutC: the curve's values (and room for the four a last four store puts past them: at
     // the stretch's end it stores the four that meet the NaNs), the inputs kept in v
@@ -601,39 +601,48 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 put(0, restart(0, (T) in0[0]));
                 i = 1;
             }
-            // four steps at a time while all four inputs lie in the held segment: their means
-            // at once, the inputs before them read from one sample earlier (the input before
-            // a step reads as before, which the steps taken alone keep so). The first step that
-            // leaves the segment is taken alone and the steps after it again, so only the
-            // values before it stand; where the four lie in the stretch, all four are stored
-            // whatever the lanes held. The NaNs after the stretch are never held: the four
-            // that reach them leave there, so the loop needs no test of the count.
+            // eight steps at a time while all eight inputs lie in the held segment (one test of
+            // the eight), their means four at once, the inputs before them read from one sample
+            // earlier (the input before a step reads as before, which the steps taken alone keep
+            // so). The first step that leaves the segment is taken alone and the steps after it
+            // again, so only the values before it stand; where the four it lies in (or the four
+            // before it, the eight's first four, whole) lie in the stretch, all four are stored
+            // whatever the lanes held. The NaNs after the stretch are never held: the eight that
+            // reach them leave there, so the loop needs no test of the count.
             using held4 = heldSegment<T, Avx>;
-            const typename held4::four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
+            using four = typename held4::four;
+            using fourT = typename held4::fourT;
+            const four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
             __builtin_memcpy(in0 + n, &none, sizeof none);
+            __builtin_memcpy(in0 + n + 4, &none, sizeof none);
             for (;;)
             {
-                typename held4::four in, prior;
+                four in, inUp, prior;
                 __builtin_memcpy(&in, in0 + i, sizeof in);
+                __builtin_memcpy(&inUp, in0 + i + 4, sizeof inUp);
                 __builtin_memcpy(&prior, in0 + i - 1, sizeof prior);
-                const auto aT = __builtin_convertvector(in, typename held4::fourT);
-                const auto a = held4::widened(aT);
-                const auto holding = held.lanesHeld(aT);
-                const auto mean =
-                    held.heldMean(held4::widened(__builtin_convertvector(prior, typename held4::fourT)), a);
-                // the four values as put stores them
+                const auto aT = __builtin_convertvector(in, fourT), upT = __builtin_convertvector(inUp, fourT);
+                const auto holding = held.lanesHeld8(held4::joined(aT, upT));
+                four mean = held.heldMean(held4::widened(__builtin_convertvector(prior, fourT)), held4::widened(aT));
+                // the eight's last four
+                const auto meanUp = [&]() __attribute__((always_inline))
+                {
+                    return held.heldMean(held4::widened(held4::template narrowedAt<3>(in0, i, inputs)),
+                                         held4::widened(upT));
+                };
+                // four values as put stores them
                 using outputs = std::conditional_t<OutC, double, float>;
-                const auto store = [&](outputs * to) __attribute__((always_inline))
+                const auto store = [&](outputs * to, four values) __attribute__((always_inline))
                 {
                     if constexpr (OutC)
                     {
-                        const auto out = held4::widened(__builtin_convertvector(mean, typename held4::fourT));
+                        const auto out = held4::widened(__builtin_convertvector(values, fourT));
                         __builtin_memcpy(to, &out, sizeof out);
                     }
                     else
                     {
                         typedef float fourFloats __attribute__((vector_size(16)));
-                        const auto out = __builtin_convertvector(mean, fourFloats);
+                        const auto out = __builtin_convertvector(values, fourFloats);
                         __builtin_memcpy(to, &out, sizeof out);
                     }
                 };
@@ -651,13 +660,22 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                         return y;
                 }
                 ();
-                if (held4::allHeld(holding)) [[likely]]
+                if (held4::allHeld8(holding)) [[likely]]
                 {
-                    store(out + i);
-                    i += 4;
+                    store(out + i, mean);
+                    store(out + i + 4, meanUp());
+                    i += 8;
                     continue;
                 }
-                const std::ptrdiff_t stand = held4::heldBefore(holding);
+                std::ptrdiff_t stand = held4::heldBefore8(holding);
+                // the first four held (so in the stretch): the step that leaves is in the last four
+                if (stand >= 4)
+                {
+                    store(out + i, mean);
+                    mean = meanUp();
+                    i += 4;
+                    stand -= 4;
+                }
                 // OutC: i as the four steps left it, else an address of the stores here is made
                 // from it in each of them
                 if constexpr (OutC)
@@ -665,14 +683,14 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 // w has room for four from any step of the stretch
                 const bool inStretch = i + 4 <= n;
                 if (OutC || inStretch)
-                    store(out + i);
+                    store(out + i, mean);
                 else
                 {
                     // past the stretch: the values before the step that leaves alone
-                    outputs four[4];
-                    store(four);
+                    outputs values[4];
+                    store(values, mean);
                     for (int k = 0; k < stand; ++k)
-                        out[i + k] = four[k];
+                        out[i + k] = values[k];
                 }
                 i += stand;
                 before = (double) (T) in0[i - 1];
