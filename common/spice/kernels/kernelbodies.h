@@ -2052,21 +2052,25 @@ struct heldSegment
     {
         if constexpr (Avx && sizeof(T) == 4)
         {
-            asm goto("vcomiss %c1(%0), %2\n\tjae %l[up]"
+            // the branch to not above (below, or unordered), so that the leave up follows it
+            // and the way back to the held loop is that one branch
+            asm goto("vcomiss %c1(%0), %2\n\tjb %l[notAbove]"
                      :
                      : "r"(at), "i"(offsetof(alutHeldLanes<T>, hi)), "x"(x), "m"(*at)
                      : "cc"
-                     : up);
-            return false;
-        up:
+                     : notAbove);
             return true;
+        notAbove:
+            return false;
         }
         else
             return x >= at->hi;
     }
     // x below the upper bound of the segment D above the one held, for x a number: for AVX a
     // comparison with the bound as its operand, branched on at once (the bounds there are
-    // numbers, so an unordered comparison is none of theirs)
+    // numbers, so an unordered comparison is none of theirs); what it reads named as the entries
+    // from the one held, whose address is in a register (the entry D on took an address made of
+    // its own)
     template <int D>
     __attribute__((always_inline)) bool belowHiOf(T x) const noexcept
     {
@@ -2074,7 +2078,8 @@ struct heldSegment
         {
             asm goto("vcomiss %c1(%0), %2\n\tjb %l[below]"
                      :
-                     : "r"(at), "i"(D * sizeof(alutHeldLanes<T>) + offsetof(alutHeldLanes<T>, hi)), "x"(x), "m"(at[D])
+                     : "r"(at), "i"(D * sizeof(alutHeldLanes<T>) + offsetof(alutHeldLanes<T>, hi)), "x"(x),
+                       "m"(*reinterpret_cast<const alutHeldLanes<T>(*)[D + 1]>(at))
                      : "cc"
                      : below);
             return false;
