@@ -1961,11 +1961,18 @@ struct heldSegment
     // heldMean on four steps at once
     __attribute__((always_inline)) four heldMean(four before, four x) const noexcept
     {
+        return heldMeanFromKnot(lessKnot(before), lessKnot(x));
+    }
+    // heldMean on four steps at once, from before and x less the knot: the subtraction keeps
+    // their order (it rounds monotonically, and a tie takes before either way, as std::min and
+    // std::max do), so the lesser less the knot is the lesser of the two less it
+    __attribute__((always_inline)) four heldMeanFromKnot(four before, four x) const noexcept
+    {
         // std::min(before, x) and std::max(before, x), as heldMean takes them
         const four lo = x < before ? x : before, up = before < x ? x : before;
         // c[1] is not read: its half is halfC1
         const four c[4] { lanesOf<four>(at->c0Lanes), four {}, lanesOf<four>(at->c2Lanes), lanesOf<four>(at->c3Lanes) };
-        return segmentMean(c, lanesOf<four>(at->halfC1Lanes), lessKnot(lo), lessKnot(up));
+        return segmentMean(c, lanesOf<four>(at->halfC1Lanes), lo, up);
     }
 
     // four lanes and four more as one vector of eight: for AVX one insert (as C++ the compiler
@@ -1980,27 +1987,6 @@ struct heldSegment
         }
         else
             return __builtin_shufflevector(lo, up, 0, 1, 2, 3, 4, 5, 6, 7);
-    }
-
-    // the four doubles from p[i + D] as T lanes, p in the array within: for AVX one conversion
-    // that reads them by p and i themselves (as C++ the compiler kept a copy of i scaled beside
-    // i), the array named as what it reads (its address is the stack's, made by no instruction)
-    template <int D, typename Within>
-    __attribute__((always_inline)) static fourT narrowedAt(const double* p, std::ptrdiff_t i,
-                                                           const Within& within) noexcept
-    {
-        if constexpr (avxFloats)
-        {
-            fourT r;
-            asm("vcvtpd2psy %c3(%1,%2,8), %0" : "=x"(r) : "r"(p), "r"(i), "i"(D * sizeof(double)), "m"(within));
-            return r;
-        }
-        else
-        {
-            four v;
-            __builtin_memcpy(&v, p + i + D, sizeof v);
-            return __builtin_convertvector(v, fourT);
-        }
     }
 
     // a comparison of eightT lanes as bits 0 to 7
@@ -2347,6 +2333,7 @@ private:
         return v;
     }
 
+public:
     // v less the knot on each lane: for AVX the knot an operand from memory of each of the two
     // subtractions (loaded once, it took a load of its own)
     __attribute__((always_inline)) four lessKnot(four v) const noexcept
@@ -2361,6 +2348,7 @@ private:
             return v - lanesOf<four>(at->knotLanes);
     }
 
+private:
     // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of eight
     // while the eighth knot down lies above x (the knots rise), then up from the one below (0 at
     // the bottom, at or below x too) by four, two and one. x is a number: below is not at or

@@ -623,12 +623,16 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 __builtin_memcpy(&prior, in0 + i - 1, sizeof prior);
                 const auto aT = __builtin_convertvector(in, fourT), upT = __builtin_convertvector(inUp, fourT);
                 const auto holding = held.lanesHeld8(held4::joined(aT, upT));
-                four mean = held.heldMean(held4::widened(__builtin_convertvector(prior, fourT)), held4::widened(aT));
+                // the inputs less the knot: the last four's inputs before them are the three
+                // before them and the first four's last
+                const four ak = held.lessKnot(held4::widened(aT));
+                four mean =
+                    held.heldMeanFromKnot(held.lessKnot(held4::widened(__builtin_convertvector(prior, fourT))), ak);
                 // the eight's last four
                 const auto meanUp = [&]() __attribute__((always_inline))
                 {
-                    return held.heldMean(held4::widened(held4::template narrowedAt<3>(in0, i, inputs)),
-                                         held4::widened(upT));
+                    const four upk = held.lessKnot(held4::widened(upT));
+                    return held.heldMeanFromKnot(__builtin_shufflevector(ak, upk, 3, 4, 5, 6), upk);
                 };
                 // four values as put stores them
                 using outputs = std::conditional_t<OutC, double, float>;
