@@ -1297,7 +1297,17 @@ private:
     __attribute__((always_inline)) static pair runHeldFrom(const L& l, pair u) noexcept
     {
         if constexpr (Code < -1)
-            return runApart<(-2 - Code) / 2 + 1, (-2 - Code) % 2>(l, u, From);
+        {
+            constexpr int pairs = (-2 - Code) / 2 + 1, lane = (-2 - Code) % 2;
+            pair y = runScaled(l, 2 * pairs, u, From);
+            // runApart's last section on both lanes, each lane's operations its own, the other lane's
+            // value never kept (for one lane alone GCC moved each operand down to the low lane)
+            const pair v = polefilterGuardPair(y + l.k(pairs, 0) * l.z2(pairs) + l.k(pairs, 2) * l.z1(pairs + 1),
+                                               l.guard().floor, l.guard().magnitude);
+            l.h[pairs + 1].z1[l.ch][lane] = v[lane];
+            y[lane] = v[lane];
+            return y;
+        }
         else if constexpr (Code >= unevenPoles)
             return runUneven<(Code - unevenPoles) / 2 + 1, (Code - unevenPoles) % 2>(l, u, From);
         else
