@@ -1638,15 +1638,16 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                 if (Held::handsFeed(first, second, feed.value)) [[likely]]
                 {
                     // the feed handed to the splitter in a register: stored and read back, it
-                    // cost its pointer's load from the stack, the pair's spread and the store
-                    float last = 0;
+                    // cost its pointer's load from the stack, the pair's spread and the store;
+                    // the last sample's read before the run (no step writes the block), not kept
+                    // from every sample (a store to the stack each)
+                    const float last = count > 0 ? left[count - 1] : 0;
                     for (int i = 0; i < count; ++i)
                     {
                         const float pair[2] = { left[i], left[i] };
                         const float guarded = Held::guarded(back);
                         Held::first(first, guarded, pair, quads);
                         back = Held::second(second, first, known, weight, guarded);
-                        last = pair[0];
                         left[i] = Held::captured(second)[0];
                     }
                     if (count > 0)
