@@ -1480,7 +1480,7 @@ struct splitterAndStage
     }
     // every value the two steps keep or give: the stage's outputs, transformer, path, speaker
     // filters and post low-pass, the splitter's outputs and paths, in the order a sample reads them,
-    // and the weight the splitter leaves the stage
+    // and the weight the splitter leaves the stage, the first row's values and the feeder's place
     template <typename F>
     void forEachValue(F&& f)
     {
@@ -1492,6 +1492,7 @@ struct splitterAndStage
         span(lead.out);
         span(lead.n);
         span(fed.pin.value);
+        span(fed.feeder.at);
     }
     // the loop as the module runs it without the pair's form
     void perSample(float* x, int count) { rowsPerSample(feed, rows, rowCount, captured, x, count); }
@@ -1794,6 +1795,7 @@ struct stageAndPowerStage
         stageValues(s, span);
         span(lead.out);
         span(fed.pin.value);
+        span(fed.feeder.at);
     }
     // the loop as the module runs it without the form in one function
     void perSample(float* x, int count) { rowsPerSample(feed, rows, 3, p->outputs[0].value, x, count); }

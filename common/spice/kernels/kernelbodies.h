@@ -1554,11 +1554,18 @@ constexpr bool leadRuns =
 struct feederLoopLead
 {
     __attribute__((always_inline)) static void step(void* feeder) noexcept { loopFeeder::feed(feeder); }
+    // the feeder's port, pairs and place in the run's registers, its place moved once at the end
+    // (read through the feeder each sample, every one was loaded again after the rows' stores)
     template <typename Held>
-    __attribute__((always_inline)) static void run(void*, void*, void*, const float*, const float*, int,
+    __attribute__((always_inline)) static void run(void* feeder, void*, void*, const float*, const float*, int count,
                                                    Held&& held) noexcept
     {
-        held(std::integral_constant<void (*)(void*), &step> {});
+        auto& f = *static_cast<loopFeeder*>(feeder);
+        circuitOutputPort* const port = f.port;
+        const float* l = f.l + f.at;
+        const float* r = f.r + f.at;
+        held([&]() __attribute__((always_inline)) { port->set(*l++, *r++); });
+        f.at += count;
     }
 };
 
@@ -1587,7 +1594,7 @@ __attribute__((always_inline)) inline void stepLoopLead(const processFunction& h
 // Lead (other than noLoopLead): the loop has a row ahead of the two, stepped first each sample:
 // nullptr, any circuit's through its pointer; a function, its row's body inline; or an object
 // whose step is that body and whose run(lead, splitter, stage, feed, capture, count, held) has
-// held run the loop with the body it passes (a step as std::integral_constant), as
+// held run the loop with the body it passes (a step as std::integral_constant, or a callable), as
 // fedTailPairAvx's First.
 template <kernelFn First, void (*Second)(void*, void*), bool (*Fits)(void*, void*), typename Held = void,
           auto Lead = noLoopLead {}>
@@ -1619,15 +1626,18 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
             const float* const inA = Held::inputOf(first);
             spicepathfilter::quadTwinCopy quads;
             Held::quads(first, quads);
-            // step: the lead's body for the run, or noLoopLead for its step through lead
+            // step: the lead's body for the run (a std::integral_constant, or a callable keeping its
+            // own state), or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
                 runFed(
                     left, count, feed, Held::captured(second), [&]() __attribute__((always_inline)) {
                         if constexpr (std::is_same_v<std::remove_cv_t<decltype(step)>, noLoopLead>)
                             lead();
-                        else
+                        else if constexpr (requires { decltype(step)::value; })
                             decltype(step)::value(head.object);
+                        else
+                            step();
                         const float guarded = Held::guarded(back);
                         Held::first(first, guarded, inA, quads);
                         back = Held::second(second, first, known, weight, guarded);
@@ -1679,7 +1689,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
 // (a function, not nullptr): the first row's body inline too, taken by its owner where its row's
 // function is First's copy; or an object whose step is that body and whose run(first, second,
 // third, feed, capture, count, held) has held run the loop with the body it passes (a step as
-// std::integral_constant), so that the owner may take a step for the run it finds.
+// std::integral_constant, or a callable), so that the owner may take a step for the run it finds.
 // SecondFixed (a function, not nullptr): the second row's held step with its chains taken as
 // expected, untested, for a run whose start finds FixedHold true of the second row (nothing in
 // the run changes it); SecondHeld, which tests them each step, for any other.
@@ -1700,7 +1710,8 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
         // the run with the second row's step secondStep (a std::integral_constant)
         auto heldWith = [&](auto secondStep) __attribute__((always_inline))
         {
-            // step: the first row's body for the run, or noLoopLead for its step through lead
+            // step: the first row's body for the run (as fedPairAvx's), or noLoopLead for its step
+            // through lead
             auto held = [&](auto step) __attribute__((always_inline))
             {
                 runFed(
@@ -1708,8 +1719,10 @@ __attribute__((target("avx"))) void fedTailPairAvx(float* left, float*, int coun
                         float handed[2];
                         if constexpr (std::is_same_v<decltype(step), noLoopLead>)
                             lead();
-                        else
+                        else if constexpr (requires { decltype(step)::value; })
                             decltype(step)::value(first.object);
+                        else
+                            step();
                         decltype(secondStep)::value(second, handed);
                         ThirdHeld(third, handed);
                     });
