@@ -661,10 +661,12 @@ std::vector<pzComplex> realRoots(int count, double hz, double spread)
     return p;
 }
 
-// as many zeros as poles, so that every section (a first-order one too) weighs its input's past
-::testing::AssertionResult designPath(spicepathfilter& f, int poles, double hz, double gain, int rampSamples)
+// as many zeros as poles, so that every section (a first-order one too) weighs its input's past;
+// `gain` at atHz (below the zeros each pole lifts the gain above them some threefold)
+::testing::AssertionResult designPath(spicepathfilter& f, int poles, double hz, double gain, int rampSamples,
+                                      double atHz = 10.0)
 {
-    if (! f.setFromPoleZero(splitterRate, { realRoots(poles, hz, 0.7), realRoots(poles, 0.3 * hz, 0.4) }, { 10.0 },
+    if (! f.setFromPoleZero(splitterRate, { realRoots(poles, hz, 0.7), realRoots(poles, 0.3 * hz, 0.4) }, { atHz },
                             { pzComplex(gain, 0.0) }, 0))
         return ::testing::AssertionFailure() << "no design of " << poles << " poles";
     f.commitDesign(rampSamples);
@@ -1225,6 +1227,7 @@ struct loopSignal
 {
     const char* name;
     float (*at)(int);
+    bool finite = true;   // a loop as stable as a real amp's then stays finite
 };
 const loopSignal loopSignals[] = {
     { "a swept sine", [](int n) { return (float) (1.5 * std::sin(0.0003 * n * n)); } },
@@ -1237,7 +1240,8 @@ const loopSignal loopSignals[] = {
       [](int n) {
           return n == 700 ? std::numeric_limits<float>::infinity()
                           : (n > 1100 ? std::numeric_limits<float>::quiet_NaN() : 0.4f * (float) std::sin(0.1 * n));
-      } },
+      },
+      false },
 };
 // the blocks' lengths, around the steps' turns
 const int loopRuns[] = { 1, 2, 3, 7, 0, 64, 255, 256, 257, 5, 31, 129 };
@@ -1453,6 +1457,12 @@ struct splitterAndStage
           other(polesA, polesB, true, true, false, polesInA, polesInAB), rowCount(led ? 3 : 2)
     {
         other.c->m_loopWeight = (T) 0.4;   // what its step (the member with sag) left
+        for (auto* t : { &s, &other })
+        {
+            EXPECT_TRUE(designPath(t->path(SPICE_PATH_FILTER_INA_OUTA), polesInA, 30.0, 1.5, 0, feedbackAtHz));
+            EXPECT_TRUE(designPath(t->path(SPICE_PATH_FILTER_INA_OUTB), polesInAB, 50.0, -1.2, 0, feedbackAtHz));
+            EXPECT_TRUE(designFeedbackPaths(*t, polesA, polesB, 40.0, 90.0, 0));
+        }
         s.c->inputs[0].value = feed.value;
         elsewhere.set(0.05f, 0.05f);
         s.c->inputs[1].value = (wiring == loopWiring::feedbackElsewhere ? elsewhere : p->outputs[1]).value;
@@ -1478,6 +1488,18 @@ struct splitterAndStage
         if (partner == loopOver::none)
             p->m_loopPartner = nullptr;
     }
+    // The InB paths as a real amp's loop has them: their gain where it is highest (above their
+    // corners, where the chains turn the phase most) well under the stage's, so that the loop
+    // stays stable; from the splitter's own gains (set below the zeros) a chain of n poles lifts
+    // the loop's gain some 3^n times and the loop runs off to NaN within a few dozen samples.
+    static ::testing::AssertionResult designFeedbackPaths(splitter<T>& t, int polesA, int polesB, double hzA,
+                                                          double hzB, int ramp)
+    {
+        if (auto r = designPath(t.path(SPICE_PATH_FILTER_INB_OUTA), polesA, hzA, 0.3, ramp, feedbackAtHz); ! r)
+            return r;
+        return designPath(t.path(SPICE_PATH_FILTER_INB_OUTB), polesB, hzB, -0.25, ramp, feedbackAtHz);
+    }
+    static constexpr double feedbackAtHz = 1500.0;
     // every value the two steps keep or give: the stage's outputs, transformer, path, speaker
     // filters and post low-pass, the splitter's outputs and paths, in the order a sample reads them,
     // and the weight the splitter leaves the stage, the first row's values and the feeder's place
@@ -1655,9 +1677,9 @@ void checkLoopWithItsSplitter()
                                     for (splitterAndStage<T>* r : { &one, &two })
                                     {
                                         ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTA), polesInA + poles,
-                                                               35.0, 1.1, ramp));
+                                                               35.0, 1.1, ramp, r->feedbackAtHz));
                                         ASSERT_TRUE(designPath(r->s.path(SPICE_PATH_FILTER_INA_OUTB), polesInAB + poles,
-                                                               55.0, -0.9, ramp));
+                                                               55.0, -0.9, ramp, r->feedbackAtHz));
                                     }
                             if (block == 10 || block == 20)
                                 for (splitterAndStage<T>* r : { &one, &two })
@@ -1671,10 +1693,8 @@ void checkLoopWithItsSplitter()
                                 for (splitterAndStage<T>* r : { &one, &two })
                                 {
                                     const int ramp = block == 6 ? 150 : 0;
-                                    ASSERT_TRUE(
-                                        designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, ramp));
-                                    ASSERT_TRUE(
-                                        designPath(r->s.path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, ramp));
+                                    ASSERT_TRUE(splitterAndStage<T>::designFeedbackPaths(r->s, polesA, polesB, 45.0,
+                                                                                         80.0, ramp));
                                     ASSERT_TRUE(
                                         designStagePath(*r->p, block == 6 ? chains.glide : chains.atOnce, ramp));
                                     // the speaker filters' coefficients new too (the fused form reads them every step)
@@ -1705,6 +1725,9 @@ void checkLoopWithItsSplitter()
                                 ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])
                                             || (std::isnan(x[(size_t) i]) && std::isnan(y[(size_t) i])))
                                     << "sample " << n + i;
+                                // a NaN against a NaN compares nothing
+                                if (sig.finite)
+                                    ASSERT_TRUE(std::isfinite(x[(size_t) i])) << "sample " << n + i << " not finite";
                                 solved += one.p->m_loopSlope != 0;
                             }
                             n += count;
