@@ -2,7 +2,9 @@
 // made with FFTW_MEASURE outside the timing) in the same program; the ratio
 // ffft time / FFTW time is printed after the runs.
 #include "common/circuits/dsp/FFTReal.h"
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/dsp/genfilter.h"
+#include "common/circuits/dsp/iirStretch.h"
 #include "common/circuits/dsp/polefilter.h"
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -191,6 +193,44 @@ void polefilterPoles(benchmark::State& state)
     setPerSample(state);
 }
 
+// The 2x oversampling wrapper's passes on the mono wrapper's six-pole design (three sections
+// laid out in lanes, laned histories) over a module block of n samples, with the processor's
+// AVX2 copies (arg 1) or the AVX ones (0): up is the zero-stuffing pass, down the decimating one.
+template <bool Up>
+void wrapperPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool avx2 = state.range(1) != 0;
+    if ((avx2 && ! dspCanRunAvx2) || ! dspCanRunAvx)
+    {
+        state.SkipWithError("the processor lacks the copies");
+        return;
+    }
+    iirCascadeFilter<1, ellipticPrototype, 16> f;
+    ellipticLowPassSetup(f, 6, 96000.0, 20000.0, 0.05, 0.0);
+    iirThreeLanes lanes;
+    iirLayThreeLanes(f.sectionStorage, lanes);
+    std::vector<double> history(12, 0.0);
+    double offset = 1e-8;
+    const std::vector<float> in = noise(2 * n);
+    std::vector<float> out(static_cast<size_t>(2 * n));
+    const bool avx = dspHasAvx, avx2Before = dspHasAvx2;
+    dspHasAvx = true;
+    dspHasAvx2 = avx2;
+    for (auto _ : state)
+    {
+        if constexpr (Up)
+            iirRunStuffedToFloats(lanes, history.data() + 1, offset, in.data(), out.data(), n);
+        else
+            iirRunOddToFloats(lanes, history.data(), offset, in.data(), out.data(), n);
+        benchmark::DoNotOptimize(out.data());
+    }
+    dspHasAvx = avx;
+    dspHasAvx2 = avx2Before;
+    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Console output plus the collected times, for the ratios at the end.
 class ratioReporter : public benchmark::ConsoleReporter
 {
@@ -220,6 +260,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("genfilter_biquad/float", genfilterBiquad<float>);
     benchmark::RegisterBenchmark("genfilter_biquad/double", genfilterBiquad<double>);
     benchmark::RegisterBenchmark("polefilter_base/poles", polefilterPoles)->DenseRange(2, 12);
+    for (int n : { 64, 512 })
+        for (int avx2 : { 1, 0 })
+        {
+            benchmark::RegisterBenchmark("wrapper_pass/up", wrapperPass<true>)->Args({ n, avx2 });
+            benchmark::RegisterBenchmark("wrapper_pass/down", wrapperPass<false>)->Args({ n, avx2 });
+        }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
