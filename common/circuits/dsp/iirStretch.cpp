@@ -178,6 +178,7 @@ struct samplesIn
 {
     static constexpr bool zeroSecond = false;
     static constexpr bool avx2Shift = false;
+    static constexpr bool carried = false;
     static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
     const S* x;
     // samples i to i + 3 (floats; W: the read's place in its sixteen steps)
@@ -210,6 +211,21 @@ struct samplesIn
     }
 };
 
+// The wrapper's down pass where the processor has AVX2 (three sections in the carried lanes,
+// see carriedShift): a pair step's two samples widened at once, in elements 0 and 1.
+struct pairedFloatsIn : samplesIn<float>
+{
+    static constexpr bool carried = true;
+    static constexpr int wideSteps = 0;
+    // (one conversion from memory: the compiler's own form loaded the two into a register first)
+    __attribute__((always_inline, target("avx"))) __m256d pair(int i) const noexcept
+    {
+        __m128d two;
+        asm("{vcvtps2pd %1, %0|vcvtps2pd %0, %1}" : "=x"(two) : "m"(*reinterpret_cast<const double*>(x + i)));
+        return _mm256_castpd128_pd256(two);
+    }
+};
+
 // The oversampling wrapper's up pass: each float input twice over (in float), then a zero.
 // Three sections only: their pair steps start at an even sample. Avx2: the runs it feeds shift
 // their lanes with AVX2's one-instruction shift on the zero steps (laneStep).
@@ -218,6 +234,7 @@ struct stuffedIn
 {
     static constexpr bool zeroSecond = true;
     static constexpr bool avx2Shift = Avx2;
+    static constexpr bool carried = false;
     static constexpr int wideSteps = 8;
     const float* next;                 // the input of the next even sample
     __m128 later = _mm_setzero_ps();   // the second four of eight doubled at once
@@ -416,14 +433,64 @@ __attribute__((always_inline, target("avx"))) inline __m256d shiftedUp(__m256d y
     return shifted;
 }
 
+// The carried lanes (three sections, AVX2): section 0 in lane 0, 1 and 2 in lanes 2 and 3, and
+// in lane 1 a pass-through (coefficients +0.0, b0 1.0) that a pair step's first step gives the
+// second sample: [y1, y1, y0, y2] hands it to section 0 with the sections' values in the one
+// instruction, so the second step takes no sample of its own. (The pass-through may give a zero
+// the other sign, which section 0's value never shows: its offset is never zero.)
+__attribute__((always_inline, target("avx"))) inline __m256d carriedShift(__m256d y) noexcept
+{
+    __m256d shifted;
+    asm("{vpermpd $0x85, %1, %0|vpermpd %0, %1, 0x85}" : "=x"(shifted) : "x"(y));
+    return shifted;
+}
+
+// Row [r0, r1, r2, +0.0] as [r0, +0.0, r1, r2] (the sections' lanes of the carried form).
+__attribute__((always_inline, target("avx"))) inline __m256d carriedRow(const double* row) noexcept
+{
+    __m256d lanes;
+    asm("{vpermpd $0x9c, %1, %0|vpermpd %0, %1, 0x9c}" : "=x"(lanes) : "m"(*reinterpret_cast<const __m256d*>(row)));
+    return lanes;
+}
+
+// The lanes of IO's run that the sections in sectionMask (bit k: section k) take; the carried
+// lanes' pass-through steps with any of them (its histories are never kept).
+template <class IO>
+constexpr int physicalLanes(int sectionMask) noexcept
+{
+    return IO::carried ? (sectionMask & 1) | ((sectionMask & 6) << 1) | 2 : sectionMask;
+}
+
+// The lane count a writer takes the last section's values by (4: lane 3).
+template <int P, class IO>
+constexpr int lastLaneOf() noexcept
+{
+    return IO::carried ? 4 : P;
+}
+
+// One step's arithmetic on the lanes' inputs in (runOne's operations in its order).
+template <bool First>
+__attribute__((always_inline, target("avx"))) inline laneValues
+laneArithmetic(const fourLanes& v, __m256d in, __m256d h0, __m256d h1, __m256d off) noexcept
+{
+    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
+    if constexpr (First)
+        w = _mm256_add_pd(w, off);
+    return { w,
+             _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)) };
+}
+
 // The sample is element Pick of samples. Avx2 (three sections, the fourth lane idle): that lane
 // takes its own value, so that it stays +0.0 whatever the others hold (its coefficients,
 // histories and first value +0.0, its offset -0.0), and a zero step's sample is that lane's
 // value, shifted in with the others' in one instruction.
-template <bool First, bool ZeroSample = false, int Pick = 0, bool Avx2 = false>
+// Carried: the carried lanes, the sample in element 0.
+template <bool First, bool ZeroSample = false, int Pick = 0, bool Avx2 = false, bool Carried = false>
 __attribute__((always_inline, target("avx"))) inline laneValues
 laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256d h1, __m256d off) noexcept
 {
+    if constexpr (Carried)
+        return laneArithmetic<First>(v, _mm256_blend_pd(carriedShift(before), samples, 1), h0, h1, off);
     // the sample in lane 0, each section's value of the step before in the lane after it (a zero
     // sample: the low half zeroed; a sample in the low half: the values inserted above it, which
     // takes the chain of steps a cycle less than the permute)
@@ -432,17 +499,13 @@ laneStep(const fourLanes& v, __m256d before, __m256d samples, __m256d h0, __m256
                                       : _mm256_insertf128_pd(samples, _mm256_castpd256_pd128(before), 1);
     const __m256d in =
         Avx2 && ZeroSample ? shiftedUp(before) : _mm256_shuffle_pd(below, before, (Avx2 ? 0xC : 0x4) | (Pick & 1));
-    __m256d w = _mm256_sub_pd(_mm256_sub_pd(in, _mm256_mul_pd(v.a1, h0)), _mm256_mul_pd(v.a2, h1));
-    if constexpr (First)
-        w = _mm256_add_pd(w, off);
-    return { w,
-             _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v.b0, w), _mm256_mul_pd(v.b1, h0)), _mm256_mul_pd(v.b2, h1)) };
+    return laneArithmetic<First>(v, in, h0, h1, off);
 }
-template <bool First, bool Avx2>
+template <bool First, bool Avx2, bool Carried>
 __attribute__((always_inline, target("avx"))) inline laneValues
 laneStep(const fourLanes& v, __m256d before, __m128d sample, __m256d h0, __m256d h1, __m256d off) noexcept
 {
-    return laneStep<First, false, 0, Avx2>(v, before, _mm256_castpd128_pd256(sample), h0, h1, off);
+    return laneStep<First, false, 0, Avx2, Carried>(v, before, _mm256_castpd128_pd256(sample), h0, h1, off);
 }
 
 // The samples of wideSteps steps from i widened at once (four floats a conversion) where the
@@ -461,14 +524,14 @@ constexpr int secondPick(int j) noexcept
 // One step of runFour's arithmetic on sample; inside: sample i lies in the stretch, so lane 0's
 // offset flips first. The new histories are the returned w (h0) and v.h0 (h1), taken by the
 // lanes that step.
-template <bool First, bool Avx2>
+template <bool First, bool Avx2, bool Carried>
 __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
                                                                         bool inside) noexcept
 {
     // lane 0's offset flips at each sample of the stretch, the others stay -0.0
     if (First && inside)
         v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    const laneValues s = laneStep<First, Avx2>(v, v.y, sample, v.h0, v.h1, v.off);
+    const laneValues s = laneStep<First, Avx2, Carried>(v, v.y, sample, v.h0, v.h1, v.off);
     v.y = s.y;
     return s.w;
 }
@@ -478,7 +541,7 @@ template <int P, class IO>
 __attribute__((always_inline, target("avx"))) inline void putLast(const fourLanes& v, IO& io, int i) noexcept
 {
     const __m128d high = _mm256_extractf128_pd(v.y, 1);
-    io.put(i - P + 1, P == 4 ? _mm_unpackhi_pd(high, high) : high);
+    io.put(i - P + 1, lastLaneOf<P, IO>() == 4 ? _mm_unpackhi_pd(high, high) : high);
 }
 
 // One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
@@ -487,7 +550,7 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
                                                                    bool whole) noexcept
 {
     const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-    const __m256d w = stepValues<First, IO::avx2Shift>(v, sample, i < count);
+    const __m256d w = stepValues<First, IO::avx2Shift, IO::carried>(v, sample, i < count);
     if (whole)
     {
         v.h1 = v.h0;
@@ -497,7 +560,11 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
     {
         double valid[4];
         for (int k = 0; k < 4; ++k)
-            valid[k] = i - k >= 0 && i - k < count ? -0.0 : 0.0;
+        {
+            // (the lane's section: its sample i - d)
+            const int d = IO::carried ? std::max(k - 1, 0) : k;
+            valid[k] = i - d >= 0 && i - d < count ? -0.0 : 0.0;
+        }
         const __m256d mask = _mm256_loadu_pd(valid);
         v.h1 = _mm256_blendv_pd(v.h1, v.h0, mask);
         v.h0 = _mm256_blendv_pd(v.h0, w, mask);
@@ -517,9 +584,9 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
     __m256d held = v.y;
     const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
-        constexpr int lanes = Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1);
+        constexpr int lanes = physicalLanes<IO>(Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1));
         const __m128d sample = Head ? io.at(t, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-        const __m256d w = stepValues<First, IO::avx2Shift>(v, sample, Head);
+        const __m256d w = stepValues<First, IO::avx2Shift, IO::carried>(v, sample, Head);
         v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
         v.h0 = _mm256_blend_pd(v.h0, w, lanes);
         if constexpr (! Head && t < P - 3)
@@ -527,7 +594,7 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
         else if constexpr (! Head && t == P - 3)
             held = v.y;
         else if constexpr (! Head)
-            io.template putTwo<P>(count - 2, held, v.y);
+            io.template putTwo<lastLaneOf<P, IO>()>(count - 2, held, v.y);
     };
     (step.template operator()<T>(), ...);
 }
@@ -544,6 +611,17 @@ template <int P, bool First, int A, int B, class IO>
 __attribute__((always_inline, target("avx"))) inline twoValues stepTwoValues(fourLanes& v, IO& io, int i,
                                                                              __m256d flipped, __m256d x) noexcept
 {
+    if constexpr (IO::carried)
+    {
+        // the second sample to section 0 through the pass-through lane
+        const laneValues s =
+            laneArithmetic<First>(v, _mm256_blend_pd(carriedShift(v.y), io.pair(i), 3), v.h0, v.h1, flipped);
+        const laneValues t = laneArithmetic<First>(v, carriedShift(s.y), s.w, v.h0, v.off);
+        v.y = t.y;
+        v.h1 = s.w;
+        v.h0 = t.w;
+        return { s.y, t.y };
+    }
     const __m128d spare = _mm256_castpd256_pd128(v.a1);
     const __m256d a = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
     const laneValues s = laneStep<First, false, (A < 0 ? 0 : A), IO::avx2Shift>(v, v.y, a, v.h0, v.h1, flipped);
@@ -560,7 +638,7 @@ __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes&
 {
     const twoValues y = stepTwoValues<P, First, -1, -1>(v, io, i, flipped, _mm256_setzero_pd());
     // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
-    io.template putTwo<P>(i - P + 1, y.first, y.second);
+    io.template putTwo<lastLaneOf<P, IO>()>(i - P + 1, y.first, y.second);
 }
 
 // The four-step turns left after the sixteen-step ones, as sixteenSteps takes its fours.
@@ -643,7 +721,7 @@ __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v,
     {
         const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
         const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
-        io.template putFour<P, Part>(k - P + 1, y.first, y.second, z.first, z.second);
+        io.template putFour<lastLaneOf<P, IO>(), Part>(k - P + 1, y.first, y.second, z.first, z.second);
     };
     int i = leftFoursOf(io, wholeSixteens(io, P - 1, count, four), count, four);
     if (i + 1 < count)
@@ -675,20 +753,38 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
         if (count < P)
             return runFourShort<P, First, IO, Stride>(s, h, offset, io, count);
     fourLanes v;
-    lanedCoefficients<P>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
-    if constexpr (P == 3 && Stride == 2)
+    if constexpr (IO::carried)
     {
-        // the laned histories two at a time: h0 and h1 of sections 0 and 1 from two vector
-        // loads (the other lane's between them unread), section 2's each from a load that
-        // zeroes the fourth lane
-        const __m256d first = _mm256_unpacklo_pd(_mm256_loadu_pd(h), _mm256_loadu_pd(h + 4));
-        v.h0 = _mm256_insertf128_pd(first, _mm_load_sd(h + 8), 1);
-        v.h1 = _mm256_permute2f128_pd(first, _mm256_castpd128_pd256(_mm_load_sd(h + 10)), 0x21);
+        static_assert(P == 3 && Stride == 2 && std::is_same_v<Coefficients, const iirThreeLanes*>);
+        v.a1 = carriedRow(s->row[0]);
+        v.a2 = carriedRow(s->row[1]);
+        v.b0 = _mm256_blend_pd(carriedRow(s->row[2]), _mm256_set1_pd(1.0), 2);
+        v.b1 = carriedRow(s->row[3]);
+        v.b2 = carriedRow(s->row[4]);
+        // section 0's histories in the pass-through lane too (finite where the run's values are)
+        const __m256d first = _mm256_movedup_pd(_mm256_loadu_pd(h));
+        const __m256d last = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_sd(h + 8)), _mm_load_sd(h + 10), 1);
+        const __m256d rest = _mm256_unpacklo_pd(_mm256_loadu_pd(h + 4), last);
+        v.h0 = _mm256_permute2f128_pd(first, rest, 0x20);
+        v.h1 = _mm256_permute2f128_pd(first, rest, 0x31);
     }
     else
     {
-        v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
-        v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
+        lanedCoefficients<P>(s, v.a1, v.a2, v.b0, v.b1, v.b2);
+        if constexpr (P == 3 && Stride == 2)
+        {
+            // the laned histories two at a time: h0 and h1 of sections 0 and 1 from two vector
+            // loads (the other lane's between them unread), section 2's each from a load that
+            // zeroes the fourth lane
+            const __m256d first = _mm256_unpacklo_pd(_mm256_loadu_pd(h), _mm256_loadu_pd(h + 4));
+            v.h0 = _mm256_insertf128_pd(first, _mm_load_sd(h + 8), 1);
+            v.h1 = _mm256_permute2f128_pd(first, _mm256_castpd128_pd256(_mm_load_sd(h + 10)), 0x21);
+        }
+        else
+        {
+            v.h0 = laned<P>([&](int k) { return h[2 * k * Stride]; });
+            v.h1 = laned<P>([&](int k) { return h[(2 * k + 1) * Stride]; });
+        }
     }
     v.y = _mm256_setzero_pd();
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
@@ -702,8 +798,9 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     _mm256_storeu_pd(g[1], v.h1);
     for (int k = 0; k < P; ++k)
     {
-        h[2 * k * Stride] = g[0][k];
-        h[(2 * k + 1) * Stride] = g[1][k];
+        const int lane = IO::carried && k > 0 ? k + 1 : k;
+        h[2 * k * Stride] = g[0][lane];
+        h[(2 * k + 1) * Stride] = g[1][lane];
     }
     if constexpr (First)
         offset = _mm256_cvtsd_f64(v.off);
@@ -793,6 +890,15 @@ __attribute__((target("avx"), noipa)) void runLanedToOddAvx(const iirThreeLanes&
                                                             const float* in, float* out, int n) noexcept
 {
     runFour<3, true, readWrite<samplesIn<float>, oddFloatsOut>, 2>(&lanes, history, offset, { { in }, { out } }, 2 * n);
+}
+
+// (AVX2's carried lanes)
+__attribute__((target("avx2"), noipa)) void runLanedToOddAvx2(const iirThreeLanes& lanes, double* history,
+                                                              double& offset, const float* in, float* out,
+                                                              int n) noexcept
+{
+    runFour<3, true, readWrite<pairedFloatsIn, oddFloatsOut>, 2>(&lanes, history, offset, { { { in } }, { out } },
+                                                                 2 * n);
 }
 }   // namespace
 
@@ -969,7 +1075,7 @@ void iirRunStuffedToFloats(const iirThreeLanes& lanes, double* history, double& 
 void iirRunOddToFloats(const iirThreeLanes& lanes, double* history, double& offset, const float* in, float* out,
                        int n) noexcept
 {
-    dispatchLaned<&runLanedToOddAvx, &oddBuffered>(lanes, history, offset, in, out, n);
+    dispatchLaned<&runLanedToOddAvx, &oddBuffered, &runLanedToOddAvx2>(lanes, history, offset, in, out, n);
 }
 
 namespace
