@@ -149,6 +149,7 @@ __attribute__((always_inline)) inline void runSections(const iirSection* section
 struct fourLanes
 {
     __m256d a1, a2, b0, b1, b2, h0, h1, y, off;
+    __m256d yBefore;   // (hop 2) the values of the step before y's
 };
 
 // Where runFour reads the stretch's samples (a reader) and where the last section's values go
@@ -179,6 +180,7 @@ struct samplesIn
     static constexpr bool zeroSecond = false;
     static constexpr bool avx2Shift = false;
     static constexpr bool carried = false;
+    static constexpr int hop = 1;
     static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
     const S* x;
     // samples i to i + 3 (floats; W: the read's place in its sixteen steps)
@@ -228,13 +230,16 @@ struct pairedFloatsIn : samplesIn<float>
 
 // The oversampling wrapper's up pass: each float input twice over (in float), then a zero.
 // Three sections only: their pair steps start at an even sample. Avx2: the runs it feeds shift
-// their lanes with AVX2's one-instruction shift on the zero steps (laneStep).
+// their lanes with AVX2's one-instruction shift on the zero steps (laneStep), each section two
+// samples behind the one before (hop 2: a step's inputs are the values of the step two before,
+// so that the steps' chains of shift and arithmetic overlap two by two).
 template <bool Avx2 = false>
 struct stuffedIn
 {
     static constexpr bool zeroSecond = true;
     static constexpr bool avx2Shift = Avx2;
     static constexpr bool carried = false;
+    static constexpr int hop = Avx2 ? 2 : 1;
     static constexpr int wideSteps = 8;
     const float* next;                 // the input of the next even sample
     __m128 later = _mm_setzero_ps();   // the second four of eight doubled at once
@@ -453,19 +458,36 @@ __attribute__((always_inline, target("avx"))) inline __m256d carriedRow(const do
     return lanes;
 }
 
-// The lanes of IO's run that the sections in sectionMask (bit k: section k) take; the carried
-// lanes' pass-through steps with any of them (its histories are never kept).
-template <class IO>
-constexpr int physicalLanes(int sectionMask) noexcept
-{
-    return IO::carried ? (sectionMask & 1) | ((sectionMask & 6) << 1) | 2 : sectionMask;
-}
-
 // The lane count a writer takes the last section's values by (4: lane 3).
 template <int P, class IO>
 constexpr int lastLaneOf() noexcept
 {
     return IO::carried ? 4 : P;
+}
+
+// The samples lane k's section runs behind section 0 (the carried lanes' pass-through: none),
+// and the last section's.
+template <class IO>
+constexpr int laneDelay(int k) noexcept
+{
+    return IO::carried ? std::max(k - 1, 0) : IO::hop * k;
+}
+template <int P, class IO>
+constexpr int lastDelay() noexcept
+{
+    return IO::hop * (P - 1);
+}
+
+// The lanes (bits) whose sections step at step t of the head of a stretch (Head) or at step
+// count + t past it.
+template <class IO, bool Head>
+constexpr int edgeLanes(int t) noexcept
+{
+    int lanes = 0;
+    for (int k = 0; k < 4; ++k)
+        if (Head ? laneDelay<IO>(k) <= t : laneDelay<IO>(k) > t)
+            lanes |= 1 << k;
+    return lanes;
 }
 
 // One step's arithmetic on the lanes' inputs in (runOne's operations in its order).
@@ -524,33 +546,42 @@ constexpr int secondPick(int j) noexcept
 // One step of runFour's arithmetic on sample; inside: sample i lies in the stretch, so lane 0's
 // offset flips first. The new histories are the returned w (h0) and v.h0 (h1), taken by the
 // lanes that step.
-template <bool First, bool Avx2, bool Carried>
+// Past: a step past the stretch, whose lane 0 does not step and feeds no lane that does (the
+// one-instruction shifts then take no sample); Zero: a zero step of the up pass inside it (AVX2's
+// shift takes the fourth lane's +0.0).
+template <bool First, class IO, bool Past = false, bool Zero = false>
 __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
                                                                         bool inside) noexcept
 {
     // lane 0's offset flips at each sample of the stretch, the others stay -0.0
     if (First && inside)
         v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
-    const laneValues s = laneStep<First, Avx2, Carried>(v, v.y, sample, v.h0, v.h1, v.off);
+    const __m256d before = IO::hop == 2 ? v.yBefore : v.y;
+    const laneValues s = Past && IO::carried ? laneArithmetic<First>(v, carriedShift(before), v.h0, v.h1, v.off)
+                         : (Past || Zero) && IO::avx2Shift
+                             ? laneArithmetic<First>(v, shiftedUp(before), v.h0, v.h1, v.off)
+                             : laneStep<First, IO::avx2Shift, IO::carried>(v, before, sample, v.h0, v.h1, v.off);
+    v.yBefore = v.y;
     v.y = s.y;
     return s.w;
 }
 
-// The last section's value of step i (sample i - P + 1).
+// The last section's value of step i.
 template <int P, class IO>
 __attribute__((always_inline, target("avx"))) inline void putLast(const fourLanes& v, IO& io, int i) noexcept
 {
     const __m128d high = _mm256_extractf128_pd(v.y, 1);
-    io.put(i - P + 1, lastLaneOf<P, IO>() == 4 ? _mm_unpackhi_pd(high, high) : high);
+    io.put(i - lastDelay<P, IO>(), lastLaneOf<P, IO>() == 4 ? _mm_unpackhi_pd(high, high) : high);
 }
 
-// One step of runFour: lane k takes sample i - k; whole: every lane's sample lies in the stretch.
+// One step of runFour: lane k takes sample i - laneDelay(k); whole: every lane's sample lies in
+// the stretch.
 template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v, IO& io, int i, int count,
                                                                    bool whole) noexcept
 {
     const __m128d sample = i < count ? io.at(i, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-    const __m256d w = stepValues<First, IO::avx2Shift, IO::carried>(v, sample, i < count);
+    const __m256d w = stepValues<First, IO>(v, sample, i < count);
     if (whole)
     {
         v.h1 = v.h0;
@@ -562,20 +593,21 @@ __attribute__((always_inline, target("avx"))) inline void stepFour(fourLanes& v,
         for (int k = 0; k < 4; ++k)
         {
             // (the lane's section: its sample i - d)
-            const int d = IO::carried ? std::max(k - 1, 0) : k;
+            const int d = laneDelay<IO>(k);
             valid[k] = i - d >= 0 && i - d < count ? -0.0 : 0.0;
         }
         const __m256d mask = _mm256_loadu_pd(valid);
         v.h1 = _mm256_blendv_pd(v.h1, v.h0, mask);
         v.h0 = _mm256_blendv_pd(v.h0, w, mask);
     }
-    if (i >= P - 1)
+    if (i >= lastDelay<P, IO>())
         putLast<P>(v, io, i);
 }
 
-// The first P - 1 steps and the last P - 1 of a stretch of at least P samples, where the lanes
-// that step are known: step t of the first (t < P - 1) steps lanes 0 to t on sample t; step t of
-// the last (sample count + t, past the stretch) steps lanes t + 1 on and puts its value.
+// The first and the last steps of a stretch longer than the last section's delay D (D of each),
+// where the lanes that step are known: step t of the first steps the lanes delayed t or less on
+// sample t; step t of the last (sample count + t, past the stretch) the lanes delayed more than
+// t, and puts its value.
 template <int P, bool First, bool Head, int... T, class IO>
 __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v, IO& io, int count,
                                                                     std::integer_sequence<int, T...>) noexcept
@@ -584,14 +616,16 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
     __m256d held = v.y;
     const auto step = [&]<int t>() __attribute__((always_inline, target("avx")))
     {
-        constexpr int lanes = physicalLanes<IO>(Head ? (2 << t) - 1 : 15 & ~((2 << t) - 1));
+        constexpr int lanes = edgeLanes<IO, Head>(t);
+        constexpr int last = lastDelay<P, IO>();
         const __m128d sample = Head ? io.at(t, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-        const __m256d w = stepValues<First, IO::avx2Shift, IO::carried>(v, sample, Head);
+        constexpr bool zero = Head && IO::zeroSecond && (t & 1) != 0;
+        const __m256d w = stepValues<First, IO, ! Head, zero>(v, sample, Head);
         v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
         v.h0 = _mm256_blend_pd(v.h0, w, lanes);
-        if constexpr (! Head && t < P - 3)
+        if constexpr (! Head && t < last - 2)
             putLast<P>(v, io, count + t);
-        else if constexpr (! Head && t == P - 3)
+        else if constexpr (! Head && t == last - 2)
             held = v.y;
         else if constexpr (! Head)
             io.template putTwo<lastLaneOf<P, IO>()>(count - 2, held, v.y);
@@ -624,9 +658,13 @@ __attribute__((always_inline, target("avx"))) inline twoValues stepTwoValues(fou
     }
     const __m128d spare = _mm256_castpd256_pd128(v.a1);
     const __m256d a = A < 0 ? _mm256_castpd128_pd256(io.first(i, spare)) : x;
-    const laneValues s = laneStep<First, false, (A < 0 ? 0 : A), IO::avx2Shift>(v, v.y, a, v.h0, v.h1, flipped);
+    constexpr bool two = IO::hop == 2;
+    const laneValues s =
+        laneStep<First, false, (A < 0 ? 0 : A), IO::avx2Shift>(v, two ? v.yBefore : v.y, a, v.h0, v.h1, flipped);
     const __m256d b = A < 0 ? _mm256_castpd128_pd256(io.second(i, spare)) : x;
-    const laneValues t = laneStep<First, IO::zeroSecond, (B < 0 ? 0 : B), IO::avx2Shift>(v, s.y, b, s.w, v.h0, v.off);
+    const laneValues t =
+        laneStep<First, IO::zeroSecond, (B < 0 ? 0 : B), IO::avx2Shift>(v, two ? v.y : s.y, b, s.w, v.h0, v.off);
+    v.yBefore = s.y;
     v.y = t.y;
     v.h1 = s.w;
     v.h0 = t.w;
@@ -637,8 +675,8 @@ __attribute__((always_inline, target("avx"))) inline void stepTwoFour(fourLanes&
                                                                       __m256d flipped) noexcept
 {
     const twoValues y = stepTwoValues<P, First, -1, -1>(v, io, i, flipped, _mm256_setzero_pd());
-    // the last lane's values of the two steps, samples i - P + 1 and i - P + 2
-    io.template putTwo<lastLaneOf<P, IO>()>(i - P + 1, y.first, y.second);
+    // the last lane's values of the two steps
+    io.template putTwo<lastLaneOf<P, IO>()>(i - lastDelay<P, IO>(), y.first, y.second);
 }
 
 // The four-step turns left after the sixteen-step ones, as sixteenSteps takes its fours.
@@ -705,12 +743,12 @@ __attribute__((always_inline, target("avx"))) inline int wholeSixteens(IO& io, i
     return i;
 }
 
-// The steps of runFour over a stretch of at least P samples, whose first and last steps know the
-// lanes they take.
+// The steps of runFour over a stretch longer than the last section's delay, whose first and last
+// steps know the lanes they take.
 template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v, IO& io, int count) noexcept
 {
-    edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, P - 1>());
+    edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
@@ -721,9 +759,9 @@ __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v,
     {
         const twoValues y = stepTwoValues<P, First, A, B>(v, io, k, flipped, x);
         const twoValues z = stepTwoValues<P, First, C, D>(v, io, k + 2, flipped, x);
-        io.template putFour<lastLaneOf<P, IO>(), Part>(k - P + 1, y.first, y.second, z.first, z.second);
+        io.template putFour<lastLaneOf<P, IO>(), Part>(k - lastDelay<P, IO>(), y.first, y.second, z.first, z.second);
     };
-    int i = leftFoursOf(io, wholeSixteens(io, P - 1, count, four), count, four);
+    int i = leftFoursOf(io, wholeSixteens(io, lastDelay<P, IO>(), count, four), count, four);
     if (i + 1 < count)
     {
         stepTwoFour<P, First>(v, io, i, flipped);
@@ -731,18 +769,19 @@ __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v,
     }
     if (i < count)
         stepFour<P, First>(v, io, i, count, true);
-    edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, P - 1>());
+    edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
 }
 
 template <int P, bool First, class IO, int Stride, class Coefficients>
 __attribute__((noinline, target("avx"))) void runFourShort(Coefficients s, double* h, double& offset, IO io,
                                                            int count) noexcept;
 
-// P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k one
-// sample behind section k - 1 in lane k: each lane takes runOne's operations in its order. At
-// the stretch's ends a lane whose sample lies outside it keeps its histories, Stride doubles apart.
-// Short: a stretch shorter than P samples, whose steps each leave some lanes as they are (out
-// of line, so that the other form keeps no frame for it).
+// P (3 or 4) sections from s over the stretch in the four lanes of an AVX vector, section k
+// IO::hop samples behind section k - 1 in lane k (or the carried lanes): each lane takes runOne's
+// operations in its order. At the stretch's ends a lane whose sample lies outside it keeps its
+// histories, Stride doubles apart. Short: a stretch no longer than the last section's delay,
+// whose steps each leave some lanes as they are (out of line, so that the other form keeps no
+// frame for it).
 template <int P, bool First, class IO, int Stride = 1, bool Short = false, class Coefficients>
 __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s, double* h, double& offset, IO io,
                                                                   int count) noexcept
@@ -750,7 +789,7 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
     static_assert(P == 3 || P == 4);
     static_assert(P == 3 || ! IO::avx2Shift, "the shift takes the fourth lane's own value");
     if constexpr (! Short)
-        if (count < P)
+        if (count < lastDelay<P, IO>() + 1)
             return runFourShort<P, First, IO, Stride>(s, h, offset, io, count);
     fourLanes v;
     if constexpr (IO::carried)
@@ -787,9 +826,10 @@ __attribute__((always_inline, target("avx"))) inline void runFour(Coefficients s
         }
     }
     v.y = _mm256_setzero_pd();
+    v.yBefore = v.y;
     v.off = _mm256_set_pd(-0.0, -0.0, -0.0, offset);
     if constexpr (Short)
-        for (int i = 0; i <= count + P - 2; ++i)
+        for (int i = 0; i < count + lastDelay<P, IO>(); ++i)
             stepFour<P, First>(v, io, i, count, false);
     else
         runWhole<P, First>(v, io, count);
