@@ -547,9 +547,8 @@ constexpr int secondPick(int j) noexcept
 // offset flips first. The new histories are the returned w (h0) and v.h0 (h1), taken by the
 // lanes that step.
 // Past: a step past the stretch, whose lane 0 does not step and feeds no lane that does (the
-// one-instruction shifts then take no sample); Zero: a zero step of the up pass inside it (AVX2's
-// shift takes the fourth lane's +0.0).
-template <bool First, class IO, bool Past = false, bool Zero = false>
+// one-instruction shifts then take no sample).
+template <bool First, class IO, bool Past = false>
 __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLanes& v, __m128d sample,
                                                                         bool inside) noexcept
 {
@@ -558,7 +557,7 @@ __attribute__((always_inline, target("avx"))) inline __m256d stepValues(fourLane
         v.off = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
     const __m256d before = IO::hop == 2 ? v.yBefore : v.y;
     const laneValues s = Past && IO::carried ? laneArithmetic<First>(v, carriedShift(before), v.h0, v.h1, v.off)
-                         : (Past || Zero) && IO::avx2Shift
+                         : Past && IO::avx2Shift
                              ? laneArithmetic<First>(v, shiftedUp(before), v.h0, v.h1, v.off)
                              : laneStep<First, IO::avx2Shift, IO::carried>(v, before, sample, v.h0, v.h1, v.off);
     v.yBefore = v.y;
@@ -619,8 +618,7 @@ __attribute__((always_inline, target("avx"))) inline void edgeSteps(fourLanes& v
         constexpr int lanes = edgeLanes<IO, Head>(t);
         constexpr int last = lastDelay<P, IO>();
         const __m128d sample = Head ? io.at(t, _mm256_castpd256_pd128(v.a1)) : _mm_setzero_pd();
-        constexpr bool zero = Head && IO::zeroSecond && (t & 1) != 0;
-        const __m256d w = stepValues<First, IO, ! Head, zero>(v, sample, Head);
+        const __m256d w = stepValues<First, IO, ! Head>(v, sample, Head);
         v.h1 = _mm256_blend_pd(v.h1, v.h0, lanes);
         v.h0 = _mm256_blend_pd(v.h0, w, lanes);
         if constexpr (! Head && t < last - 2)
@@ -748,7 +746,28 @@ __attribute__((always_inline, target("avx"))) inline int wholeSixteens(IO& io, i
 template <int P, bool First, class IO>
 __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v, IO& io, int count) noexcept
 {
-    edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
+    constexpr bool two = IO::hop == 2;
+    if constexpr (two)
+    {
+        // (hop 2: the sections start and stop on pairs of steps) the head's pairs as whole ones,
+        // the lanes whose sections have not started given their histories back after each
+        const __m256d h0 = v.h0, h1 = v.h1;
+        const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
+        const auto pair = [&]<int t>() __attribute__((always_inline, target("avx")))
+        {
+            constexpr int waiting = edgeLanes<IO, false>(t + 1);
+            stepTwoValues<P, First, -1, -1>(v, io, t, flipped, _mm256_setzero_pd());
+            v.h0 = _mm256_blend_pd(v.h0, h0, waiting);
+            v.h1 = _mm256_blend_pd(v.h1, h1, waiting);
+        };
+        [&]<int... T>(std::integer_sequence<int, T...>) __attribute__((always_inline, target("avx")))
+        {
+            (pair.template operator()<2 * T>(), ...);
+        }
+        (std::make_integer_sequence<int, lastDelay<P, IO>() / 2>());
+    }
+    else
+        edgeSteps<P, First, true>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
     // two steps a turn while every lane's sample lies in the stretch: the histories move by
     // renaming, and lane 0's offsets of the two samples are the two signs
     const __m256d flipped = _mm256_xor_pd(v.off, _mm256_set_pd(0.0, 0.0, 0.0, -0.0));
@@ -769,7 +788,40 @@ __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v,
     }
     if (i < count)
         stepFour<P, First>(v, io, i, count, true);
-    edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
+    if constexpr (two)
+    {
+        // the tail's pairs past the stretch, each lane given back at the end the histories it
+        // had after its section's last pair
+        __m256d h0 = v.h0, h1 = v.h1;
+        const auto pair = [&]<int t>() __attribute__((always_inline, target("avx")))
+        {
+            // (the lanes delayed t finished with the pair before)
+            constexpr int finished = edgeLanes<IO, true>(t) & ~edgeLanes<IO, true>(t - 1);
+            if constexpr (t > 0)
+            {
+                h0 = _mm256_blend_pd(h0, v.h0, finished);
+                h1 = _mm256_blend_pd(h1, v.h1, finished);
+            }
+            const __m256d w = stepValues<First, IO, true>(v, _mm_setzero_pd(), false);
+            const __m256d y = v.y;
+            v.h1 = v.h0;
+            v.h0 = w;
+            const __m256d w2 = stepValues<First, IO, true>(v, _mm_setzero_pd(), false);
+            v.h1 = v.h0;
+            v.h0 = w2;
+            io.template putTwo<lastLaneOf<P, IO>()>(count - lastDelay<P, IO>() + t, y, v.y);
+        };
+        [&]<int... T>(std::integer_sequence<int, T...>) __attribute__((always_inline, target("avx")))
+        {
+            (pair.template operator()<2 * T>(), ...);
+        }
+        (std::make_integer_sequence<int, lastDelay<P, IO>() / 2>());
+        constexpr int kept = edgeLanes<IO, true>(lastDelay<P, IO>() - 1);
+        v.h0 = _mm256_blend_pd(v.h0, h0, kept);
+        v.h1 = _mm256_blend_pd(v.h1, h1, kept);
+    }
+    else
+        edgeSteps<P, First, false>(v, io, count, std::make_integer_sequence<int, lastDelay<P, IO>()>());
 }
 
 template <int P, bool First, class IO, int Stride, class Coefficients>
