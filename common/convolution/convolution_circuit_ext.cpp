@@ -870,13 +870,16 @@ template <bool Post>
     auto steps = [&](auto fading) __attribute__((always_inline))
     {
         int i = 0;
-        // two samples a turn: each filter's last input and output then stay where the next
-        // step reads them, without register copies
+        // four samples a turn, the loop's count and branch once for four (an even count: each
+        // filter's last input and output then stay where the next step reads them, without
+        // register copies)
         if constexpr (! fading)
-            for (; i + 2 <= count; i += 2)
+            for (; i + 4 <= count; i += 4)
             {
                 sample(i, fading);
                 sample(i + 1, fading);
+                sample(i + 2, fading);
+                sample(i + 3, fading);
             }
         for (; i < count; ++i)
             sample(i, fading);
