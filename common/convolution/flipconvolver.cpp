@@ -210,9 +210,12 @@ void Convolver::blockStep() noexcept
     forward(setup, input.data, history.data + index * spectrum, w);
 
     // partition i meets the spectrum of i blocks ago (history's index + i), all in one call
-    const float* const* a = impulseParts.data();
     const float* const* b = historyRing.data() + index;
-    fftZconvolveSum(setup, a, b, P, accumulator.data, false);
+    // more than one pass of six: the partitions lie one after the other, which takes twelve a pass
+    if (P > 6)
+        fftZconvolveSumLaid(setup, impulse.data, b, P, accumulator.data, false);
+    else
+        fftZconvolveSum(setup, impulseParts.data(), b, P, accumulator.data, false);
     // the transform before becomes the past one, whose second half overlaps this block
     latest = N2 - latest;
     backward(setup, accumulator.data, times.data + latest, w);

@@ -64,7 +64,7 @@ private:
     int latest = 0;
     fftbuffer input, times, accumulator, work;
     fftbuffer history;   // P spectra of N2 + 2 floats
-    fftbuffer impulse;   // P spectra in the paired layout (fftPairSpectrum)
+    fftbuffer impulse;   // P spectra in the paired layout (fftPairSpectrum), one after the other
     // Partition j's spectrum, and the history's spectra twice round (entry k: k mod P), so
     // that a block's products take their operands without working out where they are.
     std::vector<const float*> impulseParts, historyRing;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <xmmintrin.h>
 
 // Four independent sub-transforms of length N/4 run in the four lanes of each
@@ -2036,6 +2037,74 @@ template <bool Avx>
     }
 }
 
+// sumGroupAvx with the paired spectra one after the other (Pairs pairs each): they sit at fixed
+// offsets from one base, which leaves the registers for twelve spectra a pass. The first and last
+// bins' real products go on into s0 and s4.
+template <int Pairs, int G, bool First>
+[[gnu::always_inline]] inline void sumLaidGroupAvx(const float* a, const float* const* b, float* ab, float& s0,
+                                                   float& s4) noexcept
+{
+    constexpr std::ptrdiff_t paired = 16 * Pairs, spectrum = 8 * Pairs;
+    const float* const pa = a + paired;
+    const float* pb[G];
+    for (int j = 0; j < G; ++j)
+        pb[j] = b[j] + spectrum;
+    float* const end = ab + spectrum;
+    constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
+    for (std::ptrdiff_t q = -spectrum; q != 0; q += 8)
+    {
+        eightFloats acc {};
+        if constexpr (! First)
+            std::memcpy(&acc, end + q, sizeof(acc));
+        for (int j = 0; j < G; ++j)
+        {
+            eightFloats x, re, im;
+            std::memcpy(&x, pb[j] + q, sizeof(x));
+            std::memcpy(&re, pa + j * paired + 2 * q, sizeof(re));
+            std::memcpy(&im, pa + j * paired + 2 * q + 8, sizeof(im));
+            const eightFloats swapped = __builtin_shuffle(x, halves);
+            acc = acc + (re * x + im * swapped);
+        }
+        std::memcpy(end + q, &acc, sizeof(acc));
+    }
+    // the first and last bins' real products (paired: floats 0 and 12), written out
+    for (int j = 0; j < G; ++j)
+    {
+        s0 = s0 + a[j * paired] * b[j][0];
+        s4 = s4 + a[j * paired + 12] * b[j][4];
+    }
+}
+
+constexpr int longestLaidGroup = 12;
+
+template <int Pairs, bool First, int... G>
+[[gnu::always_inline]] inline void sumLaidGroupOf(int g, const float* a, const float* const* b, float* ab, float& s0,
+                                                  float& s4, std::integer_sequence<int, G...>) noexcept
+{
+    (void) ((g == G + 1 ? (sumLaidGroupAvx<Pairs, G + 1, First>(a, b, ab, s0, s4), true) : false) || ...);
+}
+
+// convolveSum's values with the paired spectra one after the other, in passes of up to twelve.
+template <int Pairs>
+[[gnu::always_inline]] inline void convolveLaidSumAvx(const float* a, const float* const* b, int count, float* ab,
+                                                      bool add) noexcept
+{
+    constexpr std::ptrdiff_t paired = 16 * Pairs;
+    float s0 = add ? ab[0] : 0.0f, s4 = add ? ab[4] : 0.0f;
+    for (int k = 0; k < count;)
+    {
+        const int g = std::min(longestLaidGroup, count - k);
+        constexpr auto sizes = std::make_integer_sequence<int, longestLaidGroup> {};
+        if (k == 0 && ! add)
+            sumLaidGroupOf<Pairs, true>(g, a + k * paired, b + k, ab, s0, s4, sizes);
+        else
+            sumLaidGroupOf<Pairs, false>(g, a + k * paired, b + k, ab, s0, s4, sizes);
+        k += g;
+    }
+    ab[0] = s0;
+    ab[4] = s4;
+}
+
 void convolveSumPlain(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab,
                       bool add) noexcept
 {
@@ -2055,4 +2124,33 @@ void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* cons
     if (dspHasAvx)
         return convolveSumAvx(s, a, b, count, ab, add);
     convolveSumPlain(s, a, b, count, ab, add);
+}
+
+namespace
+{
+// the real set-up of the block an impulse's tail runs in (256 samples)
+[[gnu::target("avx")]] void convolveLaidSum64Avx(const float* a, const float* const* b, int count, float* ab,
+                                                 bool add) noexcept
+{
+    convolveLaidSumAvx<64>(a, b, count, ab, add);
+}
+}   // namespace
+
+void fftZconvolveSumLaid(const fftSetup* s, const float* a, const float* const* b, int count, float* ab, bool add)
+{
+    if (dspHasAvx && s->kind == fftReal && s->Ncvec == 64 && count > 0)
+        return convolveLaidSum64Avx(a, b, count, ab, add);
+    // up to six spectra a call, their places worked out here
+    const std::ptrdiff_t paired = fftPairedFloats(s);
+    if (count <= 0)
+        return fftZconvolveSum(s, nullptr, b, 0, ab, add);
+    for (int k = 0; k < count;)
+    {
+        const int g = std::min(6, count - k);
+        const float* pa[6];
+        for (int i = 0; i < g; ++i)
+            pa[i] = a + (k + i) * paired;
+        fftZconvolveSum(s, pa, b + k, g, ab, add || k > 0);
+        k += g;
+    }
 }

@@ -72,6 +72,9 @@ void fftPairSpectrum(const fftSetup* setup, const float* spectrum, float* paired
 // a[j] were paired from, with ab read and written once per six spectra.
 void fftZconvolveSum(const fftSetup* setup, const float* const* a, const float* const* b, int count, float* ab,
                      bool add);
+// fftZconvolveSum with the paired spectra one after the other: a[j] = a + j * fftPairedFloats. The
+// same values bit for bit.
+void fftZconvolveSumLaid(const fftSetup* setup, const float* a, const float* const* b, int count, float* ab, bool add);
 
 void* fftAlignedMalloc(std::size_t bytes);
 void fftAlignedFree(void* p);

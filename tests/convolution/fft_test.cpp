@@ -268,9 +268,9 @@ TEST_P(VecFftTransform, MultiplyAccumulateGivesCircularConvolution)
     EXPECT_LT(err / peak, 5e-6);
 }
 
-// The sum over many spectra in one pass, each multiplied in from its paired layout, gives the
-// values of one multiply-accumulate per spectrum at scale 1, bit for bit (signed zeros too), from
-// zero or on top of what the output holds.
+// The sum over many spectra in one pass, each multiplied in from its paired layout (apart, or
+// one after the other), gives the values of one multiply-accumulate per spectrum at scale 1, bit
+// for bit (signed zeros too), from zero or on top of what the output holds.
 TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
 {
     const auto [N, kind] = GetParam();
@@ -297,6 +297,10 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
         pb.push_back(b.back()->data);
         pp.push_back(paired.back()->data);
     }
+    AlignedFloats laid(20 * 2 * F);
+    for (int k = 0; k < 20; ++k)
+        for (int i = 0; i < 2 * F; ++i)
+            laid[k * 2 * F + i] = (*paired[static_cast<std::size_t>(k)])[i];
     // the sum in the copy the processor takes, and where it has AVX in the copy without as well
     forEachAvxCopy([&](bool avx) {
         for (const bool add : { false, true })
@@ -314,6 +318,12 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
                 fftZconvolveSum(s.get(), pp.data(), pb.data(), count, got.data, add);
                 for (int i = 0; i < F; ++i)
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i])) << i;
+                // the paired spectra one after the other: the same values
+                fillRandom(got, 7u);
+                fftZconvolveSumLaid(s.get(), laid.data, pb.data(), count, got.data, add);
+                for (int i = 0; i < F; ++i)
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                        << "laid " << i;
             }
     });
 }
