@@ -1037,6 +1037,55 @@ public:
         constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
         return code >= unevenPoles && otherCode >= unevenPoles && heldPairsOf(code) == 0 && heldPairsOf(otherCode) == 0;
     }();
+    // Whether a pairing of twin codes code and otherCode takes its shared pairs four lanes wide
+    // and the rest of each chain as its own step (else every section four lanes wide).
+    static constexpr bool quadSharedPairsOnly(int code, int otherCode) noexcept
+    {
+        const int pairs = std::min(heldPairsOf(code), heldPairsOf(otherCode));
+        return code < -1 || otherCode < -1 || (pairs == 1 && quadTailForm(code, pairs) > 0);
+    }
+    // The first nodes the four-lane step alone reads and writes: those of the shared pairs' inputs,
+    // and where every section is four lanes wide the chains' outputs too.
+    static constexpr int quadOwnNodes(int code, int otherCode) noexcept
+    {
+        const int pairs = std::min(heldPairsOf(code), heldPairsOf(otherCode));
+        return quadSharedPairsOnly(code, otherCode) ? pairs : pairs + (quadTailForm(code, pairs) > 0 ? 1 : 0) + 1;
+    }
+    // Those nodes of slot 0 as a run holds them (lanes as quadHeld's), copied in at its start and
+    // back at its end (takeQuadTwinNodes, leaveQuadTwinNodes): each value one vector's load or store
+    // instead of two pairs' (the first pair's deferred revise still added at the read).
+    struct quadTwinNodes
+    {
+        quad z1[twinNodes];
+        quad z2[twinNodes];
+    };
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    static constexpr int quadTwinOwnNodes = quadOwnNodes(twinCode(Poles, Theirs, Apart),
+                                                         twinCode(OtherPoles, OtherTheirs, OtherApart));
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    void takeQuadTwinNodes(const polefilter_base& other, quadTwinNodes& n) const noexcept
+    {
+        constexpr int nodes = quadTwinOwnNodes<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
+        static_assert(nodes <= twinNodes, "nodes the holders keep");
+        for (int j = 0; j < nodes; ++j)
+        {
+            const pair a1 = other.held[j].z1[0], b1 = held[j].z1[0], a2 = other.held[j].z2[0], b2 = held[j].z2[0];
+            n.z1[j] = quad { a1[0], a1[1], b1[0], b1[1] };
+            n.z2[j] = quad { a2[0], a2[1], b2[0], b2[1] };
+        }
+    }
+    template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
+    void leaveQuadTwinNodes(polefilter_base& other, const quadTwinNodes& n) noexcept
+    {
+        constexpr int nodes = quadTwinOwnNodes<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
+        for (int j = 0; j < nodes; ++j)
+        {
+            other.held[j].z1[0] = pair { n.z1[j][0], n.z1[j][1] };
+            held[j].z1[0] = pair { n.z1[j][2], n.z1[j][3] };
+            other.held[j].z2[0] = pair { n.z2[j][0], n.z2[j][1] };
+            held[j].z2[0] = pair { n.z2[j][2], n.z2[j][3] };
+        }
+    }
     void copyQuadTwins(const polefilter_base& other, quadTwinCopy& q) const noexcept
     {
         const auto join = [](pair a, pair b) noexcept { return quad { a[0], a[1], b[0], b[1] }; };
@@ -1057,8 +1106,8 @@ public:
     }
     template <int Poles, int Theirs, bool Apart, int OtherPoles, int OtherTheirs, bool OtherApart>
     __attribute__((always_inline)) void processQuadTwinsHeldDeferred(polefilter_base& other, const quadTwinCopy& q,
-                                                                     float input, float otherInput, T& x, T& y, T& v,
-                                                                     T& w, int ch) noexcept
+                                                                     quadTwinNodes& n, float input, float otherInput,
+                                                                     T& x, T& y, T& v, T& w) noexcept
     {
         constexpr int code = twinCode(Poles, Theirs, Apart), otherCode = twinCode(OtherPoles, OtherTheirs, OtherApart);
         constexpr int pairs = quadTwinPairs<Poles, Theirs, Apart, OtherPoles, OtherTheirs, OtherApart>;
@@ -1067,17 +1116,17 @@ public:
         assert(twin.poles == code && other.twin.poles == otherCode);
         // one shared pair before the last sections: as fast with those after the shared pair's check
         // (the Cindral Plexi's member ran 0.8 % slower for 4.6 instructions a sample fewer)
-        if constexpr (Apart || OtherApart || (pairs == 1 && quadTailForm(code, pairs) > 0))
-            quadTwinsSharedPairs<code, otherCode, pairs>(other, q, input, otherInput, x, y, v, w, ch);
+        if constexpr (quadSharedPairsOnly(code, otherCode))
+            quadTwinsSharedPairs<code, otherCode, pairs>(other, q, n, input, otherInput, x, y, v, w);
         else
-            quadTwinsAtOnce<code, otherCode, pairs>(other, q, input, otherInput, x, y, v, w, ch);
+            quadTwinsAtOnce<code, otherCode, pairs>(other, q, n, input, otherInput, x, y, v, w);
     }
 
 private:
     // processQuadTwinsHeldDeferred for the other pairings: every section four lanes wide
     template <int Code, int OtherCode, int Pairs>
-    __attribute__((always_inline)) void quadTwinsAtOnce(polefilter_base& other, const quadTwinCopy& q, float input,
-                                                        float otherInput, T& x, T& y, T& v, T& w, int ch) noexcept
+    __attribute__((always_inline)) void quadTwinsAtOnce(polefilter_base& other, const quadTwinCopy& q, quadTwinNodes& n,
+                                                        float input, float otherInput, T& x, T& y, T& v, T& w) noexcept
     {
         constexpr int code = Code, otherCode = OtherCode, pairs = Pairs;
         constexpr int form = quadTailForm(code, pairs), otherForm = quadTailForm(otherCode, pairs);
@@ -1093,22 +1142,24 @@ private:
         constexpr quadIndex firstLanes { firstIn(otherForm, 0) ? 0 : 4, firstIn(otherForm, 1) ? 1 : 5,
                                          firstIn(form, 0) ? 2 : 6, firstIn(form, 1) ? 3 : 7 };
         // the other's lanes low, where its chain goes on without taking them out of the vector (the
-        // InB paths of the fused loop's held run are on its feedback's chain)
-        const quadHeld<quad> l { other.held, held, ch, other.deferred };
+        // InB paths of the fused loop's held run are on its feedback's chain); its deferred revise
+        // added to its lanes, -0 (each value back bit for bit) to this one's
+        static_assert(quadOwnNodes(code, otherCode) == end + 1, "every node the run's own");
+        const quad d = joinPairs(other.deferred, pair { -T(0), -T(0) });
         // each node's values read once (the sections' operations as runScaled's and runUneven's);
         // every section first steps unguarded, off the loop's chain, and again with the guards only
         // where one would zero a lane (then every stored value is the guarded step's)
         quad z1[end + 1], z2[end + 1], in[end + 1];
-        const auto read = [&](const quadHeld<quad>& at) __attribute__((always_inline))
+        const auto read = [&](const quadTwinNodes& at) __attribute__((always_inline))
         {
 #pragma GCC unroll 4
             for (int j = 0; j <= end; ++j)
             {
-                z1[j] = at.z1(j);
-                z2[j] = at.z2(j);
+                z1[j] = at.z1[j] + d;
+                z2[j] = loadQuad(at.z2[j]);
             }
         };
-        read(l);
+        read(n);
         in[0] = joinInputs(otherInput, input) * q.gain;
         const auto steps = [&](const quadTwinCopy& c, auto guard) __attribute__((always_inline))
         {
@@ -1137,10 +1188,10 @@ private:
             // the nodes read again (none is stored yet), they and the coefficients through addresses
             // the compiler cannot see into, so that it keeps no value of the unguarded steps for this
             // rare second pass (it spilled them)
-            quadHeld<quad> again = l;
+            const quadTwinNodes* again = &n;
             const quadTwinCopy* c = &q;
-            asm("" : "+r"(again.a), "+r"(again.b), "+r"(c));
-            read(again);
+            asm("" : "+r"(again), "+r"(c));
+            read(*again);
             steps(
                 *c, [c](quad y)
                         __attribute__((always_inline)) { return polefilterGuardPair(y, c->floor, c->magnitude); });
@@ -1148,12 +1199,12 @@ private:
 #pragma GCC unroll 4
         for (int s = 0; s < end; ++s)
         {
-            l.setZ2(s, z1[s]);
-            l.setZ1(s, in[s]);
+            n.z2[s] = z1[s];
+            n.z1[s] = in[s];
         }
         // a chain's output node: a first-order output reads only its last value
-        l.setZ2(end, __builtin_shuffle(z2[end], z1[end], firstLanes));
-        l.setZ1(end, in[end]);
+        n.z2[end] = __builtin_shuffle(z2[end], z1[end], firstLanes);
+        n.z1[end] = in[end];
         const pair b = lowPair(in[end]), a = highPair(in[end]);
         x = a[0];
         y = a[1];
@@ -1163,22 +1214,29 @@ private:
     // processQuadTwinsHeldDeferred for pairings of which one is apart (or with one shared pair before
     // their last sections): the shared pairs four lanes wide, then each chain as its own step runs it
     template <int Code, int OtherCode, int Pairs>
-    __attribute__((always_inline)) void quadTwinsSharedPairs(polefilter_base& other, const quadTwinCopy& q, float input,
-                                                             float otherInput, T& x, T& y, T& v, T& w, int ch) noexcept
+    __attribute__((always_inline)) void quadTwinsSharedPairs(polefilter_base& other, const quadTwinCopy& q,
+                                                             quadTwinNodes& n, float input, float otherInput, T& x,
+                                                             T& y, T& v, T& w) noexcept
     {
         static_assert(Pairs > 0, "pairings with pole pairs in common");
+        static_assert(quadOwnNodes(Code, OtherCode) == Pairs, "the shared pairs' inputs the run's own");
+        constexpr int ch = 0;
+        // the last pairs' output node in the holders (the chains' own steps take it on)
         const quadHeld<quad> l { other.held, held, ch, other.deferred };
+        const quad d = joinPairs(other.deferred, pair { -T(0), -T(0) });
         quad u = joinInputs(otherInput, input) * q.gain;
         // each node's values read once (the sections' operations as runScaled's); the sections
         // first step unguarded, off the loop's chain, and again with the guards only where one
         // would zero a lane (then every stored value is the guarded step's)
         quad z1[Pairs + 1], z2[Pairs + 1], in[Pairs + 1];
 #pragma GCC unroll 4
-        for (int j = 0; j <= Pairs; ++j)
+        for (int j = 0; j < Pairs; ++j)
         {
-            z1[j] = l.z1(j);
-            z2[j] = l.z2(j);
+            z1[j] = n.z1[j] + d;
+            z2[j] = loadQuad(n.z2[j]);
         }
+        z1[Pairs] = l.z1(Pairs);
+        z2[Pairs] = l.z2(Pairs);
         const auto sum = [&](int s) __attribute__((always_inline))
         {
             return polefilterPairSum(q.k[s], in[s], z1[s], z2[s], z1[s + 1], z2[s + 1]);
@@ -1198,8 +1256,8 @@ private:
 #pragma GCC unroll 4
         for (int s = 0; s < Pairs; ++s)
         {
-            l.setZ2(s, z1[s]);
-            l.setZ1(s, in[s]);
+            n.z2[s] = z1[s];
+            n.z1[s] = in[s];
         }
         u = in[Pairs];
         const pair b = runHeldFrom<OtherCode, Pairs>(
@@ -1241,6 +1299,15 @@ private:
         asm("vshufps $0, %2, %1, %0" : "=x"(f) : "x"(low), "x"(high));
         asm("vcvtps2pd %1, %0" : "=x"(v) : "x"(f));
         return v;
+    }
+    // a node's value into a register, read once (copied as it was, GCC moved the array of them
+    // through the stack pair by pair)
+    template <int = 0>
+    __attribute__((always_inline)) static quad loadQuad(const quad& v) noexcept
+    {
+        quad r = v;
+        asm("" : "+x"(r));
+        return r;
     }
     // whether any lane of a comparison's result is set
     template <int = 0>

@@ -238,13 +238,15 @@ bool twoOutputChainsHold(spicecircuit<T>& c) noexcept
 // inA (with Leaves): InA's pair, its port's as the run found it once (read through the port each
 // sample, its pointer was loaded again after every vector store). quads (with Leaves, where the
 // InA and InB pairings begin with pole pairs in common): both pairings' coefficients side by
-// side, made by the run (heldLoopRun::quads), for their steps taken as one.
+// side, made by the run (heldLoopRun::quads), for their steps taken as one; quadNodes: the first
+// nodes only that step takes, held by the run over its steps (put back by its leave).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false, int Poles = 0, int Chains = 0,
           bool Held = false, bool Hands = false, bool Leaves = false>
 __attribute__((always_inline)) inline void
 stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
           [[maybe_unused]] const float* inAFound = nullptr,
-          [[maybe_unused]] const spicepathfilter::quadTwinCopy* quads = nullptr)
+          [[maybe_unused]] const spicepathfilter::quadTwinCopy* quads = nullptr,
+          [[maybe_unused]] spicepathfilter::quadTwinNodes* quadNodes = nullptr)
 {
     static_assert(! Hands || Mono, "a mono step hands its outputs on");
     static_assert(! Leaves || (Held && Poles > 0), "outputs left only by the fused loop's held run");
@@ -302,10 +304,14 @@ stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
         // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
         double aA = a, bA = b, aB = a, bB = b;
         if constexpr (heldQuadTwins<Leaves, Apart, Poles>)
-            // the InA and InB steps at once, their common pole pairs four lanes wide
+        {
+            // the InA and InB steps at once, their common pole pairs four lanes wide (slot 0's nodes
+            // the run's: the held run is mono)
+            static_assert(Mono, "the run's nodes are slot 0's");
             f[SPICE_PATH_FILTER_INA_OUTA]
                 .template processQuadTwinsHeldDeferred<fixed.inA, fixed.inAB, false, fixed.inB, fixed.inBB, Apart>(
-                    f[SPICE_PATH_FILTER_INB_OUTA], *quads, inA[ch], inB[ch], aA, aB, bA, bB, ch);
+                    f[SPICE_PATH_FILTER_INB_OUTA], *quads, *quadNodes, inA[ch], inB[ch], aA, aB, bA, bB);
+        }
         else if constexpr (s.outB)
             twinStepFor<fixed.inA, fixed.inAB, Held>(f[SPICE_PATH_FILTER_INA_OUTA], f[SPICE_PATH_FILTER_INA_OUTB], aA,
                                                      aB, ch);
@@ -1392,8 +1398,16 @@ struct heldLoopRun
     // the splitter's InB paths' revise, deferred through the run, made on their nodes; stepped
     // (LaneZero), both circuits' outputs 0 and 1 given the second lanes the mono steps write, the
     // stage's Feedback back as the last sample left it (keepsBack)
-    static void leave(void* splitter, void* stage, bool stepped, [[maybe_unused]] float back) noexcept
+    static void leave(void* splitter, void* stage, bool stepped, [[maybe_unused]] float back,
+                      [[maybe_unused]] const spicepathfilter::quadTwinNodes& nodes) noexcept
     {
+        constexpr fourOutputChains e = splitterChainsOf(Poles);
+        if constexpr (heldQuadTwins<heldLoopHands<T, Poles>, Apart, Poles>)
+        {
+            auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
+            f[SPICE_PATH_FILTER_INA_OUTA].template leaveQuadTwinNodes<e.inA, e.inAB, false, e.inB, e.inBB, Apart>(
+                f[SPICE_PATH_FILTER_INB_OUTA], nodes);
+        }
         if constexpr (keepsBack)
             if (stepped)
                 static_cast<spicecircuit<T>*>(stage)->outputs[1].value[0] = back;
@@ -1405,7 +1419,6 @@ struct heldLoopRun
                         auto& o = static_cast<spicecircuit<T>*>(c)->outputs[k];
                         o.value[1] = o.value[0];
                     }
-        constexpr fourOutputChains e = splitterChainsOf(Poles);
         if constexpr (heldLoopDefersTwin<T, Poles>)
             static_cast<spicecircuit<T>*>(splitter)
                 ->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]
@@ -1455,20 +1468,25 @@ struct heldLoopRun
     // back: fedBack as the sample before left it (guarded), in a register instead of stored and
     // read back on the loop's chain
     __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA,
-                                                     const spicepathfilter::quadTwinCopy& quads) noexcept
+                                                     const spicepathfilter::quadTwinCopy& quads,
+                                                     spicepathfilter::quadTwinNodes& nodes) noexcept
     {
         const float pair[2] = { back, back };
         stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
-            splitter, pair, nullptr, inA, &quads);
+            splitter, pair, nullptr, inA, &quads, &nodes);
     }
     // the coefficients of the splitter's InA and InB twin steps side by side, where its step takes
-    // the two as one (heldQuadTwins), for the run (no step of it changes them)
-    static void quads(void* splitter, spicepathfilter::quadTwinCopy& q) noexcept
+    // the two as one (heldQuadTwins), for the run (no step of it changes them), and the nodes only
+    // that step takes, the run's until leave puts them back
+    static void quads(void* splitter, spicepathfilter::quadTwinCopy& q, spicepathfilter::quadTwinNodes& nodes) noexcept
     {
         if constexpr (heldQuadTwins<heldLoopHands<T, Poles>, Apart, Poles>)
         {
+            constexpr fourOutputChains e = splitterChainsOf(Poles);
             const auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
             f[SPICE_PATH_FILTER_INA_OUTA].copyQuadTwins(f[SPICE_PATH_FILTER_INB_OUTA], q);
+            f[SPICE_PATH_FILTER_INA_OUTA].template takeQuadTwinNodes<e.inA, e.inAB, false, e.inB, e.inBB, Apart>(
+                f[SPICE_PATH_FILTER_INB_OUTA], nodes);
         }
     }
     // the stage's input 1 (its sag weight), which no step of the run moves
@@ -1625,7 +1643,8 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
             const float* const weight = Held::weightOf(second);
             const float* const inA = Held::inputOf(first);
             spicepathfilter::quadTwinCopy quads;
-            Held::quads(first, quads);
+            spicepathfilter::quadTwinNodes nodes;
+            Held::quads(first, quads, nodes);
             // step: the lead's body for the run (a std::integral_constant, or a callable keeping its
             // own state), or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
@@ -1639,10 +1658,10 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         else
                             step();
                         const float guarded = Held::guarded(back);
-                        Held::first(first, guarded, inA, quads);
+                        Held::first(first, guarded, inA, quads, nodes);
                         back = Held::second(second, first, known, weight, guarded);
                     });
-                Held::leave(first, second, count > 0, back);
+                Held::leave(first, second, count > 0, back, nodes);
             };
             if constexpr (! led)
                 if (Held::handsFeed(first, second, feed.value)) [[likely]]
@@ -1656,13 +1675,13 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                     {
                         const float pair[2] = { left[i], left[i] };
                         const float guarded = Held::guarded(back);
-                        Held::first(first, guarded, pair, quads);
+                        Held::first(first, guarded, pair, quads, nodes);
                         back = Held::second(second, first, known, weight, guarded);
                         left[i] = Held::captured(second)[0];
                     }
                     if (count > 0)
                         feed.set(last, last);
-                    return Held::leave(first, second, count > 0, back);
+                    return Held::leave(first, second, count > 0, back, nodes);
                 }
             if constexpr (leadRuns<Lead>)
                 return Lead.run(head.object, first, second, feed.value, capture, count, held);
