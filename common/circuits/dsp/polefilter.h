@@ -1044,16 +1044,18 @@ public:
         const int pairs = std::min(heldPairsOf(code), heldPairsOf(otherCode));
         return code < -1 || otherCode < -1 || (pairs == 1 && quadTailForm(code, pairs) > 0);
     }
-    // The first nodes the four-lane step alone reads and writes: those of the shared pairs' inputs,
-    // and where every section is four lanes wide the chains' outputs too.
+    // The first nodes the four-lane step reads and writes: the shared pairs' (the last one's
+    // output node moved by each chain's own step too), and where every section is four lanes
+    // wide the chains' outputs.
     static constexpr int quadOwnNodes(int code, int otherCode) noexcept
     {
         const int pairs = std::min(heldPairsOf(code), heldPairsOf(otherCode));
-        return quadSharedPairsOnly(code, otherCode) ? pairs : pairs + (quadTailForm(code, pairs) > 0 ? 1 : 0) + 1;
+        return pairs + (! quadSharedPairsOnly(code, otherCode) && quadTailForm(code, pairs) > 0 ? 1 : 0) + 1;
     }
-    // Those nodes of slot 0 as a run holds them (lanes as quadHeld's), copied in at its start and
-    // back at its end (takeQuadTwinNodes, leaveQuadTwinNodes): each value one vector's load or store
-    // instead of two pairs' (the first pair's deferred revise still added at the read).
+    // Those nodes of slot 0 as a run holds them (lanes 0 and 1 the other's, 2 and 3 the holder's),
+    // copied in at its start and back at its end (takeQuadTwinNodes, leaveQuadTwinNodes): each
+    // value one vector's load or store instead of two pairs' (the other's deferred revise still
+    // added at the read).
     struct quadTwinNodes
     {
         quad z1[twinNodes];
@@ -1219,10 +1221,8 @@ private:
                                                              T& y, T& v, T& w) noexcept
     {
         static_assert(Pairs > 0, "pairings with pole pairs in common");
-        static_assert(quadOwnNodes(Code, OtherCode) == Pairs, "the shared pairs' inputs the run's own");
+        static_assert(quadOwnNodes(Code, OtherCode) == Pairs + 1, "the shared pairs' nodes the run's own");
         constexpr int ch = 0;
-        // the last pairs' output node in the holders (the chains' own steps take it on)
-        const quadHeld<quad> l { other.held, held, ch, other.deferred };
         const quad d = joinPairs(other.deferred, pair { -T(0), -T(0) });
         quad u = joinInputs(otherInput, input) * q.gain;
         // each node's values read once (the sections' operations as runScaled's); the sections
@@ -1230,13 +1230,11 @@ private:
         // would zero a lane (then every stored value is the guarded step's)
         quad z1[Pairs + 1], z2[Pairs + 1], in[Pairs + 1];
 #pragma GCC unroll 4
-        for (int j = 0; j < Pairs; ++j)
+        for (int j = 0; j <= Pairs; ++j)
         {
             z1[j] = n.z1[j] + d;
             z2[j] = loadQuad(n.z2[j]);
         }
-        z1[Pairs] = l.z1(Pairs);
-        z2[Pairs] = l.z2(Pairs);
         const auto sum = [&](int s) __attribute__((always_inline))
         {
             return polefilterPairSum(q.k[s], in[s], z1[s], z2[s], z1[s + 1], z2[s + 1]);
@@ -1253,16 +1251,23 @@ private:
 #pragma GCC unroll 4
             for (int s = 0; s < Pairs; ++s)
                 in[s + 1] = polefilterGuardPair(sum(s), q.floor, q.magnitude);
+                // the shared pairs' output node too: each chain's own step moves it as any input node (its
+                // last value to the one before, the input in)
 #pragma GCC unroll 4
-        for (int s = 0; s < Pairs; ++s)
+        for (int s = 0; s <= Pairs; ++s)
         {
             n.z2[s] = z1[s];
             n.z1[s] = in[s];
         }
         u = in[Pairs];
+        using otherLanes = pinnedNode<twinHeldDeferred, Pairs>;
+        using ownLanes = pinnedNode<twinHeld, Pairs>;
         const pair b = runHeldFrom<OtherCode, Pairs>(
-            twinHeldDeferred { { { other.held, ch }, other.twin }, other.deferred }, lowPair(u));
-        const pair a = runHeldFrom<Code, Pairs>(twinHeld { { held, ch }, twin }, highPair(u));
+            otherLanes {
+                { { { other.held, ch }, other.twin }, other.deferred }, lowPair(z1[Pairs]), lowPair(z2[Pairs]) },
+            lowPair(u));
+        const pair a = runHeldFrom<Code, Pairs>(
+            ownLanes { { { held, ch }, twin }, highPair(z1[Pairs]), highPair(z2[Pairs]) }, highPair(u));
         x = a[0];
         y = a[1];
         v = b[0];
@@ -1328,35 +1333,26 @@ private:
         asm("vextractf128 $1, %1, %0" : "=x"(high) : "x"(v));
         return high;
     }
-    template <int = 0>
-    __attribute__((always_inline)) static void storePairs(pair& low, pair& high, quad v) noexcept
+    // A holder's lanes L with node Node's values in v1, v2 instead (the run's, as it read them).
+    template <typename L, int Node>
+    struct pinnedNode : L
     {
-        low = lowPair(v);
-        if constexpr (! quadAsm)
-            high = highPair(v);
-        else   // the builtin, not an asm with a memory operand: for that GCC kept each address in a spilled register
-            high = __builtin_ia32_vextractf128_pd256(v, 1);
-    }
-    // The nodes of two holders' held twins (the first's deferred revise added where a node's
-    // last value is read), lanes 0 and 1 the first's, 2 and 3 the second's (Q: quad, a template
-    // for the same reason as joinPairs).
-    template <typename Q>
-    struct quadHeld
-    {
-        using value = Q;
-        twinNode* a;
-        twinNode* b;
-        int ch;
-        pair d;
-        __attribute__((always_inline)) Q z1(int j) const noexcept { return joinPairs(a[j].z1[ch] + d, b[j].z1[ch]); }
-        __attribute__((always_inline)) Q z2(int j) const noexcept { return joinPairs(a[j].z2[ch], b[j].z2[ch]); }
-        __attribute__((always_inline)) void setZ1(int j, Q v) const noexcept
+        mutable pair v1, v2;
+        __attribute__((always_inline)) pair z1(int j) const noexcept { return j == Node ? v1 : L::z1(j); }
+        __attribute__((always_inline)) pair z2(int j) const noexcept { return j == Node ? v2 : L::z2(j); }
+        __attribute__((always_inline)) void setZ1(int j, pair v) const noexcept
         {
-            storePairs(a[j].z1[ch], b[j].z1[ch], v);
+            if (j == Node)
+                v1 = v;
+            else
+                L::setZ1(j, v);
         }
-        __attribute__((always_inline)) void setZ2(int j, Q v) const noexcept
+        __attribute__((always_inline)) void setZ2(int j, pair v) const noexcept
         {
-            storePairs(a[j].z2[ch], b[j].z2[ch], v);
+            if (j == Node)
+                v2 = v;
+            else
+                L::setZ2(j, v);
         }
     };
     // A held pairing's chain from section From on (u that section's input), as its step runs it.
