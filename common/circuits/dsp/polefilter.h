@@ -1712,7 +1712,9 @@ private:
     {
         void operator()(ptrdiff_t) const noexcept {}
     };
-    template <typename Index, typename Four, typename One, typename Move = unmoved>
+    // Hidden: t hidden from the compiler at each turn's start, so that it stays the turns' one
+    // count (their reads and stores indexed from it) rather than a pointer for each array.
+    template <bool Hidden = false, typename Index, typename Four, typename One, typename Move = unmoved>
     __attribute__((always_inline)) static void stepInFours(Index& t, int count, Four&& four, One&& one,
                                                            Move&& move = {}) noexcept
     {
@@ -1733,6 +1735,8 @@ private:
             t -= end;
             do
             {
+                if constexpr (Hidden)
+                    asm("" : "+r"(t));
                 four();
                 four();
                 four();
@@ -2631,7 +2635,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         const int n = std::min(stretch, count - from);
         // the first two from the inputs held, the others from the stretch, which no output
         // has reached yet
-        int i = 0;
+        ptrdiff_t i = 0;
         for (; i < 2 && i < n; ++i)
         {
             const T u = (T) r[i] * g;
@@ -2647,9 +2651,12 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         // a four moved in from the four before (its last two lanes, from the held inputs at first)
         constexpr bool shifted = paired && ! std::is_same_v<In, T>;
         [[maybe_unused]] quad before = { T(0), T(0), u2, u1 };
+        // the fours' pointers, moved to the turns' end (i then the turns' one count, up to zero)
+        const In* rt = r;
+        T* at = a;
         const auto four = [&]() __attribute__((always_inline))
         {
-            const quad u = load(r + i) * gq;
+            const quad u = load(rt + i) * gq;
             quad v1, v2 {};
             if constexpr (shifted)
             {
@@ -2659,20 +2666,25 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             }
             else
             {
-                v1 = load(r + i - 1) * gq;
+                v1 = load(rt + i - 1) * gq;
                 if constexpr (paired)
-                    v2 = load(r + i - 2) * gq;
+                    v2 = load(rt + i - 2) * gq;
             }
             quad t = u + w1q * v1;
             if constexpr (paired)
                 t = t + w2q * v2;
-            __builtin_memcpy(a + i, &t, sizeof t);
+            __builtin_memcpy(at + i, &t, sizeof t);
             i += 4;
         };
-        stepInFours(
-            i, n, four, [&]() __attribute__((always_inline)) {
+        stepInFours<true>(
+            i, n, four,
+            [&]() __attribute__((always_inline)) {
                 a[i] = inputTerms((T) r[i] * g, (T) r[i - 1] * g, (T) r[i - 2] * g);
                 ++i;
+            },
+            [&](ptrdiff_t by) __attribute__((always_inline)) {
+                rt += by;
+                at += by;
             });
         if (n >= 2)
         {
@@ -2680,7 +2692,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
             u2 = (T) r[n - 2] * g;
         }
         a[n] = T(0);   // the second lane's input at the last step
-        const auto step = [&](int j) __attribute__((always_inline))
+        const auto step = [&](ptrdiff_t j) __attribute__((always_inline))
         {
             pair terms, y;
             __builtin_memcpy(&terms, a + j, sizeof terms);
@@ -2696,7 +2708,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         // every output as it is (none below the floor but a +0), its outputs and histories are
         // the guarded steps'; else the stretch again from its first step, guarded
         T s1 = y1[0], s2 = y2[0];
-        const auto bare = [&](int j) __attribute__((always_inline))
+        const auto bare = [&](ptrdiff_t j) __attribute__((always_inline))
         {
             T y;
             if constexpr (paired)
@@ -2715,7 +2727,7 @@ inline void polefilter_base<T, S, N>::splitRun(const coefficientBlock& b, nodeHi
         using wideBits = decltype(wide {} < wide {});
         const wideBits magnitudes = ~(wideBits) (-wide {});
         wide least = wide {} + std::numeric_limits<T>::infinity();
-        const auto fold = [&](int j) __attribute__((always_inline))
+        const auto fold = [&](ptrdiff_t j) __attribute__((always_inline))
         {
             wide y;
             __builtin_memcpy(&y, v + j, sizeof y);
