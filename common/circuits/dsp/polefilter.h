@@ -1809,8 +1809,144 @@ private:
             if (! apart || ! pipedQuad<Poles, float, apart>(b, h, in, x, count, ch))
                 pipedQuad<Poles, float>(b, h, in, x, count, ch);
         }
+        else if constexpr (apart && (Poles == 3 || Poles == 4))
+        {
+            if (! twoSectionsBare<Poles>(b, h, in, x, count, ch))
+                pipedPairs<Poles, float>(b, h, in, x, count, ch);
+        }
         else if (! apart || ! pipedPairs<Poles, float, apart>(b, h, in, x, count, ch))
             pipedPairs<Poles, float>(b, h, in, x, count, ch);
+    }
+    // A chain of two sections (a pole pair, then a pole pair or the odd pole) from floats over
+    // a run of pipedRunFrom or more, as pipedPairs' bare steps but the second section four
+    // samples behind the first: each two steps' input terms (the input and the sums on its
+    // node's values, which need no output of the step before) then come as one vector, the
+    // products on the outputs after them. The first section's first four steps and the second
+    // section's last steps a sample at a time, guarded. False where the guard would have
+    // changed a steady step's output or a +0 stands among them (the nodes then as they were).
+    template <int Poles>
+    __attribute__((always_inline)) static bool twoSectionsBare(const coefficientBlock& b, nodeHistory* h,
+                                                               const float* in, T* x, int count, int ch) noexcept
+    {
+        static_assert(Poles == 3 || Poles == 4);
+        typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+        typedef float floats __attribute__((vector_size(16)));
+        using quadBits = decltype(quad {} < quad {});
+        constexpr bool odd = Poles == 3;
+        constexpr int lag = 4;
+        static_assert(pipedRunFrom >= 2 * lag);
+        const T g = b.gain;
+        // each section's weights as pipedPairs' lanes hold them: the odd pole's where a pair's
+        // first and third are, zeros for the others (the zero hidden from the compiler, which
+        // else builds the vectors by clearing lanes, in a move valgrind cannot decode)
+        T zero = T(0);
+        asm("" : "+x"(zero));
+        T k0[4], k1[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            k0[i] = b.k[0][i];
+            k1[i] = ! odd ? b.k[1][i] : i % 2 != 0 ? b.k[1][i - 1] : zero;
+        }
+        const auto guarded = [](T y) __attribute__((always_inline))
+        {
+            return std::abs(y) < polefilterFloor<T> ? T(0) : y;
+        };
+        // a section's guarded step on its input u, the nodes' values z (input) and o (output)
+        const auto single = [&](const T* k, T u, T& z1, T& z2, T& o1, T& o2) __attribute__((always_inline))
+        {
+            const T y = guarded(u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2);
+            z2 = z1;
+            z1 = u;
+            o2 = o1;
+            o1 = y;
+            return y;
+        };
+        // the first section's first lag samples
+        T z1 = h[0].z1[ch], z2 = h[0].z2[ch], o1 = h[1].z1[ch], o2 = h[1].z2[ch];
+        T u[lag], y0[lag];
+        for (int i = 0; i < lag; ++i)
+        {
+            u[i] = (T) in[i] * g;
+            y0[i] = single(k0, u[i], z1, z2, o1, o2);
+        }
+        // step t: lane 0 the first section's sample t, lane 1 the second's t - lag; two steps'
+        // input terms in the halves of one vector
+        const quad w1 = { k0[1], k1[1], k0[1], k1[1] }, w0 = { k0[0], k1[0], k0[0], k1[0] };
+        const pair w3 = { k0[3], k1[3] }, w2 = { k0[2], k1[2] };
+        const quadBits magnitudes = ~(quadBits) (-quad {});
+        quad least = quad {} + std::numeric_limits<T>::infinity();
+        // steps t - 4, t - 3 and t - 2, t - 1 (their first lanes the next steps' inputs), the
+        // last two steps' inputs (z2 and z1 of the next), the last two outputs
+        quad yA = { y0[0], y0[0], y0[1], y0[1] }, yB = { y0[2], h[2].z2[ch], y0[3], h[2].z1[ch] };
+        quad before = { u[2], h[1].z2[ch], u[3], h[1].z1[ch] };
+        pair y1 = { y0[3], h[2].z1[ch] }, y2 = { y0[2], h[2].z2[ch] };
+        ptrdiff_t t = lag;
+        const auto two = [&](quad terms, int I) __attribute__((always_inline))
+        {
+            const pair p =
+                I == 0 ? __builtin_shufflevector(terms, terms, 0, 1) : __builtin_shufflevector(terms, terms, 2, 3);
+            const pair y = p + w3 * y1 + w2 * y2;
+            y2 = y1;
+            y1 = y;
+            return y;
+        };
+        // four steps from t: their inputs read and scaled as one vector (lanes t, t + 2, t + 1,
+        // t + 3), two steps' input terms at a time
+        const auto four = [&]() __attribute__((always_inline))
+        {
+            floats f;
+            __builtin_memcpy(&f, in + t, sizeof f);
+            f = __builtin_shufflevector(f, f, 0, 2, 1, 3);
+            const quad v = quad { f[0], f[1], f[2], f[3] } * g;   // widened lane by lane: one conversion
+            const quad uA = __builtin_shufflevector(v, yA, 0, 4, 2, 6);
+            const quad tA = uA + w1 * __builtin_shufflevector(before, uA, 2, 3, 4, 5) + w0 * before;
+            const pair a0 = two(tA, 0), a1 = two(tA, 1);
+            const quad uB = __builtin_shufflevector(v, yB, 1, 4, 3, 6);
+            const quad tB = uB + w1 * __builtin_shufflevector(uA, uB, 2, 3, 4, 5) + w0 * uA;
+            const pair b0 = two(tB, 0), b1 = two(tB, 1);
+            before = uB;
+            // element by element: one insert (a concatenating shuffle first clears the upper halves)
+            yA = quad { a0[0], a0[1], a1[0], a1[1] };
+            yB = quad { b0[0], b0[1], b1[0], b1[1] };
+            const quad sizeA = (quad) ((quadBits) yA & magnitudes), sizeB = (quad) ((quadBits) yB & magnitudes);
+            least = sizeA < least ? sizeA : least;
+            least = sizeB < least ? sizeB : least;
+            const pair outA = __builtin_shufflevector(a0, a1, 1, 3), outB = __builtin_shufflevector(b0, b1, 1, 3);
+            __builtin_memcpy(x + t - lag, &outA, sizeof outA);   // x[t - 4] to x[t - 1]
+            __builtin_memcpy(x + t - lag + 2, &outB, sizeof outB);
+            t += 4;
+        };
+        stepInFours(t, count, four, []() __attribute__((always_inline)) {});
+        // t: the first step left; the first section's samples from t and the second's from
+        // t - lag, a sample at a time
+        T s[lag + 3];
+        s[0] = yA[0];
+        s[1] = yA[2];
+        s[2] = yB[0];
+        s[3] = yB[2];
+        z1 = before[2];
+        z2 = before[0];
+        o1 = y1[0];
+        o2 = y2[0];
+        for (ptrdiff_t i = t; i < count; ++i)
+            s[lag + i - t] = single(k0, (T) in[i] * g, z1, z2, o1, o2);
+        T z1b = before[3], z2b = before[1], o1b = y1[1], o2b = y2[1];
+        for (ptrdiff_t i = t - lag; i < count; ++i)
+            x[i] = single(k1, s[i - t + lag], z1b, z2b, o1b, o2b);
+        bool under = false;
+        for (int l = 0; l < 4; ++l)
+            under = under || least[l] < polefilterFloor<T>;
+        if (under)
+            return false;
+        h[0].z1[ch] = z1;
+        h[0].z2[ch] = z2;
+        h[1].z1[ch] = o1;
+        h[1].z2[ch] = o2;
+        h[2].z1[ch] = o1b;
+        // a first-order output reads only its last value
+        if constexpr (! odd)
+            h[2].z2[ch] = o2b;
+        return true;
     }
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
