@@ -2176,17 +2176,22 @@ struct heldSegment
             return false;
         const double end = (double) at->hi;   // not the last segment: its knot above
         double sum = (end - before) * meanOn0ToEnd(before - at->knot);
-        // steps of eight while the eighth knot on is at or below x (the knots rise, so the eight
-        // segments from r are crossed whole), then one of four so, then of two and one: the
-        // sum's additions in the same order, fewer tests and steps between them
+        // steps of sixteen while the sixteenth knot on is at or below x (the knots rise, so the
+        // sixteen segments from r are crossed whole), then one of eight so, one of four, then of
+        // two and one: the sum's additions in the same order, fewer tests and steps between them
         int r = s + 1;
         auto areas = [&](int from, int count) __attribute__((always_inline))
         {
             for (int j = 0; j < count; ++j)
                 sum += far.segmentArea(from + j);
         };
-        for (const int stop = last - 8; r <= stop && knots[r + 8] <= x; r += 8)
+        for (const int stop = last - 16; r <= stop && knots[r + 16] <= x; r += 16)
+            areas(r, 16);
+        if (r <= last - 8 && knots[r + 8] <= x)
+        {
             areas(r, 8);
+            r += 8;
+        }
         if (r <= last - 4 && knots[r + 4] <= x)
         {
             areas(r, 4);
@@ -2205,6 +2210,7 @@ struct heldSegment
     template <int N>
     __attribute__((always_inline)) bool leaveDown(alut<T, N>& curve, double before, T x, double& mean) noexcept
     {
+        static_assert(N > 8, "the walk down's step of eight from knot 0 reads knot 8");
         const double xd = (double) x;
         // as above, from x to its segment's end, the segments between, and from the held
         // segment's knot to before (taken first, while it is held)
@@ -2216,11 +2222,21 @@ struct heldSegment
             take(lanes, k);
             const double end = (double) at->hi;
             double sum = (end - xd) * meanOn0ToEnd(xd - at->knot);
-            // eight at a time while eight remain: the same additions in turn, fewer steps
+            // sixteen at a time while sixteen remain, then eight and four so: the same additions
+            // in turn, fewer steps and tests
             int j = k + 1;
-            for (; j <= q - 8; j += 8)
-                for (int e = 0; e < 8; ++e)
+            auto areas = [&](int count) __attribute__((always_inline))
+            {
+                for (int e = 0; e < count; ++e)
                     sum += curve.segmentArea(j + e);
+                j += count;
+            };
+            while (j <= q - 16)
+                areas(16);
+            if (j <= q - 8)
+                areas(8);
+            if (j <= q - 4)
+                areas(4);
             for (; j < q; ++j)
                 sum += curve.segmentArea(j);
             sum += upper;
@@ -2382,16 +2398,19 @@ public:
     }
 
 private:
-    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of eight
-    // while the eighth knot down lies above x (the knots rise), then up from the one below (0 at
-    // the bottom, at or below x too) by four, two and one. x is a number: below is not at or
-    // above. From 0 the step of four reads knot 4, within the table or its +inf after it.
+    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of
+    // sixteen while the sixteenth knot down lies above x (the knots rise), then up from the one
+    // below (0 at the bottom, at or below x too) by eight, four, two and one. x is a number: below
+    // is not at or above. From 0 the step of eight reads knot 8, within the table or the +infs
+    // after it.
     static int walkDown(const T* knots, int h, T x) noexcept
     {
-        int r = h - 8;
+        int r = h - 16;
         while (r > 0 && ! (x >= knots[r]))
-            r -= 8;
+            r -= 16;
         r = r > 0 ? r : 0;
+        if (x >= knots[r + 8])
+            r += 8;
         if (x >= knots[r + 4])
             r += 4;
         return steppedUp(knots, r, x);
