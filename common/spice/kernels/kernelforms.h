@@ -687,7 +687,14 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 // w has room for four from any step of the stretch
                 const bool inStretch = i + 4 <= n;
                 if (OutC || inStretch)
+                {
                     store(out + i, mean);
+                    // i moved on after the store: else the compiler makes the new i and the
+                    // input's address from it beside the old one, and moves it over
+                    if constexpr (! OutC)
+                        asm("" : "+r"(i));
+                    i += stand;
+                }
                 else
                 {
                     // past the stretch: the values before the step that leaves alone
@@ -695,8 +702,8 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                     store(values, mean);
                     for (int k = 0; k < stand; ++k)
                         out[i + k] = values[k];
+                    i += stand;
                 }
-                i += stand;
                 before = (double) (T) in0[i - 1];
                 // four in the stretch, one of them not held: the step that leaves is in it
                 if ((OutC || ! inStretch) && i >= n)
