@@ -2285,8 +2285,14 @@ struct heldSegment
         return true;
     }
 
-    // three and quarter as values the compiler cannot tell, so it holds them
-    __attribute__((always_inline)) void hideConstants() noexcept { asm("" : "+x"(three), "+x"(quarter)); }
+    // three and quarter as values the compiler cannot tell, so it holds them (set again first:
+    // from a constant, a call before leaves nothing to keep)
+    __attribute__((always_inline)) void hideConstants() noexcept
+    {
+        three = 3.0;
+        quarter = 0.25;
+        asm("" : "+x"(three), "+x"(quarter));
+    }
     // nothing held, the constants kept hidden
     __attribute__((always_inline)) void empty() noexcept { take(&none, -1); }
 

@@ -549,7 +549,6 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
         double before = memory[0];
         bool primed = primedBefore;
         heldSegment<T, Avx> held;   // the segment of before, where one is held
-        held.hideConstants();
         // the curve the leaves read through an address made once for the channel: else the
         // compiler makes it (and spills it) where each run of leaves starts
         auto* curve = &m.m_curveA;
@@ -559,6 +558,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             const int n = std::min(runStretch, count - from);
             v[-1] = before;
             fA.processRun(x + from, v, n, ch);
+            // the means' constants hidden after the call and before read back as it was stored:
+            // held in registers across it, they were spilled and loaded again
+            held.hideConstants();
+            before = v[-1];
             // the inputs read and written through an address in a register of its own: else the
             // compiler rebuilds addresses for the leaves each time the four-step loop breaks out
             double* in0 = v;
