@@ -2176,21 +2176,27 @@ struct heldSegment
             return false;
         const double end = (double) at->hi;   // not the last segment: its knot above
         double sum = (end - before) * meanOn0ToEnd(before - at->knot);
-        // steps of sixteen while the sixteenth knot on is at or below x (the knots rise, so the
-        // sixteen segments from r are crossed whole), then one of eight so, one of four, then of
-        // two and one: the sum's additions in the same order, fewer tests and steps between them
+        // where the eighth knot on is at or below x (the knots rise, so the eight segments from
+        // r are crossed whole), a step of eight, steps of sixteen so and one of eight; then one
+        // of four, of two and of one: the sum's additions in the same order, fewer tests and
+        // steps between them on a long walk, and on a short one the one test of eight
         int r = s + 1;
         auto areas = [&](int from, int count) __attribute__((always_inline))
         {
             for (int j = 0; j < count; ++j)
                 sum += far.segmentArea(from + j);
         };
-        for (const int stop = last - 16; r <= stop && knots[r + 16] <= x; r += 16)
-            areas(r, 16);
         if (r <= last - 8 && knots[r + 8] <= x)
         {
             areas(r, 8);
             r += 8;
+            for (const int stop = last - 16; r <= stop && knots[r + 16] <= x; r += 16)
+                areas(r, 16);
+            if (r <= last - 8 && knots[r + 8] <= x)
+            {
+                areas(r, 8);
+                r += 8;
+            }
         }
         if (r <= last - 4 && knots[r + 4] <= x)
         {
@@ -2222,8 +2228,9 @@ struct heldSegment
             take(lanes, k);
             const double end = (double) at->hi;
             double sum = (end - xd) * meanOn0ToEnd(xd - at->knot);
-            // sixteen at a time while sixteen remain, then eight and four so: the same additions
-            // in turn, fewer steps and tests
+            // where eight remain, eight, sixteen at a time while sixteen remain and eight so;
+            // then four so: the same additions in turn, fewer steps and tests on a long walk,
+            // and on a short one the one test of eight
             int j = k + 1;
             auto areas = [&](int count) __attribute__((always_inline))
             {
@@ -2231,10 +2238,14 @@ struct heldSegment
                     sum += curve.segmentArea(j + e);
                 j += count;
             };
-            while (j <= q - 16)
-                areas(16);
             if (j <= q - 8)
+            {
                 areas(8);
+                while (j <= q - 16)
+                    areas(16);
+                if (j <= q - 8)
+                    areas(8);
+            }
             if (j <= q - 4)
                 areas(4);
             for (; j < q; ++j)
@@ -2404,19 +2415,24 @@ public:
     }
 
 private:
-    // The last knot at or below x, from knot h above x down, x at or above knot 1: steps of
-    // sixteen while the sixteenth knot down lies above x (the knots rise), then up from the one
-    // below (0 at the bottom, at or below x too) by eight, four, two and one. x is a number: below
-    // is not at or above. From 0 the step of eight reads knot 8, within the table or the +infs
-    // after it.
+    // The last knot at or below x, from knot h above x down, x at or above knot 1: where the
+    // eighth knot down lies above x (the knots rise), steps of sixteen on from it while the
+    // knot lies above x, then up from the one below (0 at the bottom, at or below x too) by
+    // eight; then by four, two and one. x is a number: below is not at or above. From 0 the step
+    // of eight reads knot 8, within the table or the +infs after it.
     static int walkDown(const T* knots, int h, T x) noexcept
     {
-        int r = h - 16;
-        while (r > 0 && ! (x >= knots[r]))
-            r -= 16;
+        int r = h - 8;
+        if (r > 0 && ! (x >= knots[r]))
+        {
+            do
+                r -= 16;
+            while (r > 0 && ! (x >= knots[r]));
+            r = r > 0 ? r : 0;
+            if (x >= knots[r + 8])
+                r += 8;
+        }
         r = r > 0 ? r : 0;
-        if (x >= knots[r + 8])
-            r += 8;
         if (x >= knots[r + 4])
             r += 4;
         return steppedUp(knots, r, x);
