@@ -1117,17 +1117,20 @@ struct powerLoopStep
                 }
                 if (best.d == 0)
                     return unrevised();
-                if constexpr (HeldPoles > 0 && Curve != POWER_SAG_CURVE)
+                if constexpr (HeldPoles > 0)
                 {
                     // the kept trial's output from its transformer's, as the trial made it: kept
                     // with the rest, it was stored for each trial kept and rarely read
-                    if constexpr (heldLoopCommits<T, HeldPoles, Curve>)
+                    if constexpr (heldLoopHands<T, HeldPoles>)
                     {
                         // and so its two sides' moves from the sides it wrote, its transformer's
-                        // from the curve value and the state before, which no trial moves
+                        // from the curve value and the state before, which no trial moves (with
+                        // sag too: carried from the trial, they went through the stack)
+                        constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
                         best.plus = (T) s.outputs[0].value[ch] - args[2];
                         best.minus = (T) s.outputs[1].value[ch] - args[3];
-                        best.transformed = (best.curve - c.m_transformer.previous[ch]) * c.m_transformer.outputGain;
+                        best.transformed = (best.curve - (commits ? c.m_transformer.previous[ch] : previousBefore))
+                                           * c.m_transformer.outputGain;
                     }
                     best.out = out + known->after * (best.transformed - transformed);
                     return reviseTo(best);
