@@ -934,12 +934,28 @@ struct powerLoopStep
                     handOut(s.outputs[0], (float) r.sideA);
                     handOut(s.outputs[1], (float) r.sideB);
                 }
-                r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
-                r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
+                T drivePlus, driveMinus;
+                if constexpr (heldLoopHands<T, HeldPoles> && ! decltype(writes)::value)
+                {
+                    // held (side A first), a later trial's two moves and their drives each in an
+                    // instruction of its own that reads the arg or the gain: as a pair, the moves
+                    // were made in one register and copied apart, and the gain loaded ahead
+                    asm("vsubss %2, %1, %0" : "=x"(r.plus) : "x"(r.sideA), "m"(args[2]));
+                    asm("vsubss %2, %1, %0" : "=x"(r.minus) : "x"(r.sideB), "m"(args[3]));
+                    asm("vmulss %2, %1, %0" : "=x"(driveMinus) : "x"(r.minus), "m"(known->drive));
+                    asm("vmulss %2, %1, %0" : "=x"(drivePlus) : "x"(r.plus), "m"(known->drive));
+                }
+                else
+                {
+                    r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
+                    r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
+                    driveMinus = g.drive * r.minus;
+                    drivePlus = g.drive * r.plus;
+                }
                 // readers of their own: driven, a trial's inputs sit on other segments than the
                 // step's, and on the step's readers each evicted the other's segment
-                const T y = powerCurve<Curve>(c.m_model.m_curveA, argOf(1, yArg) + g.drive * r.minus, w, 5 + 2 * ch);
-                const T x = powerCurve<Curve>(c.m_model.m_curveA, argOf(0, xArg) + g.drive * r.plus, w, 4 + 2 * ch);
+                const T y = powerCurve<Curve>(c.m_model.m_curveA, argOf(1, yArg) + driveMinus, w, 5 + 2 * ch);
+                const T x = powerCurve<Curve>(c.m_model.m_curveA, argOf(0, xArg) + drivePlus, w, 4 + 2 * ch);
                 // the state before the step from the transformer itself where the step left it
                 // (heldLoopCommits): kept in registers, it was spilled to the stack and read back
                 constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
