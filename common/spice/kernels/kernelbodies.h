@@ -1039,15 +1039,27 @@ struct powerLoopStep
                     // its residual's size is kept instead of the residual, what the trials are compared
                     // with (with sag, the run took more instructions)
                     constexpr bool keepsSize = Curve != POWER_SAG_CURVE;
+                    // with sag, the first residual made again as the step made it, from its output
+                    // and the Feedback taken: kept from the step, it and its size were stored every
+                    // step (without sag, the run took more instructions)
+                    T first = residual0;
+                    if constexpr (Curve == POWER_SAG_CURVE)
+                    {
+                        first = out;
+                        asm("" : "+x"(first));
+                        readAgainAtUse(*known);
+                        first = first * known->k - taken;
+                        r0 = first;
+                    }
                     trial kept = r;
                     T keptSize = std::abs(r.residual);
-                    if (! (std::abs(r.residual) < std::abs(residual0)))
+                    if (! (std::abs(r.residual) < std::abs(first)))
                     {
                         kept.d = 0;
                         if constexpr (keepsSize)
-                            keptSize = std::abs(residual0);
+                            keptSize = std::abs(first);
                         else
-                            kept.residual = residual0;
+                            kept.residual = first;
                     }
                     for (int i = 1;; ++i)
                     {
