@@ -1041,14 +1041,13 @@ struct powerLoopStep
                     constexpr bool keepsSize = Curve != POWER_SAG_CURVE;
                     // with sag, the first residual made again as the step made it, from its output
                     // and the Feedback taken: kept from the step, it and its size were stored every
-                    // step (without sag, the run took more instructions)
+                    // step (without sag, the run took more instructions); the gain read again, so
+                    // that the product is made anew
                     T first = residual0;
                     if constexpr (Curve == POWER_SAG_CURVE)
                     {
-                        first = out;
-                        asm("" : "+x"(first));
                         readAgainAtUse(*known);
-                        first = first * known->k - taken;
+                        first = out * known->k - taken;
                         r0 = first;
                     }
                     trial kept = r;
