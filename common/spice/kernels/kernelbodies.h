@@ -937,10 +937,11 @@ struct powerLoopStep
                 T drivePlus, driveMinus;
                 if constexpr (heldLoopHands<T, HeldPoles> && ! decltype(writes)::value)
                 {
-                    // held (side A first), a later trial's two moves and their drives each in an
-                    // instruction of its own that reads the arg or the gain: as a pair, the moves
-                    // were made in one register and copied apart, and the gain loaded ahead
-                    asm("vsubss %2, %1, %0" : "=x"(r.plus) : "x"(r.sideA), "m"(args[2]));
+                    // held (side A first), a later trial's move of side B and the two drives each
+                    // in an instruction of its own that reads the arg or the gain (side A's, left
+                    // alone, then so too): as a pair, the moves were made in one register and
+                    // copied apart, and the gain loaded ahead
+                    r.plus = r.sideA - args[2];
                     asm("vsubss %2, %1, %0" : "=x"(r.minus) : "x"(r.sideB), "m"(args[3]));
                     asm("vmulss %2, %1, %0" : "=x"(driveMinus) : "x"(r.minus), "m"(known->drive));
                     asm("vmulss %2, %1, %0" : "=x"(drivePlus) : "x"(r.plus), "m"(known->drive));
