@@ -335,32 +335,84 @@ void standard_powersupply<T, N, M>::processSupplySampleInOrder(void* self) noexc
 
 namespace
 {
-// x in every lane: one shuffle, where x alone above zeroed lanes costs two moves
-__attribute__((always_inline)) inline __m128 everyLane(float x) noexcept
+// x in lane 0, the others as they are (only lane 0 is read): no instruction, where x in every
+// lane cost a shuffle and x alone above zeroed lanes two moves
+__attribute__((always_inline)) inline __m128 inLaneZero(float x) noexcept
 {
-    return _mm_set1_ps(x);
+    __m128 v;
+    asm("" : "=x"(v) : "0"(x));
+    return v;
 }
-__attribute__((always_inline)) inline __m128d everyLane(double x) noexcept
+__attribute__((always_inline)) inline __m128d inLaneZero(double x) noexcept
 {
-    return _mm_set1_pd(x);
+    __m128d v;
+    asm("" : "=x"(v) : "0"(x));
+    return v;
+}
+
+// genfilter::denormalGuard on float as the value masked by its comparison: the same bits (a NaN
+// passes, below the floor +0), where the select was a blend against a zero register made again
+// each step
+__attribute__((always_inline)) inline float guardLevel(float y) noexcept
+{
+    // the size by std::abs, whose mask the loop's other sizes take too
+    const __m128 keep = _mm_cmpnlt_ss(inLaneZero(std::abs(y)), _mm_set_ss(genfilter<float>::denormalTiny));
+    return _mm_cvtss_f32(_mm_and_ps(inLaneZero(y), keep));
+}
+__attribute__((always_inline)) inline double guardLevel(double y) noexcept
+{
+    return genfilter<double>::denormalGuard(y);
+}
+
+// genfilter's first-order step on channel 0 with its last input given (left unstored), and the
+// biquad's (processSampleAfter): the same operations, guarded by guardLevel
+template <typename T>
+__attribute__((always_inline)) inline T firstOrderAfter(genfilter<T>& f, T x, T last) noexcept
+{
+    const T y = guardLevel(f.fb0 * x + f.fb1 * last + f.p * f.y1[0]);
+    f.y1[0] = y;
+    return y;
+}
+template <typename T>
+__attribute__((always_inline)) inline T firstOrderLevel(genfilter<T>& f, T x) noexcept
+{
+    const T y = firstOrderAfter(f, x, f.x1[0]);
+    f.x1[0] = x;
+    return y;
+}
+template <typename T>
+__attribute__((always_inline)) inline T biquadAfter(genfilter<T>& f, T x, T last) noexcept
+{
+    const T y = guardLevel(f.nb0 * x + f.nb1 * last + f.nb2 * f.x2[0] - f.na1 * f.y1[0] - f.na2 * f.y2[0]);
+    f.x2[0] = last;
+    f.y2[0] = f.y1[0];
+    f.y1[0] = y;
+    return y;
+}
+template <typename T>
+__attribute__((always_inline)) inline T biquadLevel(genfilter<T>& f, T x) noexcept
+{
+    const T y = biquadAfter(f, x, f.x1[0]);
+    f.x1[0] = x;
+    return y;
 }
 
 // "not above 0 is 0, above 1 is 1" as maxss / minss answer it: a NaN or -0 becomes +0
 __attribute__((always_inline)) inline float positive(float x) noexcept
 {
-    return _mm_cvtss_f32(_mm_max_ss(everyLane(x), _mm_setzero_ps()));
+    return _mm_cvtss_f32(_mm_max_ss(inLaneZero(x), _mm_setzero_ps()));
 }
 __attribute__((always_inline)) inline double positive(double x) noexcept
 {
-    return _mm_cvtsd_f64(_mm_max_sd(everyLane(x), _mm_setzero_pd()));
+    return _mm_cvtsd_f64(_mm_max_sd(inLaneZero(x), _mm_setzero_pd()));
 }
 __attribute__((always_inline)) inline float unitClamp(float x) noexcept
 {
-    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(everyLane(x), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(inLaneZero(x), _mm_setzero_ps()), _mm_set_ss(1.0f)));
 }
 __attribute__((always_inline)) inline double unitClamp(double x) noexcept
 {
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(everyLane(x), _mm_setzero_pd()), _mm_set_sd(1.0)));
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(inLaneZero(x), _mm_setzero_pd()), _mm_set_sd(1.0)));
 }
 
 // K (1..4) floats from p, the lanes above K zero.
@@ -460,7 +512,8 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
     static_assert(phasorIsOnePair<standard_powersupply<T, N, M>>, "one load takes the phasor");
     const __m128d cs = _mm_loadu_pd(&c.mainsCos);
     const __m128d sc = _mm_shuffle_pd(cs, cs, 1);
-    const T r = (T) std::abs(_mm_cvtsd_f64(sc));
+    // |sin| masked in sc's register, where std::abs on the sine spread it again for itself
+    const T r = (T) _mm_cvtsd_f64(_mm_and_pd(sc, _mm_castsi128_pd(_mm_set_epi64x(0, 0x7fffffffffffffff))));
     c.mainsPhase += c.mainsStep;
     const __m128d turned = _mm_add_pd(_mm_mul_pd(cs, _mm_load_pd(c.turnCos)), _mm_mul_pd(sc, _mm_load_pd(c.turnSin)));
     // the radius's square in both lanes (c² + s² and s² + c², the same bits), so g is one pair
@@ -473,8 +526,8 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
     T level[N];
     const T held = c.nodeLevel[0];
     const T u = r > held ? r : held;
-    level[0] = c.sourceFilter.processFirstOrder(u, 0);
-    const T m = unitClamp(c.drainFilter.processFirstOrder(a, 0));
+    level[0] = firstOrderLevel(c.sourceFilter, u);
+    const T m = unitClamp(firstOrderLevel(c.drainFilter, a));
     level[0] = positive(level[0] - m * c.dropDepth);
     c.nodeLevel[0] = level[0];
     T last = held;   // Chained: node i - 1's level of the step before
@@ -485,25 +538,22 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
             if (M == 1 && i == 1)
             {
                 const T next = c.chokeFilter.y1[0];
-                level[i] = c.chokeFilter.processSampleAfter(level[i - 1], last, 0);
+                level[i] = biquadAfter(c.chokeFilter, level[i - 1], last);
                 last = next;
             }
             else
             {
                 auto& f = c.nodeFilters[i];
                 const T next = f.y1[0];
-                typename genfilter<T>::firstOrderRun run(f, 0);
-                run.x1 = last;
-                level[i] = run.step(level[i - 1]);
-                f.y1[0] = run.y1;
+                level[i] = firstOrderAfter(f, level[i - 1], last);
                 last = next;
             }
         }
         else if constexpr (M == 1)
-            level[i] = i == 1 ? c.chokeFilter.processSample(level[i - 1], 0)
-                              : c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
+            level[i] =
+                i == 1 ? biquadLevel(c.chokeFilter, level[i - 1]) : firstOrderLevel(c.nodeFilters[i], level[i - 1]);
         else
-            level[i] = c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
+            level[i] = firstOrderLevel(c.nodeFilters[i], level[i - 1]);
         // the other levels are their filters' last outputs, which finishRun reads back
         if constexpr (Pins == N)
             c.nodeLevel[i] = level[i];
