@@ -952,6 +952,14 @@ struct powerLoopStep
                     r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
                     driveMinus = g.drive * r.minus;
                     drivePlus = g.drive * r.plus;
+                    if constexpr (HeldPoles > 0 && std::is_same_v<T, float>)
+                    {
+                        // held, the drive gain read by each multiply that takes it, as InB's: read
+                        // into a register ahead of them, it held one across the trial (with sag, a
+                        // side was spilled for it and read back on the trial's chain)
+                        asm("vmulss %2, %1, %0" : "=x"(driveMinus) : "x"(r.minus), "m"(known->drive));
+                        asm("vmulss %2, %1, %0" : "=x"(drivePlus) : "x"(r.plus), "m"(known->drive));
+                    }
                 }
                 // readers of their own: driven, a trial's inputs sit on other segments than the
                 // step's, and on the step's readers each evicted the other's segment
