@@ -492,7 +492,8 @@ struct supplyLoopChain
     std::unique_ptr<spicecircuit<float>> supply, splitter, power;
     processFunction rows[3];
 
-    supplyLoopChain(const loopAmp& amp, bool onPower, const char* input, int pin, bool fromSplitter = false)
+    supplyLoopChain(const loopAmp& amp, bool onPower, const char* input, int pin, bool fromSplitter = false,
+                    bool drainOnFeed = false)
         : supply(makeNetlistCircuit<float>(amp.supply)),
           splitter(makeNetlistCircuit<float>(amp.splitter, settings(amp.splitterSettings))),
           power(makeNetlistCircuit<float>(amp.power))
@@ -530,6 +531,8 @@ struct supplyLoopChain
             if (index >= 0)
                 reader.inputs[index].value = (fromSplitter ? splitter->outputs[pin] : supply->outputs[pin]).value;
         }
+        if (drainOnFeed)
+            supply->inputs[supply->indexOfInputPin("Drain")].value = feed().value;
     }
     static juce::ValueTree settings(const std::vector<std::pair<const char*, double>>& values)
     {
@@ -545,13 +548,13 @@ struct supplyLoopChain
 
 // A supply's loop with its step inline (getFedLoop on the Orvund's and the Cindral's three rows),
 // against the three steps called in turn a sample at a time: bit for bit in the stream and in
-// every pin and state of the supply and output of the other two after each run, over runs of
+// every pin and state of the supply, output of the other two and the feed after each run, over runs of
 // every length around the steps' turns, on signals that drive the curves to their ends, signed
 // zeros at the floor, and infinities and NaN. Wired as the amp wires it, the rows read only HT's
 // and HT2's pins (HT's sag through its HT, or HT2's), the run writes the other pins once at its
 // end; a row reading a later pin (the power stage's HT, or the splitter's InB) has it written each
 // sample, and the power stage's HT read from the splitter's OutB (its sag the second lane) has
-// that lane every sample.
+// that lane every sample. A supply whose Drain reads the loop's feed reads each sample's.
 TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn)
 {
     if (! dspCanRunAvx)
@@ -567,6 +570,7 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
         const char* input;
         int pin;
         bool fromSplitter = false;   // pin: the splitter's output, not the supply's
+        bool drainOnFeed = false;    // the supply's Drain on the loop's feed, which it then reads
     };
     // pin -1: the supply's last
     const wiring wirings[] = {
@@ -575,6 +579,7 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
         { "HT's sag from a later pin", true, "HT", 2 },
         { "the splitter's InB on the last pin", false, "InB", -1 },
         { "HT from the splitter's OutB, its second lane the sag", true, "HT", 1, true },
+        { "the supply's Drain on the loop's feed", true, nullptr, 0, false, true },
     };
     struct signal
     {
@@ -597,8 +602,8 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
     // one case, up to its first difference
     const auto play = [&](const loopAmp& amp, const wiring& w, const signal& sig) {
         const int pin = w.pin < 0 ? amp.lastPin : w.pin;
-        supplyLoopChain one(amp, w.onPower, w.input, pin, w.fromSplitter),
-            two(amp, w.onPower, w.input, pin, w.fromSplitter);
+        supplyLoopChain one(amp, w.onPower, w.input, pin, w.fromSplitter, w.drainOnFeed),
+            two(amp, w.onPower, w.input, pin, w.fromSplitter, w.drainOnFeed);
         ASSERT_TRUE(one.made());
         const fedLoopFunction loop = one.supply->getFedLoop(one.rows, 3);
         ASSERT_NE(loop, nullptr);
@@ -648,6 +653,9 @@ TEST_F(SupplyProcessing, AtTheHeadOfTheLoopASupplyGivesTheValuesOfTheStepsInTurn
                 supplySame = sameSupplyState(f, dynamic_cast<std::decay_t<decltype(f)>&>(*two.supply), 5);
             });
             ASSERT_TRUE(supplySame) << "the supply after sample " << n;
+            // the feed as the last sample set it (a run may hand it on in a register and set it once)
+            for (int side = 0; side < 2; ++side)
+                ASSERT_TRUE(same(one.feed().value[side], two.feed().value[side])) << "the feed after sample " << n;
             for (int out = 0; out < 4; ++out)
                 for (int side = 0; side < 2; ++side)
                 {
