@@ -577,6 +577,11 @@ TEST(alut, EverySegmentFoundIsTheOneABisectionOfTheKnotsGives)
     checkSegmentsAgainstBisection<double, 42>("double 42 akima", 41, alut<double, 42>::akima, 0.07);
     checkSegmentsAgainstBisection<float, 256>("float 256 akima", 255, alut<float, 256>::akima, 0.013);
     checkSegmentsAgainstBisection<float, 256>("float 256 natural, knots apart", 200, 0, -0.011);
+    // the search over the first 64 knots of a larger table, and its edge: 65 knots on it, 66 not
+    checkSegmentsAgainstBisection<float, 256>("float 256 akima, 47 knots", 47, alut<float, 256>::akima, 0.05);
+    checkSegmentsAgainstBisection<float, 256>("float 256 natural, 65 knots", 65, 0, 0.04);
+    checkSegmentsAgainstBisection<float, 256>("float 256 natural, 66 knots", 66, 0, 0.04);
+    checkSegmentsAgainstBisection<double, 512>("double 512 linear, 25 knots", 25, alut<double, 512>::linear, -0.1);
     checkSegmentsAgainstBisection<double, 256>("double 256 linear", 129, alut<double, 256>::linear, 0.02);
     checkSegmentsAgainstBisection<float, 512>("float 512 natural", 511, 0, 0.006);
     checkSegmentsAgainstBisection<double, 512>("double 512 akima", 300, alut<double, 512>::akima, 0.009);

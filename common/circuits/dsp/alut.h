@@ -103,12 +103,8 @@ public:
         const segmentCache& cache = caches.of[reader];
         if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
-            if (! stepToNeighbour(x, reader))
-            {
-                if (knotCount < 2)
-                    return first[0][0];
-                locate(x, reader);
-            }
+            if (! stepToNeighbour(x, reader) && locate(x, reader) < 0)
+                return first[0][0];
         }
         return cubicAt(cache.coefficients, x - cache.lo);
     }
@@ -188,9 +184,8 @@ public:
             return cache.segment;
         if (stepToNeighbour(x, reader))
             return cache.segment;
-        if (knotCount < 2)
-            return 0;
-        return locate(x, reader);
+        const int s = locate(x, reader);
+        return s < 0 ? 0 : s;
     }
 
     // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
@@ -201,12 +196,8 @@ public:
         const segmentCache& cache = caches.of[reader];
         if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
-            if (! stepToNeighbour(x, reader))
-            {
-                if (knotCount < 2)
-                    return blendAt(first[0], second[0], x - evalKnots[0], w);
-                locate(x, reader);
-            }
+            if (! stepToNeighbour(x, reader) && locate(x, reader) < 0)
+                return blendAt(first[0], second[0], x - evalKnots[0], w);
         }
         return blendAt(cache.coefficients, cache.secondCoefficients, x - cache.lo, w);
     }
@@ -271,21 +262,49 @@ private:
     }
     // The segment of x (the cached one missed), cached: the last knot at or below x, found by
     // steps of halving length with no branch (the knots past the table are +inf), and kept to
-    // 0 .. knots - 2 (below the first knot, or NaN, gives 0). The same segment as a bisection
-    // of the knots, in fewer instructions. A walk from the cached segment costs more: a third of
-    // the misses move by more than one (stepToNeighbour takes the others). The first and last
-    // segments' cached bounds are open, as every x beyond the end knots reads them.
+    // 0 .. knots - 2 (below the first knot, or NaN, gives 0); -1, nothing cached, for a table of
+    // fewer than two knots. The same segment as a bisection of the knots, in fewer instructions.
+    // A walk from the cached segment costs more: a third of the misses move by more than one
+    // (stepToNeighbour takes the others). The first and last segments' cached bounds are open,
+    // as every x beyond the end knots reads them.
     __attribute__((always_inline)) int locate(T x, int reader) noexcept
     {
-        std::size_t i = 0;   // as wide as an address: no widening per step
-#pragma GCC unroll 16
-        for (std::size_t step = searchSize / 2; step > 0; step /= 2)
-            i = x >= evalKnots[i + step] ? i + step : i;
-        // as wide as an address too: one scaled index for the bounds and both coefficient rows
+        // as wide as an address: one scaled index for the bounds and both coefficient rows
+        // (and wrapped far past the table for fewer than two knots)
         const std::size_t last = (std::size_t)(knotCount - 2);
+        std::size_t i;
+        // the steps over the first 64 knots where the table holds at most 65 (the last knot
+        // only ends the last segment): the power stage's curves have 25 to 47, and the steps
+        // past them only ever compare with +inf
+        if constexpr (searchSize > 64)
+        {
+            if (last < 64) [[likely]]
+                i = lastAtOrBelow<64>(x);
+            else if (last < (std::size_t) N)
+                i = lastAtOrBelow<searchSize>(x);
+            else
+                return -1;
+        }
+        else
+        {
+            if (last >= (std::size_t) N)
+                return -1;
+            i = lastAtOrBelow<searchSize>(x);
+        }
         const std::size_t s = i < last ? i : last;
         cacheAt(s, reader);
         return (int) s;
+    }
+    // the last of the first Size knots at or below x (0 for none, or NaN): knots past the table
+    // are +inf, so for a table of at most Size knots the last of them all
+    template <std::size_t Size>
+    __attribute__((always_inline)) std::size_t lastAtOrBelow(T x) const noexcept
+    {
+        std::size_t i = 0;   // as wide as an address: no widening per step
+#pragma GCC unroll 16
+        for (std::size_t step = Size / 2; step > 0; step /= 2)
+            i = x >= evalKnots[i + step] ? i + step : i;
+        return i;
     }
     // On a miss of reader's cached segment (or of its empty cache), the segment beside it cached
     // when x lies in it, else false: two misses in three move by one, and this is three compares
