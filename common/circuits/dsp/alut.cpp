@@ -280,9 +280,10 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
         for (int i = 0; i + 1 < n; ++i)
             boundsOf((std::size_t) i) = { i > 0 ? evalKnots[i] : -open, evalKnots[i],
                                           i + 2 < n ? evalKnots[i + 1] : open, i };
-        // past the last segment: below every x but +inf, and every x at or past its upper bound
+        // past the last segment: no x at or past its lower bound, nor below its upper one
         for (int i = n > 1 ? n - 1 : 0; i < N - 1; ++i)
-            boundsOf((std::size_t) i) = { open, std::numeric_limits<T>::quiet_NaN(), -open, 0 };
+            boundsOf((std::size_t) i) = { std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN(),
+                                          -open, 0 };
     }
     const int segments = n > 1 ? n - 1 : 1;
     for (int i = 0; i < segments; ++i)

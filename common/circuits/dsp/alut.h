@@ -306,23 +306,31 @@ private:
             i = x >= evalKnots[i + step] ? i + step : i;
         return i;
     }
-    // On a miss of reader's cached segment (or of its empty cache), the segment beside it cached
-    // when x lies in it, else false: two misses in three move by one, and this is three compares
-    // where the search is eight. Only the neighbours' bounds are read (a second read of the cached
-    // ones put them in registers ahead of every reader's test): at or past the next one's lower
-    // bound (the cached one's upper), x can only be in the next, else only in the one before; the
-    // side is chosen with no branch (a branch on it made two lighter amps about 1 % slower). The
-    // entries past the last segment (lower bound +inf, upper -inf) and the floor before segment 0
-    // (NaN) take no x.
+    // On a miss of reader's cached segment (or of its empty cache), the segment beside it, or
+    // the one beyond that on the same side, cached when x lies in it, else false: two misses in
+    // three move by one, and most of the others by two (a curve's knots close together), and
+    // this is three compares where the search is six. Only the neighbours' bounds are read (a
+    // second read of the cached ones put them in registers ahead of every reader's test): at or
+    // past the next one's lower bound (the cached one's upper), x can only be above, else only
+    // below; the side is chosen with no branch (a branch on it made two lighter amps about 1 %
+    // slower). Past the last segment the lower bound is NaN: no step goes up from it, so none
+    // reads beyond the entry after it; the floors before segment 0 (NaN) take no x.
     __attribute__((always_inline)) bool stepToNeighbour(T x, int reader) noexcept
     {
         // every row's entry of a segment at one byte offset from the row, so one offset (scaled
         // once) addresses the bounds and both coefficient rows
         const std::size_t at = (std::size_t) caches.of[reader].segment * entrySize;
-        const std::size_t s = x >= entryAt(boundsRow, at + 2 * entrySize).from ? at + entrySize : at - entrySize;
-        const segmentBounds& to = entryAt(boundsRow, s + entrySize);
+        std::size_t s = x >= entryAt(boundsRow, at + boundsStart + entrySize).from ? at + entrySize : at - entrySize;
+        const segmentBounds& to = entryAt(boundsRow, s + boundsStart);
         if (! (to.from <= x) || x >= to.hi)
-            return false;
+        {
+            // the side from the neighbour's offset on the path that takes it (wrapping as
+            // unsigned offsets do), not carried from the choice, which made every miss pay for it
+            s += s - at;
+            const segmentBounds& beyond = entryAt(boundsRow, s + boundsStart);
+            if (! (beyond.from <= x) || x >= beyond.hi)
+                return false;
+        }
         cacheAtOffset(s, reader);
         return true;
     }
@@ -336,7 +344,7 @@ private:
     {
         segmentCache& cache = caches.of[reader];
         // the segment's bounds as the fit laid them out: one copy, no tests of the end segments
-        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &entryAt(boundsRow, offset + entrySize),
+        __builtin_memcpy(static_cast<segmentBounds*>(&cache), &entryAt(boundsRow, offset + boundsStart),
                          sizeof(segmentBounds));
         __builtin_memcpy(cache.coefficients, &entryAt(first, offset), sizeof cache.coefficients);
         // the two copies apart: merged into one 32-byte store under AVX, they made every
@@ -368,7 +376,10 @@ private:
     // the knots, then +inf up to a power of two, over which locate steps
     static constexpr int searchSize = std::bit_ceil(unsigned(N));
     T evalKnots[searchSize] {};
-    double areas[N] {};   // segmentArea of each segment of the first curve
+    // segmentArea of each segment of the first curve (at most N - 2): the bounds row's second
+    // floor takes the room left, so the table's size and its later members' places stay (a
+    // change of them once made an amp a third slower, its code the same)
+    double areas[N - 2] {};
     struct segmentBounds
     {
         T from = std::numeric_limits<T>::quiet_NaN();   // lower bound: lo, or -inf on the first segment
@@ -376,13 +387,13 @@ private:
         T hi = std::numeric_limits<T>::quiet_NaN();     // the next knot, or +inf on the last segment
         int segment = 0;
     };
-    // each segment's cached bounds, made by the fit of the first curve (0 .. knots - 2), after a
-    // floor entry that stays NaN and before the entries past the table (see stepToNeighbour); at
-    // most N - 1 knots, so the floor, N - 2 segments and one entry past them fit in N
-    segmentBounds boundsRow[N] {};
+    // each segment's cached bounds, made by the fit of the first curve (0 .. knots - 2), after two
+    // floor entries that stay NaN and before the entries past the table (see stepToNeighbour); at
+    // most N - 1 knots, so the floors, N - 2 segments and one entry past them fit in N + 1
+    segmentBounds boundsRow[N + 1] {};
     segmentBounds& boundsOf(std::size_t s) noexcept
     {
-        return boundsRow[s + 1];
+        return boundsRow[s + 2];
     }
     // the entry `offset` bytes into a row
     template <typename R>
@@ -391,6 +402,7 @@ private:
         return *reinterpret_cast<R*>(reinterpret_cast<char*>(row) + offset);
     }
     static constexpr std::size_t entrySize = sizeof(segmentBounds);
+    static constexpr std::size_t boundsStart = 2 * entrySize;   // segment 0's entry in the bounds row
     static_assert(sizeof(segmentBounds) == sizeof(first[0]), "the bounds and coefficient rows' entries alike");
     struct segmentCache : segmentBounds
     {
