@@ -1946,6 +1946,18 @@ template <int G, bool First>
 typedef float eightFloats __attribute__((vector_size(32)));
 typedef int eightInts __attribute__((vector_size(32)));
 
+// Two pairs' products added into acc: a spectrum's pairs at x times a paired spectrum's (re, re)
+// and (-im, im) rows at reim (see sumGroupAvx).
+[[gnu::always_inline]] inline eightFloats addPairProducts(eightFloats acc, const float* x, const float* reim) noexcept
+{
+    constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
+    eightFloats v, re, im;
+    std::memcpy(&v, x, sizeof(v));
+    std::memcpy(&re, reim, sizeof(re));
+    std::memcpy(&im, reim + 8, sizeof(im));
+    return acc + (re * v + im * __builtin_shuffle(v, halves));
+}
+
 // The same sums a pair at a time in eight lanes: (re, re) (br, bi) + (-im, im) (bi, br) is
 // (re br - im bi, re bi + im br), each lane the product cmul makes (x - y is x + -y, and the
 // products and the sum commute exactly). Generic vectors, so that inlined into the AVX copy
@@ -1963,21 +1975,13 @@ template <int G, bool First>
         pb[j] = b[j] + 8 * static_cast<std::ptrdiff_t>(pairs);
     }
     float* end = ab + 8 * static_cast<std::ptrdiff_t>(pairs);
-    constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
     for (std::ptrdiff_t q = -8 * static_cast<std::ptrdiff_t>(pairs); q != 0; q += 8)
     {
         eightFloats acc {};
         if constexpr (! First)
             std::memcpy(&acc, end + q, sizeof(acc));
         for (int j = 0; j < G; ++j)
-        {
-            eightFloats x, re, im;
-            std::memcpy(&x, pb[j] + q, sizeof(x));
-            std::memcpy(&re, pa[j] + 2 * q, sizeof(re));
-            std::memcpy(&im, pa[j] + 2 * q + 8, sizeof(im));
-            const eightFloats swapped = __builtin_shuffle(x, halves);
-            acc = acc + (re * x + im * swapped);
-        }
+            acc = addPairProducts(acc, pb[j] + q, pa[j] + 2 * q);
         std::memcpy(end + q, &acc, sizeof(acc));
     }
 }
@@ -2050,21 +2054,13 @@ template <int Pairs, int G, bool First>
     for (int j = 0; j < G; ++j)
         pb[j] = b[j] + spectrum;
     float* const end = ab + spectrum;
-    constexpr eightInts halves = { 4, 5, 6, 7, 0, 1, 2, 3 };
     for (std::ptrdiff_t q = -spectrum; q != 0; q += 8)
     {
         eightFloats acc {};
         if constexpr (! First)
             std::memcpy(&acc, end + q, sizeof(acc));
         for (int j = 0; j < G; ++j)
-        {
-            eightFloats x, re, im;
-            std::memcpy(&x, pb[j] + q, sizeof(x));
-            std::memcpy(&re, pa + j * paired + 2 * q, sizeof(re));
-            std::memcpy(&im, pa + j * paired + 2 * q + 8, sizeof(im));
-            const eightFloats swapped = __builtin_shuffle(x, halves);
-            acc = acc + (re * x + im * swapped);
-        }
+            acc = addPairProducts(acc, pb[j] + q, pa + j * paired + 2 * q);
         std::memcpy(end + q, &acc, sizeof(acc));
     }
     // the first and last bins' real products (paired: floats 0 and 12), written out
