@@ -36,20 +36,29 @@ public:
     void setLowPass(double rate, double hz, double qv) { set(rate, hz, 0.0, qv, "lp"); }
     void setHighPass(double rate, double hz, double qv) { set(rate, hz, 0.0, qv, "hp"); }
 
-    // Biquad step, channel 0 or 1.
-    T processSample(T x, int ch) noexcept
+    // The steps' guard against denormals by default; an owner may give its own of the same bits
+    // (one that compiles better in its loop).
+    struct floorGuard
     {
-        const T y = processSampleAfter(x, x1[ch], ch);
+        T operator()(T y) const noexcept { return denormalGuard(y); }
+    };
+
+    // Biquad step, channel 0 or 1.
+    template <typename Guard = floorGuard>
+    T processSample(T x, int ch, Guard guard = {}) noexcept
+    {
+        const T y = processSampleAfter(x, x1[ch], ch, guard);
         x1[ch] = x;
         return y;
     }
 
     // processSample with the last input given, which it leaves unstored: for an owner that
     // keeps that value elsewhere and hands x1 back once after a run.
-    T processSampleAfter(T x, T last, int ch) noexcept
+    template <typename Guard = floorGuard>
+    T processSampleAfter(T x, T last, int ch, Guard guard = {}) noexcept
     {
         T y = nb0 * x + nb1 * last + nb2 * x2[ch] - na1 * y1[ch] - na2 * y2[ch];
-        y = denormalGuard(y);
+        y = guard(y);
         x2[ch] = last;
         y2[ch] = y1[ch];
         y1[ch] = y;
@@ -65,10 +74,11 @@ public:
         firstOrderRun(const genfilter& f, int ch) noexcept : fb0(f.fb0), fb1(f.fb1), p(f.p), x1(f.x1[ch]), y1(f.y1[ch])
         {
         }
-        T step(T x) noexcept
+        template <typename Guard = floorGuard>
+        T step(T x, Guard guard = {}) noexcept
         {
             T y = fb0 * x + fb1 * x1 + p * y1;
-            y = denormalGuard(y);
+            y = guard(y);
             x1 = x;
             y1 = y;
             return y;
@@ -80,10 +90,11 @@ public:
         }
     };
 
-    T processFirstOrder(T x, int ch) noexcept
+    template <typename Guard = floorGuard>
+    T processFirstOrder(T x, int ch, Guard guard = {}) noexcept
     {
         firstOrderRun run(*this, ch);
-        const T y = run.step(x);
+        const T y = run.step(x, guard);
         run.store(*this, ch);
         return y;
     }

@@ -364,38 +364,15 @@ __attribute__((always_inline)) inline double guardLevel(double y) noexcept
     return genfilter<double>::denormalGuard(y);
 }
 
-// genfilter's first-order step on channel 0 with its last input given (left unstored), and the
-// biquad's (processSampleAfter): the same operations, guarded by guardLevel
-template <typename T>
-__attribute__((always_inline)) inline T firstOrderAfter(genfilter<T>& f, T x, T last) noexcept
+// guardLevel as genfilter's steps take their guard
+struct levelGuard
 {
-    const T y = guardLevel(f.fb0 * x + f.fb1 * last + f.p * f.y1[0]);
-    f.y1[0] = y;
-    return y;
-}
-template <typename T>
-__attribute__((always_inline)) inline T firstOrderLevel(genfilter<T>& f, T x) noexcept
-{
-    const T y = firstOrderAfter(f, x, f.x1[0]);
-    f.x1[0] = x;
-    return y;
-}
-template <typename T>
-__attribute__((always_inline)) inline T biquadAfter(genfilter<T>& f, T x, T last) noexcept
-{
-    const T y = guardLevel(f.nb0 * x + f.nb1 * last + f.nb2 * f.x2[0] - f.na1 * f.y1[0] - f.na2 * f.y2[0]);
-    f.x2[0] = last;
-    f.y2[0] = f.y1[0];
-    f.y1[0] = y;
-    return y;
-}
-template <typename T>
-__attribute__((always_inline)) inline T biquadLevel(genfilter<T>& f, T x) noexcept
-{
-    const T y = biquadAfter(f, x, f.x1[0]);
-    f.x1[0] = x;
-    return y;
-}
+    template <typename T>
+    T operator()(T y) const noexcept
+    {
+        return guardLevel(y);
+    }
+};
 
 // "not above 0 is 0, above 1 is 1" as maxss / minss answer it: a NaN or -0 becomes +0
 __attribute__((always_inline)) inline float positive(float x) noexcept
@@ -526,8 +503,8 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
     T level[N];
     const T held = c.nodeLevel[0];
     const T u = r > held ? r : held;
-    level[0] = firstOrderLevel(c.sourceFilter, u);
-    const T m = unitClamp(firstOrderLevel(c.drainFilter, a));
+    level[0] = c.sourceFilter.processFirstOrder(u, 0, levelGuard {});
+    const T m = unitClamp(c.drainFilter.processFirstOrder(a, 0, levelGuard {}));
     level[0] = positive(level[0] - m * c.dropDepth);
     c.nodeLevel[0] = level[0];
     T last = held;   // Chained: node i - 1's level of the step before
@@ -538,22 +515,25 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
             if (M == 1 && i == 1)
             {
                 const T next = c.chokeFilter.y1[0];
-                level[i] = biquadAfter(c.chokeFilter, level[i - 1], last);
+                level[i] = c.chokeFilter.processSampleAfter(level[i - 1], last, 0, levelGuard {});
                 last = next;
             }
             else
             {
                 auto& f = c.nodeFilters[i];
                 const T next = f.y1[0];
-                level[i] = firstOrderAfter(f, level[i - 1], last);
+                typename genfilter<T>::firstOrderRun run(f, 0);
+                run.x1 = last;
+                level[i] = run.step(level[i - 1], levelGuard {});
+                f.y1[0] = run.y1;
                 last = next;
             }
         }
         else if constexpr (M == 1)
-            level[i] =
-                i == 1 ? biquadLevel(c.chokeFilter, level[i - 1]) : firstOrderLevel(c.nodeFilters[i], level[i - 1]);
+            level[i] = i == 1 ? c.chokeFilter.processSample(level[i - 1], 0, levelGuard {})
+                              : c.nodeFilters[i].processFirstOrder(level[i - 1], 0, levelGuard {});
         else
-            level[i] = firstOrderLevel(c.nodeFilters[i], level[i - 1]);
+            level[i] = c.nodeFilters[i].processFirstOrder(level[i - 1], 0, levelGuard {});
         // the other levels are their filters' last outputs, which finishRun reads back
         if constexpr (Pins == N)
             c.nodeLevel[i] = level[i];
