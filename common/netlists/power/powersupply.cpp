@@ -412,34 +412,52 @@ __attribute__((always_inline)) inline __m128 lanesOf(const float* v) noexcept
     return _mm_setr_ps(v[0], K > 1 ? v[1] : 0.0f, K > 2 ? v[2] : 0.0f, K > 3 ? v[3] : 0.0f);
 }
 
+// A pin's pair from half h (0 low, 1 high) of x, stored as plain memory: the store intrinsics
+// take the pin's address as a pointer, which the compiler worked out ahead of the loops and kept
+// on the stack, a load of it before each store.
+__attribute__((always_inline)) inline void storePair(circuitOutputPort& pin, __m128 x, int h) noexcept
+{
+    const double pair = _mm_castps_pd(x)[h];
+    std::memcpy(pin.value, &pair, sizeof(pair));
+}
+
 // Pins i .. i+K-1 from the voltages v and sag positions s, one lane each.
 template <int K>
 __attribute__((always_inline)) inline void storePins(circuitOutputPort* out, __m128 v, __m128 s) noexcept
 {
     const __m128 lo = _mm_unpacklo_ps(v, s), hi = _mm_unpackhi_ps(v, s);
-    _mm_storel_pi(reinterpret_cast<__m64*>(out[0].value), lo);
+    storePair(out[0], lo, 0);
     if constexpr (K > 1)
-        _mm_storeh_pi(reinterpret_cast<__m64*>(out[1].value), lo);
+        storePair(out[1], lo, 1);
     if constexpr (K > 2)
-        _mm_storel_pi(reinterpret_cast<__m64*>(out[2].value), hi);
+        storePair(out[2], hi, 0);
     if constexpr (K > 3)
-        _mm_storeh_pi(reinterpret_cast<__m64*>(out[3].value), hi);
+        storePair(out[3], hi, 1);
 }
 
 // writePin for K nodes at once: s = 1 - (1 - level) * sagNorm clamped to 0..1 and the
-// voltage level * nodeVoltage, both rounded to float after the arithmetic in T.
-template <int K>
+// voltage level * nodeVoltage, both rounded to float after the arithmetic in T. Room: the
+// floats from volts on in their array; with four, the voltages are read as four (a load the
+// multiply takes, where the K-lane load went through a pointer kept on the stack). Loose (two
+// pins, code compiled for AVX): the levels' pair with its upper lanes as they come, unzeroed:
+// no lane above K is stored.
+template <int K, int Room = K, bool Loose = false>
 __attribute__((always_inline)) inline void writePins(circuitOutputPort* out, const float* level, const float* volts,
                                                      float sagNorm) noexcept
 {
+    static_assert(Room >= K && (! Loose || K == 2), "the voltages in their array; two pins loose");
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 l = lanesOf<K>(level);
+    __m128 l;
+    if constexpr (Loose)
+        asm("vunpcklps %2, %1, %0" : "=x"(l) : "x"(level[0]), "x"(level[1]));
+    else
+        l = lanesOf<K>(level);
     __m128 s = _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, l), _mm_set1_ps(sagNorm)));
     s = _mm_min_ps(_mm_max_ps(s, _mm_setzero_ps()), one);
-    storePins<K>(out, _mm_mul_ps(l, loadLanes<K>(volts)), s);
+    storePins<K>(out, _mm_mul_ps(l, loadLanes<(Room >= 4 ? 4 : K)>(volts)), s);
 }
 
-template <int K>
+template <int K, int Room = K, bool Loose = false>
 __attribute__((always_inline)) inline void writePins(circuitOutputPort* out, const double* level, const double* volts,
                                                      double sagNorm) noexcept
 {
@@ -539,8 +557,9 @@ __attribute__((always_inline)) inline void supplySampleWriting(standard_powersup
             c.nodeLevel[i] = level[i];
     }
 
+    // Chained: the head step of the fed loops, compiled for AVX
     constexpr int head = Pins < 4 ? Pins : 4;
-    writePins<head>(c.outputs, level, c.nodeVoltage, c.sagNorm);
+    writePins<head, N, Chained && head == 2 && std::is_same_v<T, float>>(c.outputs, level, c.nodeVoltage, c.sagNorm);
     if constexpr (Pins > 4)
         writePins<Pins - 4>(c.outputs + 4, level + 4, c.nodeVoltage + 4, c.sagNorm);
 }
