@@ -706,10 +706,13 @@ template <typename T, int HeldPoles>
 constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 
 // Whether such a run's step leaves the transformer's state as it was until its loop knows it
-// final (irontransformer::stepFlux), so that the trials read it from there: not with sag, whose
-// step spilled more for it and ran slower.
+// final, so that the trials read it from there: its own kept in irontransformer::stepFlux, or
+// with sag (heldLoopKeepsStep) in the step's registers for the loop, which stores it only where
+// no trial is made (kept in the transformer too, the sag step spilled more and ran slower).
 template <typename T, int HeldPoles, int Curve>
-constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles> && (Curve != POWER_SAG_CURVE);
+constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles>;
+template <typename T, int HeldPoles, int Curve>
+constexpr bool heldLoopKeepsStep = heldLoopCommits<T, HeldPoles, Curve> && (Curve == POWER_SAG_CURVE);
 
 // the 1e-9 floor of the loop's tolerance, for the held run's integer max (one lane read)
 alignas(16) constexpr float toleranceFloor[4] = { (float) 1e-9, 0.0f, 0.0f, 0.0f };
@@ -751,6 +754,8 @@ struct powerLoopStep
     spicecircuit<T>& s;
     int ch;
     T xArg, yArg, w, fluxBefore, previousBefore, transformed, out;
+    // the step's transformer state where it keeps it (heldLoopKeepsStep)
+    T stepFlux = 0, stepCurve = 0;
 
     // the gain from the transformer's output to the stage's: the filters after it to the post low-pass
     template <bool Long>
@@ -847,7 +852,12 @@ struct powerLoopStep
                 path.clearHeldDeferred();
             if constexpr (heldLoopDefersTwin<T, HeldPoles>)
                 sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].clearHeldTwinRevise();
-            if constexpr (heldLoopCommits<T, HeldPoles, Curve>)
+            if constexpr (heldLoopKeepsStep<T, HeldPoles, Curve>)
+            {
+                c.m_transformer.flux[ch] = stepFlux;
+                c.m_transformer.previous[ch] = stepCurve;
+            }
+            else if constexpr (heldLoopCommits<T, HeldPoles, Curve>)
             {
                 c.m_transformer.flux[ch] = c.m_transformer.stepFlux;
                 c.m_transformer.previous[ch] = c.m_transformer.stepCurve;
@@ -1313,8 +1323,11 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
         const T fluxBefore = c.m_transformer.flux[ch], previousBefore = c.m_transformer.previous[ch];
         // the held run's loop commits the transformer's state once it knows it (powerLoopStep::solve)
         constexpr bool commits = Loop && heldLoopCommits<T, HeldPoles, Curve>;
-        T t = commits ? c.m_transformer.respond(y - x, fluxBefore, previousBefore, c.m_transformer.stepFlux,
-                                                c.m_transformer.stepCurve, HeldPoles > 0 ? &known->zero : nullptr)
+        constexpr bool keeps = Loop && heldLoopKeepsStep<T, HeldPoles, Curve>;
+        T stepFlux = 0, stepCurve = 0;
+        T t = commits ? c.m_transformer.respond(
+                  y - x, fluxBefore, previousBefore, keeps ? stepFlux : c.m_transformer.stepFlux,
+                  keeps ? stepCurve : c.m_transformer.stepCurve, HeldPoles > 0 && ! keeps ? &known->zero : nullptr)
                       : c.m_transformer.process(y - x, ch);
         const T transformed = t;
         for (int i = betweenFrom; i < n; ++i)
@@ -1329,7 +1342,8 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
             auto* s = PlainPartner ? static_cast<spicecircuit<T>*>(partner) : c.m_loopPartner;
             if (PlainPartner || s != nullptr)
             {
-                powerLoopStep<T> step { c, *s, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out };
+                powerLoopStep<T> step { c,           *s,  ch,       xArg,     yArg, w, fluxBefore, previousBefore,
+                                        transformed, out, stepFlux, stepCurve };
                 out = step.template solve<Long, Curve, Mono, PlainPartner, HeldPoles, PathPoles, LaneZero>(
                     before, betweenFrom, n, known, guardedBack);
             }
