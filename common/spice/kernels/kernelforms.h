@@ -618,6 +618,13 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             const four none = held4::splat(std::numeric_limits<double>::quiet_NaN());
             __builtin_memcpy(in0 + n, &none, sizeof none);
             __builtin_memcpy(in0 + n + 4, &none, sizeof none);
+            // OutC: the stretch's place and length kept in memory across the means and read
+            // again after them (in registers, they were stored and loaded again each time the
+            // steps left the segment)
+            int afterN = n;
+            float* afterY = y;
+            if constexpr (OutC)
+                asm("" : "+m"(afterN), "+m"(afterY));
             for (;;)
             {
                 four in, inUp, prior;
@@ -739,14 +746,15 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             }
             if constexpr (OutC)
             {
-                fC.processRun(w, n, ch);
+                asm("" : "+m"(afterN), "+m"(afterY));
+                fC.processRun(w, afterN, ch);
                 // sixteen at a time, fewer steps of the loop for the same conversions, then the rest
                 int i = 0;
-                for (; i <= n - 16; i += 16)
+                for (; i <= afterN - 16; i += 16)
                     for (int k = 0; k < 16; ++k)
-                        x[from + i + k] = (float) (T) w[i + k];
-                for (; i < n; ++i)
-                    x[from + i] = (float) (T) w[i];
+                        afterY[i + k] = (float) (T) w[i + k];
+                for (; i < afterN; ++i)
+                    afterY[i] = (float) (T) w[i];
             }
         }
         memory[0] = before;
