@@ -621,6 +621,10 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             // OutC: the stretch's place and length kept in memory across the means and read
             // again after them (in registers, they were stored and loaded again each time the
             // steps left the segment)
+            // the last step from which four lie in the stretch, read from memory where the steps
+            // break out (i + 4 <= n made i + 3 of its own, and in a register it was stored there)
+            std::ptrdiff_t lastFour = n - 4;
+            asm("" : "+m"(lastFour));
             int afterN = n;
             float* afterY = y;
             if constexpr (OutC)
@@ -695,7 +699,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
                 if constexpr (OutC)
                     asm("" : "+r"(i));
                 // w has room for four from any step of the stretch
-                const bool inStretch = i + 4 <= n;
+                const bool inStretch = i <= lastFour;
                 if (OutC || inStretch)
                 {
                     store(out + i, mean);
