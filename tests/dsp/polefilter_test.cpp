@@ -1377,7 +1377,7 @@ void checkRunThroughSilenceAndTheFloor()
 TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls)
 {
     // and the runs a processor without AVX takes
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunThroughSilenceAndTheFloor<double>();
         checkRunThroughSilenceAndTheFloor<float>();
     });
@@ -1426,7 +1426,7 @@ void checkRunFromSignedZeros()
 
 TEST(polefilter, ARunFromNodesOfSignedZerosGivesTheBitsOfItsCalls)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunFromSignedZeros<double>();
         checkRunFromSignedZeros<float>();
     });
@@ -1483,7 +1483,7 @@ void checkRunOfSilenceAfterATone()
 
 TEST(polefilter, ARunOfSilenceAfterAToneGivesTheBitsOfItsCalls)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunOfSilenceAfterATone<double>();
         checkRunOfSilenceAfterATone<float>();
     });
@@ -1557,7 +1557,7 @@ void checkRunOnAStandingInput()
 
 TEST(polefilter, ARunOnAStandingInputGivesTheBitsOfItsCalls)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunOnAStandingInput<double>();
         checkRunOnAStandingInput<float>();
     });
@@ -1574,7 +1574,7 @@ TEST(polefilter, ARunMeetingAnInfinityOrANaNGivesTheValuesOfItsCalls)
     const double specials[] = { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN() };
     const int runLengths[] = { 13, 9, 40, 10, 11, 12, 16, 8, 33 };
-    forEachAvxCopy([&](bool) {
+    forEachAvx2Copy([&](bool) {
         for (int poles = 0; poles <= 12; ++poles)
             for (double special : specials)
                 for (int when : { 0, 1, 2, 14, 17, 19, 24, 38, 61, 71, 90, 100, 140 })
@@ -1708,7 +1708,7 @@ void checkRunFromFloats()
 
 TEST(polefilter, ARunFromFloatsGivesTheValuesOfItsCallsOnTheWidenedInputs)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunFromFloats<double>();
         checkRunFromFloats<float>();
     });
@@ -1771,7 +1771,7 @@ void checkRunWhoseLastSectionFallsThroughTheFloor()
 
 TEST(polefilter, ARunWhoseLastSectionFallsThroughTheFloorGivesTheBitsOfItsCalls)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunWhoseLastSectionFallsThroughTheFloor<double>();
         checkRunWhoseLastSectionFallsThroughTheFloor<float>();
     });
@@ -1867,7 +1867,7 @@ void checkRunWhoseFirstOutputAloneIsUnderTheFloor()
 
 TEST(polefilter, ARunWithALoneValueUnderTheFloorGivesTheBitsOfItsCalls)
 {
-    forEachAvxCopy([](bool) {
+    forEachAvx2Copy([](bool) {
         checkRunWithALoneValueUnderTheFloorNearItsEnd<double>();
         checkRunWithALoneValueUnderTheFloorNearItsEnd<float>();
         checkRunWhoseFirstOutputAloneIsUnderTheFloor<double>();

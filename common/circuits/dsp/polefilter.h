@@ -1795,7 +1795,8 @@ private:
     // A piped run from floats without the guards, off the recursion's latency chain, where they
     // change nothing; else again from the same nodes with them (the inputs are apart from the
     // outputs, floats into a double filter's run).
-    template <int Poles>
+    // Avx2: compiled for AVX2, whose lane permute puts a four's outputs in order in one operation
+    template <int Poles, bool Avx2 = false>
     __attribute__((always_inline)) static void pipedFromFloats(const coefficientBlock& b, nodeHistory* h,
                                                                const float* in, T* x, int count, int ch) noexcept
     {
@@ -1811,7 +1812,7 @@ private:
         }
         else if constexpr (apart && (Poles == 3 || Poles == 4))
         {
-            if (! twoSectionsBare<Poles>(b, h, in, x, count, ch))
+            if (! twoSectionsBare<Poles, Avx2>(b, h, in, x, count, ch))
                 pipedPairs<Poles, float>(b, h, in, x, count, ch);
         }
         else if (! apart || ! pipedPairs<Poles, float, apart>(b, h, in, x, count, ch))
@@ -1824,7 +1825,7 @@ private:
     // products on the outputs after them. The first section's first four steps and the second
     // section's last steps a sample at a time, guarded. False where the guard would have
     // changed a steady step's output or a +0 stands among them (the nodes then as they were).
-    template <int Poles>
+    template <int Poles, bool Avx2 = false>
     __attribute__((always_inline)) static bool twoSectionsBare(const coefficientBlock& b, nodeHistory* h,
                                                                const float* in, T* x, int count, int ch) noexcept
     {
@@ -1883,8 +1884,15 @@ private:
         ptrdiff_t t = lag;
         const auto two = [&](quad terms, int I) __attribute__((always_inline))
         {
-            const pair p =
-                I == 0 ? __builtin_shufflevector(terms, terms, 0, 1) : __builtin_shufflevector(terms, terms, 2, 3);
+            pair p = __builtin_shufflevector(terms, terms, 0, 1);
+            if (I != 0)
+            {
+                // AVX2: the upper half as an extract, which the compiler else makes a slower permute
+                if constexpr (Avx2 && sizeof(T) == 8)
+                    p = (pair) __builtin_ia32_vextractf128_pd256(terms, 1);
+                else
+                    p = __builtin_shufflevector(terms, terms, 2, 3);
+            }
             const pair y = p + w3 * y1 + w2 * y2;
             y2 = y1;
             y1 = y;
@@ -1911,9 +1919,19 @@ private:
             const quad sizeA = (quad) ((quadBits) yA & magnitudes), sizeB = (quad) ((quadBits) yB & magnitudes);
             least = sizeA < least ? sizeA : least;
             least = sizeB < least ? sizeB : least;
-            const pair outA = __builtin_shufflevector(a0, a1, 1, 3), outB = __builtin_shufflevector(b0, b1, 1, 3);
-            __builtin_memcpy(x + t - lag, &outA, sizeof outA);   // x[t - 4] to x[t - 1]
-            __builtin_memcpy(x + t - lag + 2, &outB, sizeof outB);
+            if constexpr (Avx2)
+            {
+                // x[t - 4], x[t - 2], x[t - 3], x[t - 1], then in order: one store
+                const quad spread = __builtin_shufflevector(yA, yB, 1, 5, 3, 7);
+                const quad out = __builtin_shufflevector(spread, spread, 0, 2, 1, 3);
+                __builtin_memcpy(x + t - lag, &out, sizeof out);
+            }
+            else
+            {
+                const pair outA = __builtin_shufflevector(a0, a1, 1, 3), outB = __builtin_shufflevector(b0, b1, 1, 3);
+                __builtin_memcpy(x + t - lag, &outA, sizeof outA);   // x[t - 4] to x[t - 1]
+                __builtin_memcpy(x + t - lag + 2, &outB, sizeof outB);
+            }
             t += 4;
         };
         stepInFours(t, count, four, []() __attribute__((always_inline)) {});
@@ -2059,6 +2077,22 @@ private:
             return &floatRunAvx<&splitRun<Poles, float>>;
         else
             return &floatRunAvx<&pipedFromFloats<Poles>>;
+    }
+    // floatRunAvx compiled for AVX2 as well
+    template <floatForm Run>
+    __attribute__((noinline, target("avx2"))) static void floatRunAvx2(polefilter_base& f, const float* in, T* x,
+                                                                       int count, int ch) noexcept
+    {
+        Run(f.blocks[activeBlock], f.activeHistory, in, x, count, ch);
+    }
+    // avxFloatRun, where the processor has AVX2: the two-section runs' AVX2 copies
+    template <int Poles>
+    static constexpr floatRun avx2FloatRun() noexcept
+    {
+        if constexpr (Poles == 3 || Poles == 4)
+            return &floatRunAvx2<&pipedFromFloats<Poles, true>>;
+        else
+            return avxFloatRun<Poles>();
     }
     // processRun from floats for any other case: the widened stretch's run
     __attribute__((noinline)) void processRunWidened(const float* in, T* x, int count, int ch) noexcept
@@ -3329,8 +3363,13 @@ void polefilter_base<T, S, N>::processRun(const float* in, T* x, int count, int 
         return std::array<floatRun, sizeof...(P)> { avxFloatRun<P>()... };
     }
     (std::make_integer_sequence<int, unrolledPoles + 1> {});
+    static constexpr auto avx2Runs = []<int... P>(std::integer_sequence<int, P...>)
+    {
+        return std::array<floatRun, sizeof...(P)> { avx2FloatRun<P>()... };
+    }
+    (std::make_integer_sequence<int, unrolledPoles + 1> {});
     if ((unsigned) steadyPoles <= (unsigned) unrolledPoles && count >= pipedRunFrom && dspHasAvx) [[likely]]
-        return avxRuns[steadyPoles](*this, in, x, count, ch);
+        return (dspHasAvx2 ? avx2Runs : avxRuns)[steadyPoles](*this, in, x, count, ch);
     processRunWidened(in, x, count, ch);
 }
 
