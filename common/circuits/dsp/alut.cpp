@@ -254,7 +254,7 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
         ++n;
     }
 
-    knotCount = n;
+    setKnotCount(n);
     clearCaches();
     for (int i = 0; i < N; ++i)
         b[i] = c[i] = d[i] = 0.0;
@@ -498,7 +498,7 @@ void alut<T, N>::setSecondCurveFrom(alut& other)
         addPoint(at[(size_t) i], static_cast<double>(other.evaluate(static_cast<T>(at[(size_t) i]))));
     fitSpline(kindLinear, kindNatural, kindAkima, 1.0, 0.0, false);
     // the knots the first curve was fitted on stay; fitSpline counted the same knots again
-    knotCount = n;
+    setKnotCount(n);
 }
 
 template class alut<float, 50>;

@@ -271,7 +271,7 @@ private:
     {
         // as wide as an address: one scaled index for the bounds and both coefficient rows
         // (and wrapped far past the table for fewer than two knots)
-        const std::size_t last = (std::size_t)(knotCount - 2);
+        const std::size_t last = lastSegment;
         std::size_t i;
         // the steps over the first 64 knots where the table holds at most 65 (the last knot
         // only ends the last segment): the power stage's curves have 25 to 47, and the steps
@@ -429,6 +429,15 @@ private:
     };
     readerCaches caches;
     int knotCount = 0;   // distinct knots of the last fit
+    // knotCount - 2 as wide as an address, kept beside it (wrapped far past the table for fewer
+    // than two knots): a miss's search reads it in one load, with no narrowing or widening. In
+    // the room before held's alignment, so the table's size and held's place stay.
+    std::size_t lastSegment = (std::size_t) -2;
+    void setKnotCount(int n) noexcept
+    {
+        knotCount = n;
+        lastSegment = (std::size_t)(n - 2);
+    }
     heldLanes held[N + 2] {};   // heldLanesAt of each segment, made by the fit of the first curve
 };
 
