@@ -1536,7 +1536,8 @@ struct splitterAndStage
 // revise then takes its slow path) and new coefficients at once (the speaker filters' with
 // them), the InA and the InB paths each changed while the others stay held, and to chains other
 // than the splitter's member expects, the loop's gains changed between runs, on signals that
-// reach the curves' ends, the floor, signed zeros, infinities and NaN; the InB paths one section
+// reach the curves' ends, the floor, signed zeros, infinities and NaN, the speaker filters' last
+// inputs off the outputs of the ones before them at a run's start; the InB paths one section
 // apart (the splitter's twin step of its own) and not; the stage solving its loop over that
 // splitter (wired as a module wires them, its drives swapped, its Feedback not the splitter's
 // InB or the splitter's output captured), over another (the function then calls the rows) or over none. Any other pair
@@ -1716,10 +1717,21 @@ void checkLoopWithItsSplitter()
                                 for (splitterAndStage<T>* r : { &one, &two })
                                     r->refeed(n, count);
                             loop(x.data(), nullptr, split, one.feed, one.captured, one.rows);
+                            two.perSample(y.data(), split);
                             if (count > split)
                                 one.s.c->m_loopWeight = (T) 0.3;
+                            if (block == 3 || block == 17)
+                                for (splitterAndStage<T>* r : { &one, &two })
+                                    // the speaker filters' last inputs off the last outputs of the ones
+                                    // before them, as no step leaves them, ahead of a run that starts held
+                                    for (int k = 1; k < 4; ++k)
+                                    {
+                                        auto& f = r->p->m_speakerFilters[0][k];
+                                        f.x1[block == 3 ? 0 : 1] += (T) 0.125;
+                                        f.x2[block == 3 ? 1 : 0] -= (T) 0.0625;
+                                    }
                             loop(x.data() + split, nullptr, count - split, one.feed, one.captured, one.rows);
-                            two.perSample(y.data(), count);
+                            two.perSample(y.data() + split, count - split);
                             for (int i = 0; i < count; ++i)
                             {
                                 ASSERT_TRUE(sameBits(x[(size_t) i], y[(size_t) i])

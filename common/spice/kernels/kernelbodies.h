@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <immintrin.h>
 #include <limits>
 #include <type_traits>
@@ -580,12 +581,42 @@ __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& 
     return out;
 }
 
+// biquadPairFolded on a filter of a chain whose last inputs x1 and x2 are the filter before's last
+// outputs, as their bits stand at a held run's start (speakersChained): taken from its registers,
+// not stored (the run's end stores them, heldLoopRun::leave), x1 and x2 then this filter's for the
+// next. The same values.
+__attribute__((always_inline)) inline __m128 biquadPairChained(genfilter<float>& f, __m128 in, __m128& x1,
+                                                               __m128& x2) noexcept
+{
+    auto coefficient = [&](int k) __attribute__((always_inline))
+    {
+        return _mm_loadu_ps(f.pairWide[k]);
+    };
+    __m128 y1 = pairLanes(f.y1);
+    const __m128 y2 = pairLanes(f.y2);
+    asm("" : "+x"(y1));
+    __m128 out =
+        coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
+    __m128 size, tiny;
+    asm("vandps %2, %1, %0" : "=x"(size) : "x"(out), "m"(foldedGuard.magnitude));
+    asm("vcmpltps %2, %1, %0" : "=x"(tiny) : "x"(size), "m"(foldedGuard.tiny));
+    out = _mm_andnot_ps(tiny, out);
+    storePairLanes(f.y2, y1);
+    storePairLanes(f.y1, out);
+    x1 = y1;
+    x2 = y2;
+    return out;
+}
+
 // genfilter::reviseLastInput on the two sides in lanes 0 and 1 of d (lanes 2 and 3 zeros, as in
 // what it returns), the direct coefficient read as its pair and the next (pairWide), so that its
-// load folds into the multiply instead of a load and a spread. The same values.
-__attribute__((always_inline)) inline __m128 reviseLastPairFolded(genfilter<float>& f, __m128 d) noexcept
+// load folds into the multiply instead of a load and a spread. The same values. Chained (a filter
+// after the first stepped by biquadPairChained): its last inputs left, the filter before's outputs.
+__attribute__((always_inline)) inline __m128 reviseLastPairFolded(genfilter<float>& f, __m128 d,
+                                                                  bool chained = false) noexcept
 {
-    storePairLanes(f.x1, _mm_add_ps(pairLanes(f.x1), d));
+    if (! chained)
+        storePairLanes(f.x1, _mm_add_ps(pairLanes(f.x1), d));
     const __m128 dy = _mm_mul_ps(_mm_loadu_ps(f.pairWide[0]), d);
     storePairLanes(f.y1, _mm_add_ps(pairLanes(f.y1), dy));
     return dy;
@@ -1015,7 +1046,8 @@ struct powerLoopStep
                     // the two sides in one register, as the step's filters ahead of the curves run
                     __m128 d = _mm_cvtpd_ps(_mm_setr_pd(px, py));
                     for (int i = 0; i < before; ++i)
-                        d = reviseLastPairFolded(c.m_speakerFilters[0][chainFilter(Long, i)], d);
+                        d = reviseLastPairFolded(c.m_speakerFilters[0][chainFilter(Long, i)], d,
+                                                 heldLoopHands<T, HeldPoles> && i > 0);
                 }
                 else
                 {
@@ -1198,6 +1230,22 @@ constexpr int filtersBefore = Alg == 1 ? chainLength<Long> - 1 : (Alg == 2 ? cha
 template <int Alg, bool Long>
 constexpr int filtersBetweenFrom = Alg == 0 ? 0 : (Alg == 1 ? chainLength<Long> - 1 : chainLength<Long>);
 
+// Whether each of the stage's speaker filters ahead of its curves after the first has as its last
+// inputs (the pair of the mono step's two sides) the last outputs of the one before, bit for bit,
+// as every step and revise leaves them: a held run may then step them chained (biquadPairChained).
+template <int Alg, bool Long, typename T>
+bool speakersChained(const spicecircuit<T>& c) noexcept
+{
+    for (int i = 1; i < filtersBefore<Alg, Long>; ++i)
+    {
+        const auto& f = c.m_speakerFilters[0][chainFilter(Long, i)];
+        const auto& g = c.m_speakerFilters[0][chainFilter(Long, i - 1)];
+        if (std::memcmp(f.x1, g.y1, sizeof(f.x1)) != 0 || std::memcmp(f.x2, g.y2, sizeof(f.x2)) != 0)
+            return false;
+    }
+    return true;
+}
+
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
 void powerStageKernel(void* self);
 template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
@@ -1303,7 +1351,18 @@ powerStageStepWith(void* self, void* partner, [[maybe_unused]] loopConstants<T>*
     {
         T x, y;
         auto* bank = c.m_speakerFilters[ch];
-        if constexpr (folded)
+        if constexpr (folded && Loop && heldLoopHands<T, HeldPoles>)
+        {
+            // the held run's: the filters after the first chained (speakersChained)
+            __m128 x1 = pairLanes(bank[chainFilter(Long, 0)].x1), x2 = pairLanes(bank[chainFilter(Long, 0)].x2);
+            storePairLanes(bank[chainFilter(Long, 0)].x2, x1);
+            storePairLanes(bank[chainFilter(Long, 0)].x1, sides);
+            for (int i = 0; i < before; ++i)
+                sides = biquadPairChained(bank[chainFilter(Long, i)], sides, x1, x2);
+            x = _mm_cvtss_f32(sides);
+            y = _mm_cvtss_f32(_mm_shuffle_ps(sides, sides, 1));
+        }
+        else if constexpr (folded)
         {
             for (int i = 0; i < before; ++i)
                 sides = biquadPairFolded(bank[chainFilter(Long, i)], sides);
@@ -1391,7 +1450,8 @@ struct heldLoopRun
         const auto& c = *static_cast<spicecircuit<T>*>(stage);
         return c.m_loopSideA == 0 && drivesAreOutputs(s, c) && s.inputs[1].value == c.outputs[1].value
                && (! LaneZero || ! (readsOutputs(s, s, c, 1, 1) || readsOutputs(c, s, c, 0, 3)))
-               && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage);
+               && loopHoldsFixed<T, Poles, PathPoles>(splitter, stage)
+               && (! heldLoopHands<T, Poles> || speakersChained<Alg, Long>(c));
     }
     // the stage's output, which the run reads back from its own register where it is the capture
     static const float* captured(void* stage) noexcept
@@ -1460,6 +1520,18 @@ struct heldLoopRun
             auto* f = static_cast<spicecircuit<T>*>(splitter)->m_model.m_pathFilters;
             f[SPICE_PATH_FILTER_INA_OUTA].template leaveQuadTwinNodes<e.inA, e.inAB, false, e.inB, e.inBB, Apart>(
                 f[SPICE_PATH_FILTER_INB_OUTA], nodes);
+        }
+        if constexpr (heldLoopHands<T, Poles>)
+        {
+            // the chained filters' last inputs, the filter before's last outputs (biquadPairChained)
+            auto* bank = static_cast<spicecircuit<T>*>(stage)->m_speakerFilters[0];
+            for (int i = 1; i < filtersBefore<Alg, Long>; ++i)
+            {
+                auto& f = bank[chainFilter(Long, i)];
+                const auto& g = bank[chainFilter(Long, i - 1)];
+                std::memcpy(f.x1, g.y1, sizeof(f.x1));
+                std::memcpy(f.x2, g.y2, sizeof(f.x2));
+            }
         }
         if constexpr (keepsBack)
             if (stepped)
