@@ -752,10 +752,11 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             {
                 asm("" : "+m"(afterN), "+m"(afterY));
                 fC.processRun(w, afterN, ch);
-                // sixteen at a time, fewer steps of the loop for the same conversions, then the rest
+                // sixty-four at a time, fewer steps of the loop for the same conversions, then the
+                // rest
                 int i = 0;
-                for (; i <= afterN - 16; i += 16)
-                    for (int k = 0; k < 16; ++k)
+                for (; i <= afterN - 64; i += 64)
+                    for (int k = 0; k < 64; ++k)
                         afterY[i + k] = (float) (T) w[i + k];
                 for (; i < afterN; ++i)
                     afterY[i] = (float) (T) w[i];
