@@ -210,7 +210,7 @@ public:
     // The integral of the first curve over a whole segment, in double from its knots and
     // coefficients: h segmentMean(c, 0, h) for h the segment's length, as a mean along a
     // path that crosses it whole computes it.
-    double segmentArea(int segment) const noexcept { return areas[segment]; }
+    double segmentArea(std::ptrdiff_t segment) const noexcept { return areas[segment]; }
     const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
     const T* secondCoefficientsAt(int segment) const noexcept { return second[segment]; }
     using heldLanes = alutHeldLanes<T>;

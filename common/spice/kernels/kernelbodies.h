@@ -2306,7 +2306,7 @@ struct heldSegment
         // of four, of two and of one: the sum's additions in the same order, fewer tests and
         // steps between them on a long walk, and on a short one the one test of eight
         int r = s + 1;
-        auto areas = [&](int from, int count) __attribute__((always_inline))
+        auto areas = [&](std::ptrdiff_t from, int count) __attribute__((always_inline))
         {
             for (int j = 0; j < count; ++j)
                 sum += far.segmentArea(from + j);
@@ -2314,9 +2314,13 @@ struct heldSegment
         if (r <= last - 8 && knots[r + 8] <= x)
         {
             areas(r, 8);
-            r += 8;
-            for (const int stop = last - 16; r <= stop && knots[r + 16] <= x; r += 16)
-                areas(r, 16);
+            // the steps of sixteen on an index as wide as an address, which reads the knots and
+            // the areas alike (on an int, the compiler kept an address of the areas beside it,
+            // and the next index beside that)
+            std::ptrdiff_t w = r + 8;
+            for (const std::ptrdiff_t stop = last - 16; w <= stop && knots[w + 16] <= x; w += 16)
+                areas(w, 16);
+            r = (int) w;
             if (r <= last - 8 && knots[r + 8] <= x)
             {
                 areas(r, 8);
