@@ -231,6 +231,29 @@ void wrapperPass(benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A module's doubling and halving filters (the two-section elliptic design) over a host block of
+// n samples: doubled, each sample twice through the filter; halved, 2n samples filtered and
+// averaged in pairs.
+template <bool Doubled>
+void moduleResampling(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    iirCascadeFilter<1, ellipticPrototype, 4> f;
+    ellipticLowPassSetup(f, 4, 1.0, 0.25, 0.25, -0.8);
+    const std::vector<float> in = noise(2 * n);
+    std::vector<float> x = in, out(static_cast<size_t>(2 * n));
+    for (auto _ : state)
+    {
+        if constexpr (Doubled)
+            f.processDoubled(n, in.data(), out.data());
+        else
+            f.processHalved(n, x.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Console output plus the collected times, for the ratios at the end.
 class ratioReporter : public benchmark::ConsoleReporter
 {
@@ -266,6 +289,12 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("wrapper_pass/up", wrapperPass<true>)->Args({ n, avx2 });
             benchmark::RegisterBenchmark("wrapper_pass/down", wrapperPass<false>)->Args({ n, avx2 });
         }
+
+    for (int n : { 64, 256 })
+    {
+        benchmark::RegisterBenchmark("module_resampling/doubled", moduleResampling<true>)->Arg(n);
+        benchmark::RegisterBenchmark("module_resampling/halved", moduleResampling<false>)->Arg(n);
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -857,10 +857,18 @@ TEST(iirCascade, TheWrapperPassesGiveTheValuesOfTheDoubleStretch)
 // The doubling and halving runs give the values of doubling the stream into a buffer and
 // filtering it there, and of filtering a buffer in place and halving it: over blocks about the
 // two-sample turns (with the state carried between them), in both copies, for the two-section
-// cascade they run and for others that take the plain path.
+// cascade they run and for others that take the plain path; bit for bit, through an infinite
+// input and the values it leaves not a number in the blocks after it.
 TEST(iirCascade, DoubledAndHalvedRunsGiveTheValuesOfTheBufferedOnes)
 {
-    forEachAvxCopy([](bool avx) {
+    const auto bitsOf = [](const std::vector<float>& v) {
+        std::vector<uint32_t> bits;
+        for (const float x : v)
+            bits.push_back(std::bit_cast<uint32_t>(x));
+        return bits;
+    };
+    const int infiniteAt = 813;   // in the block of 37 after the others
+    forEachAvxCopy([&](bool avx) {
         for (int order : { 4, 3, 6 })
         {
             SCOPED_TRACE(std::string(avx ? "AVX copy, order " : "plain copy, order ") + std::to_string(order));
@@ -868,19 +876,20 @@ TEST(iirCascade, DoubledAndHalvedRunsGiveTheValuesOfTheBufferedOnes)
             for (auto* f : { &up, &down, &upWant, &downWant })
                 ellipticLowPassSetup(*f, order, 1.0, 0.25, 0.25, -0.8);
             int at = 0;
-            for (int n : { 1, 2, 3, 4, 5, 63, 64, 65, 1, 128, 129, 2, 256, 8, 9, 10, 11, 12, 16, 17 })
+            for (int n : { 1, 2, 3, 4, 5, 63, 64, 65, 1, 128, 129, 2, 256, 8, 9, 10, 11, 12, 16, 17, 37, 20 })
             {
                 std::vector<float> in(static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i)
-                    in[static_cast<size_t>(i)] =
-                        static_cast<float>(std::sin(0.21 * (at + i))) + ((at + i) % 41 == 3 ? 1.0f : 0.0f);
+                    in[static_cast<size_t>(i)] = at + i == infiniteAt ? std::numeric_limits<float>::infinity()
+                                                                      : static_cast<float>(std::sin(0.21 * (at + i)))
+                                                                            + ((at + i) % 41 == 3 ? 1.0f : 0.0f);
                 std::vector<float> doubled(2 * static_cast<size_t>(n)), want(2 * static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i)
                     want[2 * static_cast<size_t>(i)] = want[2 * static_cast<size_t>(i) + 1] =
                         in[static_cast<size_t>(i)];
                 upWant.processBlock(2 * n, want.data());
                 up.processDoubled(n, in.data(), doubled.data());
-                ASSERT_EQ(doubled, want) << "doubled, block at " << at;
+                ASSERT_EQ(bitsOf(doubled), bitsOf(want)) << "doubled, block at " << at;
                 // the doubled stream, moved as the circuits between would, comes back halved
                 for (float& v : want)
                     v = std::tanh(3.0f * v);
@@ -890,13 +899,16 @@ TEST(iirCascade, DoubledAndHalvedRunsGiveTheValuesOfTheBufferedOnes)
                     halvedWant[static_cast<size_t>(i)] =
                         (want[2 * static_cast<size_t>(i)] + want[2 * static_cast<size_t>(i) + 1]) * 0.5f;
                 down.processHalved(n, x.data(), halved.data());
-                ASSERT_EQ(halved, halvedWant) << "halved, block at " << at;
+                ASSERT_EQ(bitsOf(halved), bitsOf(halvedWant)) << "halved, block at " << at;
                 at += n;
             }
+            EXPECT_TRUE(std::isnan(up.history[0][0]) && std::isnan(down.history[0][0])) << "the infinite input went by";
             for (int k = 0; k < 2 * up.cascade.numSections; ++k)
             {
-                EXPECT_EQ(up.history[0][k], upWant.history[0][k]) << "history " << k;
-                EXPECT_EQ(down.history[0][k], downWant.history[0][k]) << "history " << k;
+                EXPECT_EQ(std::bit_cast<uint64_t>(up.history[0][k]), std::bit_cast<uint64_t>(upWant.history[0][k]))
+                    << "history " << k;
+                EXPECT_EQ(std::bit_cast<uint64_t>(down.history[0][k]), std::bit_cast<uint64_t>(downWant.history[0][k]))
+                    << "history " << k;
             }
             EXPECT_EQ(up.state[0].offset, upWant.state[0].offset);
             EXPECT_EQ(down.state[0].offset, downWant.state[0].offset);

@@ -333,6 +333,36 @@ private:
             quarter.template operator()<0, 1, 1, 0>(3, b1, b1, b1, _mm_cvtss_sd(b1, _mm_load_ss(pairs + 8)));
             pairs += 8;
         }
+        // (turns from an even sample, whose two samples are one input: the cursor stands for
+        // i / 2 from in + 1, and a turn takes element 0 twice)
+        static constexpr int evenSecond = 0;
+        // the input of samples i and i + 1 (i even) in element 0 (the one float: the last turn's
+        // next would lie past the input)
+        __attribute__((always_inline)) __m128d evenTwo(int) noexcept
+        {
+            return _mm_cvtss_sd(_mm_undefined_pd(), _mm_load_ss(pairs++));
+        }
+        // the inputs of sixteen samples from an even one: turn k's in[k] from the cursor, each
+        // quarter's two turns elements 0 and 1 of one conversion
+        template <class Quarter>
+        __attribute__((target("avx"))) void sixteenEven(int, Quarter quarter) noexcept
+        {
+            [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline, target("avx")))
+            {
+                const auto one = [&](auto r) __attribute__((always_inline, target("avx")))
+                {
+                    // (one conversion from memory: the compiler's own form loaded the two first)
+                    __m128d v;
+                    asm("{vcvtps2pd %1, %0|vcvtps2pd %0, %1}"
+                        : "=x"(v)
+                        : "m"(*reinterpret_cast<const double*>(pairs + 2 * r)));
+                    quarter.template operator()<0, 0, 1, 1>(r, v, v, v, v);
+                };
+                (one(R), ...);
+            }
+            (std::make_integer_sequence<int, 4>());
+            pairs += 8;
+        }
         __attribute__((always_inline)) void put(int i, double v) noexcept { out[i] = static_cast<float>(v); }
         __attribute__((always_inline)) void putFour(int i, __m128d p, __m128d q) noexcept
         {
@@ -388,6 +418,13 @@ private:
             }
             (std::make_integer_sequence<int, 4>());
         }
+        static constexpr int evenSecond = 1;
+        __attribute__((always_inline)) __m128d evenTwo(int i) const noexcept { return two(i); }
+        template <class Quarter>
+        __attribute__((target("avx"))) void sixteenEven(int i, Quarter quarter) noexcept
+        {
+            sixteen(i, quarter);
+        }
         __attribute__((always_inline)) void put(int i, double v) noexcept
         {
             const float f = static_cast<float>(v);
@@ -435,7 +472,7 @@ private:
     __attribute__((noinline, target("avx"), flatten)) void runDoubledAvx(int n, const float* in, float* out,
                                                                          int channel) noexcept
     {
-        runTwoSections<true>(2 * n, doubledIo { in, out }, channel);
+        runTwoSections<true>(2 * n, doubledIo { in, out, in + 1 }, channel);
     }
 
     __attribute__((noinline, target("avx"), flatten)) void runHalvedAvx(int n, float* x, float* out,
@@ -466,13 +503,25 @@ private:
             const iirSection& s1 = sectionStorage[1];
             const __m128d a1 = _mm_set_pd(s1.a1, s0.a1), a2 = _mm_set_pd(s1.a2, s0.a2);
             const __m128d b0 = _mm_set_pd(s1.b0, s0.b0), b1 = _mm_set_pd(s1.b1, s0.b1), b2 = _mm_set_pd(s1.b2, s0.b2);
-            // the first section alone on the first sample
+            // the first section alone on the first sample (Wide: the first two, the second
+            // section two samples behind, so that a turn's two steps take their second lanes'
+            // samples from the turn before and their chains overlap; the stretch is even)
+            constexpr int hop = Wide ? 2 : 1;
             const double offset0 = -state[channel].offset;
             const double w0 = io.one(0) - s0.a1 * h[0] - s0.a2 * h[1] + offset0;
             const double y0 = s0.b0 * w0 + s0.b1 * h[0] + s0.b2 * h[1];
             __m128d h0 = _mm_set_pd(h[2], w0), h1 = _mm_set_pd(h[3], h[0]);
             // (the high lane is never read)
             __m128d y = _mm_set1_pd(y0);
+            __m128d yBefore = y;   // (hop 2) the values of the step before y's
+            if constexpr (Wide)
+            {
+                const double w1 = io.one(1) - s0.a1 * w0 - s0.a2 * h[0] + -offset0;
+                const double y1 = s0.b0 * w1 + s0.b1 * w0 + s0.b2 * h[0];
+                h0 = _mm_set_pd(h[2], w1);
+                h1 = _mm_set_pd(h[3], w0);
+                y = _mm_set1_pd(y1);
+            }
             // sample i adds the offset of its parity (the second lane -0.0, which changes no value)
             const __m128d offsetOdd = _mm_set_pd(-0.0, -offset0), offsetEven = _mm_set_pd(-0.0, offset0);
             // the AVX run's sixteen-sample turns read them from memory where they are used, the
@@ -496,8 +545,8 @@ private:
                 else
                     return v;
             };
-            int i = 1;
-            // two samples a turn (i odd): both read at once; first takes y after the first sample
+            int i = hop;
+            // two samples a turn (i odd; Wide: even): both read at once; first takes y after the first sample
             // (the second lane's values of samples i - 1 and i are first's and y's); the
             // histories move by renaming
             // (the two samples: element E0 of f and E1 of s)
@@ -511,13 +560,16 @@ private:
                 // the products of each history before it is renamed (the same operations)
                 const __m128d a2h1 = _mm_mul_pd(c(1, a2), h1), b2h1 = _mm_mul_pd(c(4, b2), h1);
                 const __m128d a1h0 = _mm_mul_pd(c(0, a1), h0), b1h0 = _mm_mul_pd(c(3, b1), h0);
-                const __m128d x = _mm_shuffle_pd(f, y, E0);
-                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), c(5, offsetOdd));
+                const __m128d x = _mm_shuffle_pd(f, hop == 2 ? yBefore : y, E0);
+                const __m128d w = hop == 2 ? _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), c(6, offsetEven))
+                                           : _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), c(5, offsetOdd));
                 const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(c(2, b0), w), b1h0), b2h1);
                 const __m128d a2h0 = _mm_mul_pd(c(1, a2), h0), b2h0 = _mm_mul_pd(c(4, b2), h0);
                 const __m128d a1w = _mm_mul_pd(c(0, a1), w), b1w = _mm_mul_pd(c(3, b1), w);
-                const __m128d x2 = _mm_shuffle_pd(s, y1, E1);
-                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), c(6, offsetEven));
+                const __m128d x2 = _mm_shuffle_pd(s, hop == 2 ? y : y1, E1);
+                const __m128d w2 = hop == 2 ? _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), c(5, offsetOdd))
+                                            : _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), c(6, offsetEven));
+                yBefore = y1;
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(c(2, b0), w2), b1w), b2h0);
                 first = y1;
                 h1 = w;
@@ -525,8 +577,16 @@ private:
             };
             auto turn = [&](int i, __m128d& first) __attribute__((always_inline))
             {
-                const __m128d in = io.two(i);
-                turnOn.template operator()<0, 1>(in, in, first);
+                if constexpr (hop == 2)
+                {
+                    const __m128d in = io.evenTwo(i);
+                    turnOn.template operator()<0, Io::evenSecond>(in, in, first);
+                }
+                else
+                {
+                    const __m128d in = io.two(i);
+                    turnOn.template operator()<0, 1>(in, in, first);
+                }
             };
             // four a turn: the values of samples i - 1 to i + 2 written together
             auto fourSteps = [&](int i) __attribute__((always_inline))
@@ -535,19 +595,19 @@ private:
                 turn(i, firstA);
                 const __m128d yA = y;
                 turn(i + 2, firstB);
-                io.putFour(i - 1, firstA, yA, firstB, y);
+                io.putFour(i - hop, firstA, yA, firstB, y);
             };
             // sixteen a turn first: the loop's own count and branch once in sixteen samples
             if constexpr (Wide)
                 for (; i + 15 < count; i += 16)
-                    io.sixteen(
+                    io.sixteenEven(
                         i, [&]<int E0, int E1, int E2, int E3>(int r, __m128d f0, __m128d s0, __m128d f1, __m128d s1)
                                __attribute__((always_inline, target("avx"))) {
                                    __m128d firstA, firstB;
                                    turnOn.template operator()<E0, E1, true>(f0, s0, firstA);
                                    const __m128d yA = y;
                                    turnOn.template operator()<E2, E3, true>(f1, s1, firstB);
-                                   io.putFourWide(r, i + 4 * r - 1, firstA, yA, firstB, y);
+                                   io.putFourWide(r, i + 4 * r - hop, firstA, yA, firstB, y);
                                });
             else
                 for (; i + 15 < count; i += 16)
@@ -563,10 +623,10 @@ private:
             {
                 __m128d first;
                 turn(i, first);
-                io.putFour(i - 1, first, y);
+                io.putFour(i - hop, first, y);
                 i += 2;
             }
-            if (i < count)
+            if (hop == 1 && i < count)
             {
                 // the sample's value in the low lane beside what the high lane held (not read)
                 const __m128d x = _mm_unpacklo_pd(io.next(y, i), y);
@@ -577,8 +637,15 @@ private:
                 h0 = w;
                 io.put(i - 1, _mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
             }
-            // the second section alone on the last sample
-            const double f0 = _mm_cvtsd_f64(_mm_unpackhi_pd(h0, h0)), f1 = _mm_cvtsd_f64(_mm_unpackhi_pd(h1, h1));
+            // the second section alone on the last sample (hop 2: the last two)
+            double f0 = _mm_cvtsd_f64(_mm_unpackhi_pd(h0, h0)), f1 = _mm_cvtsd_f64(_mm_unpackhi_pd(h1, h1));
+            if constexpr (hop == 2)
+            {
+                const double w = _mm_cvtsd_f64(yBefore) - s1.a1 * f0 - s1.a2 * f1;
+                io.put(count - 2, s1.b0 * w + s1.b1 * f0 + s1.b2 * f1);
+                f1 = f0;
+                f0 = w;
+            }
             const double w = _mm_cvtsd_f64(y) - s1.a1 * f0 - s1.a2 * f1;
             io.put(count - 1, s1.b0 * w + s1.b1 * f0 + s1.b2 * f1);
             h[0] = _mm_cvtsd_f64(h0);
