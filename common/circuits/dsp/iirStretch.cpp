@@ -182,6 +182,7 @@ struct samplesIn
     static constexpr bool carried = false;
     static constexpr int hop = 1;
     static constexpr int wideSteps = std::is_same_v<S, float> ? 4 : 0;
+    static constexpr bool evenCount = false;   // (true: an even stretch, no step left after the pair steps)
     const S* x;
     // samples i to i + 3 (floats; W: the read's place in its sixteen steps)
     template <int W = 0>
@@ -219,6 +220,7 @@ struct pairedFloatsIn : samplesIn<float>
 {
     static constexpr bool carried = true;
     static constexpr int wideSteps = 0;
+    static constexpr bool evenCount = true;
     // (one conversion from memory: the compiler's own form loaded the two into a register first)
     __attribute__((always_inline, target("avx"))) __m256d pair(int i) const noexcept
     {
@@ -241,6 +243,7 @@ struct stuffedIn
     static constexpr bool carried = false;
     static constexpr int hop = Avx2 ? 2 : 1;
     static constexpr int wideSteps = 8;
+    static constexpr bool evenCount = true;
     const float* next;                 // the input of the next even sample
     __m128 later = _mm_setzero_ps();   // the second four of eight doubled at once
     // the doubled inputs of the next four even samples: the first read of sixteen steps doubles
@@ -786,7 +789,7 @@ __attribute__((always_inline, target("avx"))) inline void runWhole(fourLanes& v,
         stepTwoFour<P, First>(v, io, i, flipped);
         i += 2;
     }
-    if (i < count)
+    if (! IO::evenCount && i < count)
         stepFour<P, First>(v, io, i, count, true);
     if constexpr (two)
     {
