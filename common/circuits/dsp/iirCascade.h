@@ -334,13 +334,16 @@ private:
             pairs += 8;
         }
         // (turns from an even sample, whose two samples are one input: the cursor stands for
-        // i / 2 from in + 1, and a turn takes element 0 twice)
-        static constexpr int evenSecond = 0;
-        // the input of samples i and i + 1 (i even) in element 0 (the one float: the last turn's
-        // next would lie past the input)
+        // i / 2 from in + 1, and a turn takes one element twice) the input of samples i and i + 1
+        // in element 1, from one conversion of it and the input before (the one after would lie
+        // past the input at the last turn)
+        static constexpr int evenFirst = 1, evenSecond = 1;
         __attribute__((always_inline)) __m128d evenTwo(int) noexcept
         {
-            return _mm_cvtss_sd(_mm_undefined_pd(), _mm_load_ss(pairs++));
+            __m128d v;
+            asm("{vcvtps2pd %1, %0|vcvtps2pd %0, %1}" : "=x"(v) : "m"(*reinterpret_cast<const double*>(pairs - 1)));
+            ++pairs;
+            return v;
         }
         // the inputs of sixteen samples from an even one: turn k's in[k] from the cursor, each
         // quarter's two turns elements 0 and 1 of one conversion
@@ -418,7 +421,7 @@ private:
             }
             (std::make_integer_sequence<int, 4>());
         }
-        static constexpr int evenSecond = 1;
+        static constexpr int evenFirst = 0, evenSecond = 1;
         __attribute__((always_inline)) __m128d evenTwo(int i) const noexcept { return two(i); }
         template <class Quarter>
         __attribute__((target("avx"))) void sixteenEven(int i, Quarter quarter) noexcept
@@ -580,7 +583,7 @@ private:
                 if constexpr (hop == 2)
                 {
                     const __m128d in = io.evenTwo(i);
-                    turnOn.template operator()<0, Io::evenSecond>(in, in, first);
+                    turnOn.template operator()<Io::evenFirst, Io::evenSecond>(in, in, first);
                 }
                 else
                 {
