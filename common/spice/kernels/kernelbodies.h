@@ -926,11 +926,15 @@ struct powerLoopStep
 
             // the step's drives of the curves: where its filters ahead of them ran folded, the last
             // one's outputs, read there (held in registers, the two were spilled ahead of the secant;
-            // with sag, the run took more instructions)
-            auto argOf = [&](int side, T fromStep) __attribute__((always_inline))
+            // with sag, the run took more instructions, so there the later trials alone read them
+            // where the splitter's chains are longer than three poles: held from the first, the two
+            // were spilled at the secant's entry; with three, the run took more)
+            constexpr bool fromFilter = (PlainPartner || HeldPoles > 0) && Mono && std::is_same_v<T, float>;
+            constexpr bool laterFromFilter = heldLoopHands<T, HeldPoles> && HeldPoles > 3;
+            auto argOf = [&](int side, T fromStep, auto writes) __attribute__((always_inline))
             {
-                if constexpr ((PlainPartner || HeldPoles > 0) && Mono
-                              && std::is_same_v<T, float> && Curve != POWER_SAG_CURVE)
+                if constexpr (fromFilter
+                              && (Curve != POWER_SAG_CURVE || (laterFromFilter && ! decltype(writes)::value)))
                     if (before > 0)
                         return (T) c.m_speakerFilters[0][chainFilter(Long, before - 1)].y1[side];
                 return fromStep;
@@ -1004,8 +1008,8 @@ struct powerLoopStep
                 }
                 // readers of their own: driven, a trial's inputs sit on other segments than the
                 // step's, and on the step's readers each evicted the other's segment
-                const T y = powerCurve<Curve>(c.m_model.m_curveA, argOf(1, yArg) + driveMinus, w, 5 + 2 * ch);
-                const T x = powerCurve<Curve>(c.m_model.m_curveA, argOf(0, xArg) + drivePlus, w, 4 + 2 * ch);
+                const T y = powerCurve<Curve>(c.m_model.m_curveA, argOf(1, yArg, writes) + driveMinus, w, 5 + 2 * ch);
+                const T x = powerCurve<Curve>(c.m_model.m_curveA, argOf(0, xArg, writes) + drivePlus, w, 4 + 2 * ch);
                 // the state before the step from the transformer itself where the step left it
                 // (heldLoopCommits): kept in registers, it was spilled to the stack and read back
                 constexpr bool commits = heldLoopCommits<T, HeldPoles, Curve>;
