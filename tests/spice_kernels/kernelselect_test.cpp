@@ -465,7 +465,7 @@ void checkEveryRun(bool avx)
             curve.antiAliased = true;
             members.push_back(curve);
         }
-    const int lengths[] = { 64, 1, 37, 5, 128 };
+    const int lengths[] = { 64, 1, 37, 5, 128, 75 };
     // InB on its own pin, undriven, or on input 0's pair
     for (int inB : { 0, 1, 2 })
         for (const auto& m : members)

@@ -3181,6 +3181,35 @@ inline bool fourPathsRun(spicepathfilter& aToA, spicepathfilter& aToB, spicepath
     return pathBase::processQuadRun(paths, from, to, n, ch);
 }
 
+// out[i] = (float) a[i] over a stretch, one rounding as the scalar cast's: sixteen fours a turn
+// (the loop's count and branch once a sixty-four), then fours, then single values.
+__attribute__((always_inline)) inline void narrowStretch(const double* a, float* out, int n) noexcept
+{
+    typedef double fourDoubles __attribute__((vector_size(32)));
+    typedef float fourFloats __attribute__((vector_size(16)));
+    const auto one = [](const double* from, float* to) __attribute__((always_inline))
+    {
+        fourDoubles d;
+        __builtin_memcpy(&d, from, sizeof d);
+        const fourFloats f = __builtin_convertvector(d, fourFloats);
+        __builtin_memcpy(to, &f, sizeof f);
+    };
+    const ptrdiff_t whole = n & ~63;
+    const double* const aEnd = a + whole;
+    float* const outEnd = out + whole;
+    for (ptrdiff_t i = -whole; i != 0; i += 64)
+    {
+#pragma GCC unroll 16
+        for (int k = 0; k < 64; k += 4)
+            one(aEnd + i + k, outEnd + i + k);
+    }
+    ptrdiff_t i = whole;
+    for (; i + 4 <= n; i += 4)
+        one(a + i, out + i);
+    for (; i < n; ++i)
+        out[i] = (float) a[i];
+}
+
 // A stage without OutB over a run, bit for bit its Step per sample: with every path filter
 // it runs steady, each filter steps a stretch of the run on one channel with its state in
 // locals (the channels' slots are independent, and nothing feeds back into a filter), the
@@ -3241,9 +3270,14 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
                         v[i] = (T) a[0][i] + (T) b[0][i];
             }
             else
+            {
+                if constexpr (std::is_same_v<T, float>)
+                    narrowStretch(a[0], v, n);
+                else
 #pragma GCC unroll 4
-                for (int i = 0; i < n; ++i)
-                    v[i] = (T) a[0][i];
+                    for (int i = 0; i < n; ++i)
+                        v[i] = a[0][i];
+            }
             m.m_curveA.template evaluateRun<Avx ? 32 : 16>(v, n);
             // a float stage's values go on to fC's run as they are, which widens them as it reads
             if constexpr (! inPlace && ! (s.outC && std::is_same_v<T, float>) )
@@ -3262,14 +3296,12 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             for (int ch = 0; ch < channels; ++ch)
             {
                 float* const out = io[ch] + from;
+                if constexpr (s.inB)
 #pragma GCC unroll 4
-                for (int i = 0; i < n; ++i)
-                {
-                    if constexpr (s.inB)
+                    for (int i = 0; i < n; ++i)
                         out[i] = (float) ((T) a[ch][i] + (T) b[ch][i]);
-                    else
-                        out[i] = (float) (T) a[ch][i];
-                }
+                else
+                    narrowStretch(a[ch], out, n);   // (float) (T) a: one rounding either way
             }
         else
             for (int i = 0; i < n; ++i)
@@ -3294,10 +3326,7 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             {
                 if constexpr (! (Mono && Variant == STAGE_CURVE && std::is_same_v<T, float>) )
                     fC.processRun(a[ch], n, ch);
-                float* out = io[ch] + from;
-#pragma GCC unroll 4
-                for (int i = 0; i < n; ++i)
-                    out[i] = (float) (T) a[ch][i];
+                narrowStretch(a[ch], io[ch] + from, n);
             }
     }
     if (count > 0)
