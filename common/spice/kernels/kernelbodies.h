@@ -2555,7 +2555,8 @@ private:
     // of eight reads knot 8, within the table or the +infs after it.
     static int walkDown(const T* knots, int h, T x) noexcept
     {
-        int r = h - 8;
+        // as wide as an address: the steps' tests of it need no copy of their own
+        std::ptrdiff_t r = h - 8;
         if (r > 0 && ! (x >= knots[r]))
         {
             do
@@ -2568,7 +2569,7 @@ private:
         r = r > 0 ? r : 0;
         if (x >= knots[r + 4])
             r += 4;
-        return steppedUp(knots, r, x);
+        return steppedUp(knots, (int) r, x);
     }
 
     // The last knot at or below x of r to r + 3, knot r at or below x: steps of two and one, as
