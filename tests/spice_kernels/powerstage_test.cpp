@@ -1703,6 +1703,22 @@ void checkLoopWithItsSplitter()
                                                                     ? "t=eq f=300 q=0.8 db=4,t=hs f=2500 q=0.7 db=-6"
                                                                     : "t=eq f=150 q=1.5 db=-3,t=ls f=400 q=0.7 db=5");
                                 }
+                            // the splitter's curve B a table of one knot for two blocks (read with no
+                            // segment), then its own again
+                            if (block == 3 || block == 5)
+                                for (splitterAndStage<T>* r : { &one, &two })
+                                {
+                                    auto& curve = r->s.c->m_model.m_curveB;
+                                    if (block == 5)
+                                    {
+                                        setSoftCurve(curve, 2.0);
+                                        continue;
+                                    }
+                                    curve.clear();
+                                    curve.addPoint(0.0, 0.25);
+                                    curve.buildSpline(0, 0.0f);
+                                    ASSERT_LT(curve.getKnotCount(), 2);
+                                }
                             const int count = loopRuns[block % std::size(loopRuns)];
                             for (int i = 0; i < count; ++i)
                                 x[(size_t) i] = y[(size_t) i] = sig.at(n + i);

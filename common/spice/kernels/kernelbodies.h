@@ -187,6 +187,113 @@ constexpr bool heldQuadTwins = [] {
     }
 }();
 
+// The segments of a splitter's two curves that the fused loop's held run last found its steps'
+// inputs on, curve A's in lane 0 and B's in lane 1, so that a step reads both curves in one
+// vector's operations (each lane evaluate's). A value depends only on the segment holding its
+// input, so these copies serve while the power stage's trials move the tables' own caches.
+struct heldCurveLanes
+{
+    typedef float four __attribute__((vector_size(16)));
+    static constexpr float none = std::numeric_limits<float>::quiet_NaN();
+    // each lane's bounds as a pair, lower then upper (NaN: always a miss), so that one comparison
+    // tests both lanes against both and a move copies a segment's
+    four bounds { none, none, none, none };
+    four lo {}, c[4] {};
+    int segment[2] {};
+    // segment s of `table` in `lane`
+    template <typename Table>
+    __attribute__((always_inline)) void holdAt(const Table& table, int lane, int s) noexcept
+    {
+        const float* const k = table.coefficientsAt(s);
+        static_assert(offsetof(alutHeldLanes<float>, hi) == offsetof(alutHeldLanes<float>, from) + sizeof(float));
+        __builtin_memcpy(reinterpret_cast<float*>(&bounds) + 2 * lane, &table.heldLanesAt(s).from, 2 * sizeof(float));
+        segment[lane] = s;
+        lo[lane] = table.knotAt(s);
+        for (int j = 0; j < 4; ++j)
+            c[j][lane] = k[j];
+    }
+    // whether x lies on segment s of `table`
+    template <typename Table>
+    __attribute__((always_inline)) static bool holds(const Table& table, int s, float x) noexcept
+    {
+        const auto& b = table.heldLanesAt(s);
+        return b.from <= x && x < b.hi;
+    }
+    // the segment of `table` holding x, in `lane`: one or two beside the held one where it lies
+    // there (as most misses move), else the table's search; false (the bounds NaN) for a table of
+    // fewer than two knots, which evaluate reads uncached
+    template <typename Table>
+    __attribute__((always_inline)) bool hold(Table& table, int lane, float x) noexcept
+    {
+        const int last = table.getKnotCount() - 2;
+        const int held = segment[lane];
+        // below the held segment's upper bound (or NaN) the search goes down, else up
+        const int side = x >= bounds[2 * lane + 1] ? 1 : -1;
+        int next = held + side;
+        if (next >= 0 && next <= last
+            && (holds(table, next, x) || (next += side, next >= 0 && next <= last && holds(table, next, x))))
+        {
+            holdAt(table, lane, next);
+            return true;
+        }
+        if (last < 0) [[unlikely]]
+        {
+            bounds[2 * lane] = bounds[2 * lane + 1] = none;
+            return false;
+        }
+        holdAt(table, lane, table.findSegment(x));
+        return true;
+    }
+    // the cubics of the segments held, on x (the operations of evaluate's on each lane)
+    __attribute__((always_inline)) four at(four x) const noexcept
+    {
+        const four u = x - lo;
+        return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+    }
+};
+
+// the lanes whose input is off its held segment (in `missed`) given the segment holding it, and
+// both curves' values (out of line and of internal linkage: inline, its calls took registers and
+// stack on every step; so, the caller keeps what the call leaves)
+template <typename Table>
+__attribute__((noinline)) static heldCurveLanes::four heldCurvesMissed(Table& a, Table& b, heldCurveLanes& h,
+                                                                       heldCurveLanes::four x, int missed) noexcept
+{
+    const bool heldA = (missed & 0x3) == 0 || h.hold(a, 0, x[0]);
+    const bool heldB = (missed & 0xc) == 0 || h.hold(b, 1, x[1]);
+    heldCurveLanes::four y = h.at(x);
+    if (! heldA) [[unlikely]]
+        y[0] = a.evaluate(x[0]);
+    if (! heldB) [[unlikely]]
+        y[1] = b.evaluate(x[1]);
+    return y;
+}
+
+// The splitter members for fixed chains whose held runs take their curves side by side: those
+// whose amps' inputs leave the held segments seldom enough to pay for the misses (the Demon's,
+// the LH1000's); the Dorid Lead's and the Cindral Plexi's missed on more than a third of their
+// steps (24 and 22 instructions a sample more), the ACM 900's on a tenth (2 more). Flathill
+// Dual's and KR77 Lead's chain (4) took 16 more on Flathill beside its sag step's registers
+// for 4 fewer on KR77 Lead.
+constexpr bool heldCurvesSideBySide(int member)
+{
+    return member == 7 || member == 9;
+}
+
+// curve a on lane 0 of x and b on lane 1, as their evaluate gives them
+template <typename Table>
+__attribute__((always_inline)) inline heldCurveLanes::four heldCurvesAt(Table& a, Table& b, heldCurveLanes& h,
+                                                                        heldCurveLanes::four x) noexcept
+{
+    // evaluate's test, (from <= x) && ! (x >= hi), on both lanes' pairs at once: x at or above
+    // the lower bound and not at or above the upper (hi is NaN only where from is)
+    const heldCurveLanes::four xx = __builtin_shufflevector(x, x, 0, 0, 1, 1);
+    const int above = __builtin_ia32_movmskps((heldCurveLanes::four)(xx >= h.bounds));
+    if (above != 0x5) [[unlikely]]
+        return heldCurvesMissed(a, b, h, x, above ^ 0x5);
+    return h.at(x);
+}
+
 // The twin step on x (through f) and y (through other), the two apart where Apart: where Poles >= 0
 // it expects chains of Poles and Theirs, without the dispatch on the counts while they hold (Held:
 // they hold, as the caller asked before the run).
@@ -247,7 +354,8 @@ __attribute__((always_inline)) inline void
 stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
           [[maybe_unused]] const float* inAFound = nullptr,
           [[maybe_unused]] const spicepathfilter::quadTwinCopy* quads = nullptr,
-          [[maybe_unused]] spicepathfilter::quadTwinNodes* quadNodes = nullptr)
+          [[maybe_unused]] spicepathfilter::quadTwinNodes* quadNodes = nullptr,
+          [[maybe_unused]] heldCurveLanes* curves = nullptr)
 {
     static_assert(! Hands || Mono, "a mono step hands its outputs on");
     static_assert(! Leaves || (Held && Poles > 0), "outputs left only by the fused loop's held run");
@@ -332,6 +440,21 @@ stageBody(void* self, const float* inB, [[maybe_unused]] float* handed,
         else if constexpr (s.inB && s.outB)
             twinStepFor<fixed.inB, fixed.inBB, Held, Apart>(f[SPICE_PATH_FILTER_INB_OUTA],
                                                             f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+
+        // the held run's curves side by side (curves): the sums in one vector's operations too
+        constexpr bool curveLanes =
+            Leaves && std::is_same_v<T, float> && Variant == STAGE_CURVE && heldCurvesSideBySide(Poles);
+        if constexpr (curveLanes)
+        {
+            typedef double two __attribute__((vector_size(16)));
+            const heldCurveLanes::four x = __builtin_ia32_cvtpd2ps(two { aA, aB } + two { bA, bB });
+            c.m_loopArgs[ch][0] = x[0];
+            c.m_loopArgs[ch][1] = x[1];
+            const heldCurveLanes::four y = heldCurvesAt(m.m_curveA, m.m_curveB, *curves, x);
+            c.m_loopArgs[ch][2] = y[0];
+            c.m_loopArgs[ch][3] = y[1];
+            continue;
+        }
 
         T A;
         if constexpr (! s.inB)
@@ -1598,11 +1721,12 @@ struct heldLoopRun
     // read back on the loop's chain
     __attribute__((always_inline)) static void first(void* splitter, float back, const float* inA,
                                                      const spicepathfilter::quadTwinCopy& quads,
-                                                     spicepathfilter::quadTwinNodes& nodes) noexcept
+                                                     spicepathfilter::quadTwinNodes& nodes,
+                                                     heldCurveLanes& curves) noexcept
     {
         const float pair[2] = { back, back };
         stageBody<T, SHAPE_IB_A_B, false, true, Variant, Apart, Poles, 0, true, false, heldLoopHands<T, Poles>>(
-            splitter, pair, nullptr, inA, &quads, &nodes);
+            splitter, pair, nullptr, inA, &quads, &nodes, &curves);
     }
     // the coefficients of the splitter's InA and InB twin steps side by side, where its step takes
     // the two as one (heldQuadTwins), for the run (no step of it changes them), and the nodes only
@@ -1774,6 +1898,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
             spicepathfilter::quadTwinCopy quads;
             spicepathfilter::quadTwinNodes nodes;
             Held::quads(first, quads, nodes);
+            heldCurveLanes curves;
             // step: the lead's body for the run (a std::integral_constant, or a callable keeping its
             // own state), or noLoopLead for its step through lead
             auto held = [&](auto step) __attribute__((always_inline))
@@ -1787,7 +1912,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                         else
                             step();
                         const float guarded = Held::guarded(back);
-                        Held::first(first, guarded, inA, quads, nodes);
+                        Held::first(first, guarded, inA, quads, nodes, curves);
                         back = Held::second(second, first, known, weight, guarded);
                     });
                 Held::leave(first, second, count > 0, back, nodes);
@@ -1804,7 +1929,7 @@ __attribute__((target("avx"))) void fedPairAvx(float* left, float*, int count, c
                     {
                         const float pair[2] = { left[i], left[i] };
                         const float guarded = Held::guarded(back);
-                        Held::first(first, guarded, pair, quads, nodes);
+                        Held::first(first, guarded, pair, quads, nodes, curves);
                         back = Held::second(second, first, known, weight, guarded);
                         left[i] = Held::captured(second)[0];
                     }
