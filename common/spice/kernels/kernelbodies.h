@@ -862,9 +862,10 @@ constexpr bool heldLoopDefersTwin = heldLoopHands<T, HeldPoles>;
 // Whether such a run's step leaves the transformer's state as it was until its loop knows it
 // final, so that the trials read it from there: its own kept in irontransformer::stepFlux, or
 // with sag (heldLoopKeepsStep) in the step's registers for the loop, which stores it only where
-// no trial is made (kept in the transformer too, the sag step spilled more and ran slower).
+// no trial is made (kept in the transformer too, the sag step spilled more and ran slower). With
+// sag, only for the splitter's chains of 4 poles: with those of 3 the step measured slower.
 template <typename T, int HeldPoles, int Curve>
-constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles>;
+constexpr bool heldLoopCommits = heldLoopHands<T, HeldPoles> && (Curve != POWER_SAG_CURVE || HeldPoles == 4);
 template <typename T, int HeldPoles, int Curve>
 constexpr bool heldLoopKeepsStep = heldLoopCommits<T, HeldPoles, Curve> && (Curve == POWER_SAG_CURVE);
 
