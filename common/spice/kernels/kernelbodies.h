@@ -669,27 +669,15 @@ constexpr foldedGuardLanes foldedGuard { { std::numeric_limits<int>::max(), std:
                                          { genfilter<float>::denormalTiny, genfilter<float>::denormalTiny,
                                            genfilter<float>::denormalTiny, genfilter<float>::denormalTiny } };
 
-// biquadPair on the two sides in lanes 0 and 1 of `in` (lanes 2 and 3 zeros, as in what it
-// returns), each coefficient pair read as four lanes (the pair and the next one's, within the
-// filter: the ramp's arrays follow the last), so that its load folds into the multiply, and the
-// state's pairs loaded into zeroed lanes. The same values. Its state may pass through general
-// registers: held in vector ones as biquadPair holds it, the step measured slower.
-__attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& f, __m128 in) noexcept
+// The folded pair forms' arithmetic on their state's lanes, each coefficient pair read as four
+// lanes, and its guard; the outputs shifted along.
+__attribute__((always_inline)) inline __m128 biquadPairOutputs(genfilter<float>& f, __m128 in, __m128 x1, __m128 x2,
+                                                               __m128 y1, __m128 y2) noexcept
 {
-    static_assert(sizeof(f.rampCurrent) >= 2 * sizeof(float), "the last pair's upper lanes read within the filter");
     auto coefficient = [&](int k) __attribute__((always_inline))
     {
         return _mm_loadu_ps(f.pairWide[k]);
     };
-    __m128 x1 = pairLanes(f.x1), y1 = pairLanes(f.y1);
-    const __m128 x2 = pairLanes(f.x2), y2 = pairLanes(f.y2);
-    // in vector registers: else the compiler moves the two that shift along through general ones,
-    // an instruction more each
-    asm("" : "+x"(x1), "+x"(y1));
-    // the inputs shifted along before the arithmetic, so that the input is stored before its
-    // register is taken (else it is copied to a general one to be stored after)
-    storePairLanes(f.x2, x1);
-    storePairLanes(f.x1, in);
     __m128 out =
         coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
     // genfilter::denormalGuard per side, its two constants read from memory by the instructions
@@ -704,6 +692,26 @@ __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& 
     return out;
 }
 
+// biquadPair on the two sides in lanes 0 and 1 of `in` (lanes 2 and 3 zeros, as in what it
+// returns), each coefficient pair read as four lanes (the pair and the next one's, within the
+// filter: the ramp's arrays follow the last), so that its load folds into the multiply, and the
+// state's pairs loaded into zeroed lanes. The same values. Its state may pass through general
+// registers: held in vector ones as biquadPair holds it, the step measured slower.
+__attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& f, __m128 in) noexcept
+{
+    static_assert(sizeof(f.rampCurrent) >= 2 * sizeof(float), "the last pair's upper lanes read within the filter");
+    __m128 x1 = pairLanes(f.x1), y1 = pairLanes(f.y1);
+    const __m128 x2 = pairLanes(f.x2), y2 = pairLanes(f.y2);
+    // in vector registers: else the compiler moves the two that shift along through general ones,
+    // an instruction more each
+    asm("" : "+x"(x1), "+x"(y1));
+    // the inputs shifted along before the arithmetic, so that the input is stored before its
+    // register is taken (else it is copied to a general one to be stored after)
+    storePairLanes(f.x2, x1);
+    storePairLanes(f.x1, in);
+    return biquadPairOutputs(f, in, x1, x2, y1, y2);
+}
+
 // biquadPairFolded on a filter of a chain whose last inputs x1 and x2 are the filter before's last
 // outputs, as their bits stand at a held run's start (speakersChained): taken from its registers,
 // not stored (the run's end stores them, heldLoopRun::leave), x1 and x2 then this filter's for the
@@ -711,21 +719,10 @@ __attribute__((always_inline)) inline __m128 biquadPairFolded(genfilter<float>& 
 __attribute__((always_inline)) inline __m128 biquadPairChained(genfilter<float>& f, __m128 in, __m128& x1,
                                                                __m128& x2) noexcept
 {
-    auto coefficient = [&](int k) __attribute__((always_inline))
-    {
-        return _mm_loadu_ps(f.pairWide[k]);
-    };
     __m128 y1 = pairLanes(f.y1);
     const __m128 y2 = pairLanes(f.y2);
     asm("" : "+x"(y1));
-    __m128 out =
-        coefficient(0) * in + coefficient(1) * x1 + coefficient(2) * x2 - coefficient(3) * y1 - coefficient(4) * y2;
-    __m128 size, tiny;
-    asm("vandps %2, %1, %0" : "=x"(size) : "x"(out), "m"(foldedGuard.magnitude));
-    asm("vcmpltps %2, %1, %0" : "=x"(tiny) : "x"(size), "m"(foldedGuard.tiny));
-    out = _mm_andnot_ps(tiny, out);
-    storePairLanes(f.y2, y1);
-    storePairLanes(f.y1, out);
+    const __m128 out = biquadPairOutputs(f, in, x1, x2, y1, y2);
     x1 = y1;
     x2 = y2;
     return out;
