@@ -752,14 +752,7 @@ __attribute__((always_inline)) inline void antiAliasedCurveRunBody(void* self, f
             {
                 asm("" : "+m"(afterN), "+m"(afterY));
                 fC.processRun(w, afterN, ch);
-                // sixty-four at a time, fewer steps of the loop for the same conversions, then the
-                // rest
-                int i = 0;
-                for (; i <= afterN - 64; i += 64)
-                    for (int k = 0; k < 64; ++k)
-                        afterY[i + k] = (float) (T) w[i + k];
-                for (; i < afterN; ++i)
-                    afterY[i] = (float) (T) w[i];
+                narrowStretch(w, afterY, afterN);   // (float) (T) w: one rounding either way
             }
         }
         memory[0] = before;
